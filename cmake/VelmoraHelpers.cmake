@@ -1,0 +1,65 @@
+# Settings every target of the project links: language level, warnings, Qt defines.
+add_library(velmora_common_cfg INTERFACE)
+target_compile_features(velmora_common_cfg INTERFACE cxx_std_20)
+target_compile_options(velmora_common_cfg INTERFACE -Wall -Wextra -Wshadow)
+target_compile_definitions(velmora_common_cfg INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
+  VELMORA_WEB_HOST="${VELMORA_WEB_HOST}"
+  VELMORA_DATA_DIR="${CMAKE_INSTALL_PREFIX}/share/velmora")
+target_include_directories(velmora_common_cfg INTERFACE ${PROJECT_SOURCE_DIR}/src)
+if(VELMORA_WERROR)
+  target_compile_options(velmora_common_cfg INTERFACE -Werror)
+endif()
+if(VELMORA_SANITIZE)
+  target_compile_options(velmora_common_cfg INTERFACE -fsanitize=${VELMORA_SANITIZE} -fno-omit-frame-pointer)
+  target_link_options(velmora_common_cfg INTERFACE -fsanitize=${VELMORA_SANITIZE})
+endif()
+
+# velmora_library(NAME <target> [SOURCES_DIR <dir>] [GLOB <pattern...>] DEPS <targets...>)
+# One static library per source folder; its sources are the .cpp files of the folder.
+function(velmora_library)
+  cmake_parse_arguments(ARG "" "NAME" "GLOB;EXCLUDE;DEPS" ${ARGN})
+  if(NOT ARG_GLOB)
+    set(ARG_GLOB "*.cpp")
+  endif()
+  set(patterns)
+  foreach(g IN LISTS ARG_GLOB)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${g})
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  foreach(e IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${e}")
+  endforeach()
+  if(NOT sources)
+    # A folder whose code has not been written yet still gives its target.
+    add_library(${ARG_NAME} INTERFACE)
+    target_link_libraries(${ARG_NAME} INTERFACE velmora_common_cfg ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${ARG_NAME} STATIC ${sources})
+  target_link_libraries(${ARG_NAME} PUBLIC velmora_common_cfg ${ARG_DEPS})
+endfunction()
+
+# velmora_test(NAME <exe> [GUI] DIR <folder> DEPS <targets...>)
+# One test program per tests/<folder>; GUI ones get a QApplication and the offscreen platform.
+function(velmora_test)
+  cmake_parse_arguments(ARG "GUI" "NAME;DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  if(ARG_GUI)
+    set(main_lib velmora_test_gui_main)
+    set(label gui)
+  else()
+    set(main_lib velmora_test_main)
+    set(label core)
+  endif()
+  add_executable(${ARG_NAME} ${sources})
+  target_link_libraries(${ARG_NAME} PRIVATE ${main_lib} velmora_test_support ${ARG_DEPS})
+  gtest_discover_tests(${ARG_NAME}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS ${label}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELMORA_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

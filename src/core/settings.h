@@ -1,0 +1,81 @@
+#pragma once
+// The settings store: typed reads and writes of INI files by section, key and default.
+// The three-argument forms use the program's settings file; the four-argument forms take the
+// file first (play lists use them). Section and key names compare case-insensitively. Reads go
+// to the file every time; writes replace the file atomically (temporary file, then rename).
+// Texts are 8-bit bytes as stored.
+
+#include <array>
+#include <bitset>
+#include <string>
+#include <vector>
+
+namespace velmora
+{
+
+// A set of numbers 1..255 (bit 0 is never set).
+using TByteSet = std::bitset<256>;
+
+struct TRect
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+// Fixes the settings file once at start-up; on_cd_rom makes writes to it do nothing.
+// Shows "There is a problem with the file <PATH>" when the path exists but is not a readable
+// plain file; a missing file is created silently at the first write.
+void GLB_set_settings_file(const std::string& path, bool on_cd_rom);
+const std::string& GLB_settings_file();
+bool GLB_settings_file_on_cd_rom();
+
+std::string GLB_read_ini_string(const std::string& section, const std::string& key,
+                                const std::string& default_text);
+std::string GLB_read_ini_string(const std::string& file, const std::string& section,
+                                const std::string& key, const std::string& default_text);
+void GLB_write_ini_string(const std::string& section, const std::string& key,
+                          const std::string& text);
+void GLB_write_ini_string(const std::string& file, const std::string& section,
+                          const std::string& key, const std::string& text);
+
+int GLB_read_ini_integer(const std::string& section, const std::string& key, int default_value);
+int GLB_read_ini_integer(const std::string& file, const std::string& section,
+                         const std::string& key, int default_value);
+void GLB_write_ini_integer(const std::string& section, const std::string& key, int value);
+void GLB_write_ini_integer(const std::string& file, const std::string& section,
+                           const std::string& key, int value);
+
+bool GLB_read_ini_bool(const std::string& section, const std::string& key, bool default_value);
+bool GLB_read_ini_bool(const std::string& file, const std::string& section,
+                       const std::string& key, bool default_value);
+void GLB_write_ini_bool(const std::string& section, const std::string& key, bool value);
+void GLB_write_ini_bool(const std::string& file, const std::string& section,
+                        const std::string& key, bool value);
+
+TByteSet GLB_read_ini_byte_set(const std::string& section, const std::string& key,
+                               const TByteSet& default_set);
+TByteSet GLB_read_ini_byte_set(const std::string& file, const std::string& section,
+                               const std::string& key, const TByteSet& default_set);
+void GLB_write_ini_byte_set(const std::string& section, const std::string& key,
+                            const TByteSet& set);
+void GLB_write_ini_byte_set(const std::string& file, const std::string& section,
+                            const std::string& key, const TByteSet& set);
+
+// All sections / keys of a file, in file order (play lists and window sections need them).
+std::vector<std::string> GLB_read_ini_section_names(const std::string& file);
+std::vector<std::string> GLB_read_ini_keys(const std::string& file, const std::string& section);
+// Removes a whole section (play lists rewrite RECORDINGS).
+void GLB_erase_ini_section(const std::string& file, const std::string& section);
+
+std::string GLB_rect_to_string(int left, int top, int right, int bottom);
+// Four integers; error is set when any item is not a whole number (it then reads as 1).
+TRect GLB_string_to_rect(const std::string& text, bool& error);
+// The text before the first ","; list keeps what follows that comma (empty when none).
+std::string GLB_cut_first_item(std::string& list);
+// The trimmed text as an integer, or default_value with error set.
+int GLB_string_to_int(const std::string& text, int default_value, bool& error);
+
+} // namespace velmora

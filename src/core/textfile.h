@@ -1,0 +1,41 @@
+#pragma once
+// The localized text file: every text the user sees, by section and 1-based line number.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velmora
+{
+
+class Ttextfile_handler
+{
+  public:
+    // Finds the file with GLB_find_file and parses it. Missing or unreadable:
+    // "The text file "<path>" was not found!" through GLB_fatal_error when fatal_if_missing,
+    // else through GLB_message (stop icon) leaving the handler empty.
+    Ttextfile_handler(const std::string& file_name, bool fatal_if_missing, bool* found = nullptr);
+    // Parses text already in memory (tests, fuzzing). Errors are collected, not shown.
+    static Ttextfile_handler from_text(const std::string& contents);
+
+    std::string get_line(const std::string& section, int n) const;
+    void get_lines(const std::string& section, std::vector<std::string>& lines) const;
+    std::string get_text(const std::string& section) const;
+    bool has_section(const std::string& section) const;
+
+    // Problems found while parsing (repeated section names), one text each.
+    const std::vector<std::string>& errors() const { return errors_; }
+
+  private:
+    Ttextfile_handler() = default;
+    void parse(const std::string& contents);
+
+    std::map<std::string, std::vector<std::string>> sections_; // names in upper case
+    std::vector<std::string> errors_;
+};
+
+// The one handler of the program, made in start-up; texts of every window come from it.
+void GLB_set_textfile(const Ttextfile_handler* handler);
+const Ttextfile_handler& GLB_textfile();
+
+} // namespace velmora

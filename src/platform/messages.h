@@ -1,0 +1,66 @@
+#pragma once
+// Message boxes, questions and the fatal error: every box of the program goes through here.
+// The service behind them is installed once by the program (a real modal box) or by a test
+// (scripted answers); the common caption is process-wide.
+
+#include <functional>
+#include <string>
+
+namespace velmora
+{
+
+// Message-box flags and results, with the values the program's tables use.
+namespace mb
+{
+constexpr int ok = 0;
+constexpr int ok_cancel = 1;
+constexpr int yes_no_cancel = 3;
+constexpr int yes_no = 4;
+constexpr int icon_stop = 16;
+constexpr int icon_question = 32;
+constexpr int icon_exclamation = 48;
+constexpr int icon_information = 64;
+
+constexpr int buttons_mask = 0x0F;
+constexpr int icon_mask = 0xF0;
+
+constexpr int id_ok = 1;
+constexpr int id_cancel = 2;
+constexpr int id_yes = 6;
+constexpr int id_no = 7;
+
+// The button a box answers when nobody chooses: the first one.
+int default_answer(int flags);
+} // namespace mb
+
+// Shows one modal box and returns the button pressed (mb::id_*).
+class Messages
+{
+  public:
+    virtual ~Messages() = default;
+    virtual int show(const std::string& caption, const std::string& text, int flags) = 0;
+};
+
+// Installs the service used by GLB_message; nullptr restores the default one, which writes the
+// box to standard error and answers the default button. The caller keeps ownership.
+void GLB_set_messages(Messages* service);
+Messages& GLB_messages();
+
+void GLB_set_message_caption(const std::string& caption);
+const std::string& GLB_message_caption();
+
+int GLB_message(const std::string& text, int flags);
+int GLB_message_with_caption(const std::string& text, const std::string& caption, int flags);
+
+// Shows the text with the stop icon, then ends the program with exit code 1 through the fatal
+// handler (std::exit by default; tests install one that throws FatalExit).
+[[noreturn]] void GLB_fatal_error(const std::string& text);
+void GLB_set_fatal_handler(std::function<void(int exit_code, const std::string& text)> handler);
+
+struct FatalExit
+{
+    int exit_code;
+    std::string text;
+};
+
+} // namespace velmora

@@ -1,0 +1,83 @@
+#include "support/test_support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace velmora::test
+{
+
+ScriptedMessages::ScriptedMessages()
+{
+    GLB_set_messages(this);
+    GLB_set_fatal_handler([](int code, const std::string& text) { throw FatalExit{code, text}; });
+}
+
+ScriptedMessages::~ScriptedMessages()
+{
+    GLB_set_messages(nullptr);
+    GLB_set_fatal_handler(nullptr);
+}
+
+int ScriptedMessages::show(const std::string& caption, const std::string& text, int flags)
+{
+    int answer = mb::default_answer(flags);
+    if (!answers_.empty())
+    {
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    shown_.push_back({caption, text, flags, answer});
+    return answer;
+}
+
+TempDir::TempDir()
+{
+    std::random_device rd;
+    std::ostringstream name;
+    name << "velmora-test-" << std::hex << rd() << rd();
+    path_ = std::filesystem::temp_directory_path() / name.str();
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::file(const std::string& name) const { return (path_ / name).string(); }
+
+std::string TempDir::write(const std::string& name, const std::string& bytes) const
+{
+    const auto full = path_ / name;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream out(full, std::ios::binary);
+    out << bytes;
+    return full.string();
+}
+
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+namespace
+{
+std::filesystem::path env_path(const char* name, const char* fallback)
+{
+    const char* v = std::getenv(name);
+    return v ? std::filesystem::path(v) : std::filesystem::path(fallback);
+}
+} // namespace
+
+std::filesystem::path source_dir() { return env_path("VELMORA_SOURCE_DIR", "."); }
+std::filesystem::path binary_dir() { return env_path("VELMORA_BINARY_DIR", "."); }
+
+} // namespace velmora::test

@@ -1,0 +1,66 @@
+#pragma once
+// Helpers shared by every test program: a messages service with scripted answers that records
+// every box, a fatal handler that throws, and temporary folders.
+
+#include "platform/messages.h"
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora::test
+{
+
+struct ShownBox
+{
+    std::string caption;
+    std::string text;
+    int flags = 0;
+    int answer = 0;
+};
+
+// Installs itself for its lifetime; answers from the queue, then the default button.
+// Also makes GLB_fatal_error throw FatalExit instead of ending the test program.
+class ScriptedMessages final : public Messages
+{
+  public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+    int show(const std::string& caption, const std::string& text, int flags) override;
+
+    void answer_next(int id) { answers_.push_back(id); }
+    const std::vector<ShownBox>& shown() const { return shown_; }
+    void clear() { shown_.clear(); }
+
+  private:
+    std::deque<int> answers_;
+    std::vector<ShownBox> shown_;
+};
+
+// A fresh folder under the system's temporary folder, removed with its contents at the end.
+class TempDir
+{
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // path() + name as a string.
+    std::string file(const std::string& name) const;
+    // Writes bytes to path() / name (making folders) and returns the full path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+
+// Where the source and build trees are (set by CTest), for resources and built programs.
+std::filesystem::path source_dir();
+std::filesystem::path binary_dir();
+
+} // namespace velmora::test
