@@ -1,0 +1,27 @@
+#pragma once
+// A system-wide named lock held for the whole run, so a second copy of the same edition and
+// version notices the first. A lock left by a crashed run does not count.
+
+#include <string>
+
+namespace velmora
+{
+
+class InstanceLock
+{
+  public:
+    // Creates or opens the lock of that name and holds it when free.
+    explicit InstanceLock(const std::string& name);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // True when another running process held the lock at construction.
+    bool already_existed() const { return already_existed_; }
+
+  private:
+    int fd_ = -1;
+    bool already_existed_ = false;
+};
+
+} // namespace velmora
