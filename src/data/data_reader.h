@@ -1,0 +1,92 @@
+#pragma once
+// The reader of the disc's data tables. Every table has the same form: a header line that is
+// skipped, then scrambled lines, each unscrambled on its own. The plain lines are grouped by
+// header lines "@#[NAME]" into named sections and by "@#[]" into unnamed records; each line up
+// to the next header is one field. The reader keeps one file's lines at a time and walks them
+// forward: a section search starts at the current line, so sections are read in file order.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace velmora
+{
+
+// The fields of one section or record, numbered from 1 as the tables describe them. Fields
+// past the last one read are empty.
+class TFields
+{
+  public:
+    const std::string& operator[](int number) const;
+    int count() const { return static_cast<int>(lines_.size()); }
+    void clear() { lines_.clear(); }
+    void add(std::string line) { lines_.push_back(std::move(line)); }
+
+  private:
+    std::vector<std::string> lines_;
+};
+
+// The three lines of section QL_DATA that make the missing-section message.
+struct TMissingSectionTexts
+{
+    std::string before_path;   // line 3
+    std::string before_header; // line 4
+    std::string after_header;  // line 5
+};
+// Reads them from the program's text file.
+TMissingSectionTexts missing_section_texts_from_textfile();
+
+inline constexpr const char* GLB_header_start = "@#[";
+inline constexpr const char* GLB_record_header = "@#[]";
+inline constexpr const char* GLB_linefeed_replacer = "LINEFEED_ONLY_REPLACER";
+// Larger files are refused as damaged: the biggest collections' tables are a few megabytes.
+inline constexpr std::size_t GLB_max_data_file_size = 256u * 1024u * 1024u;
+
+class TDataReader
+{
+  public:
+    explicit TDataReader(TMissingSectionTexts texts = {});
+
+    // Finds the file with GLB_find_file and loads it. Missing: fatal when required
+    // ("File "<path>" could not be loaded!"), else false. A file that cannot be read or is
+    // larger than GLB_max_data_file_size is fatal whether required or not.
+    bool open_data_file(const std::string& file_name, bool required);
+    // The line with the next line number, "LINEFEED_ONLY_REPLACER" turned into line feeds;
+    // empty past the end.
+    std::string read_line();
+    // Searches the header "@#[" + name + "]" from the current line on and reads up to
+    // max_fields fields after it into fields. Not found: fatal when required (the
+    // missing-section message), else false with no fields.
+    bool read_section(const std::string& name, bool required, int max_fields, TFields& fields);
+
+    // Fatal: "<file_name> corrupt! Error <number>\nhint: "<hint>"" in the edition's language.
+    [[noreturn]] void corrupt_file_error(const std::string& file_name, int error_number,
+                                         const std::string& hint) const;
+
+    // The full path of the open file (the last candidate when the file was not found).
+    const std::string& current_file_name() const { return file_name_; }
+    const std::string& current_line() const { return current_line_; }
+    // Number of the next line to read, counted from 0 for the line after the header.
+    std::size_t current_line_number() const { return next_line_; }
+    bool lines_remain() const { return next_line_ < lines_.size(); }
+
+    // Frees the lines of the open file.
+    void release();
+
+  private:
+    void load_lines(const std::string& bytes);
+    bool find_header(const std::string& header);
+    [[noreturn]] void missing_section(const std::string& header) const;
+
+    TMissingSectionTexts texts_;
+    std::string file_name_;
+    std::vector<std::string> lines_;
+    std::size_t next_line_ = 0;
+    std::string current_line_;
+};
+
+// The corrupt-file message in the edition's language (Spanish, Dutch, else English).
+std::string corrupt_file_message(const std::string& file_name, int error_number,
+                                 const std::string& hint);
+
+} // namespace velmora
