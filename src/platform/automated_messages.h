@@ -1,0 +1,40 @@
+#pragma once
+// Message boxes and folder dialogs with no one at the screen: every box is written to a log as
+// one JSON line and answered from a file of scripted answers, so the real program can be driven
+// by tests and scripts. It never shows a window.
+//
+// Answers file: one answer a line, taken in order, one line by each box or folder dialog.
+// A box takes "ok", "cancel", "yes" or "no" when its buttons offer it; a folder dialog takes
+// "folder:<path>" (that folder) or "cancel". A line that does not fit, and every box or dialog
+// after the last line, gets the default: a box its default button, a folder dialog a cancel.
+
+#include "platform/folder_dialog.h"
+#include "platform/messages.h"
+
+#include <deque>
+#include <fstream>
+#include <string>
+
+namespace velmora
+{
+
+class AutomatedMessages final : public Messages, public FolderDialog
+{
+  public:
+    // Either path may be empty: no log, or no scripted answers. A file that cannot be opened is
+    // reported on standard error and treated like an empty path.
+    AutomatedMessages(const std::string& log_file, const std::string& answers_file);
+
+    int show(const std::string& caption, const std::string& text, int flags) override;
+    std::optional<std::string> choose_folder(const std::string& title,
+                                             const std::string& start_folder) override;
+
+  private:
+    std::string next_answer();
+    void log(const std::string& json_line);
+
+    std::ofstream log_;
+    std::deque<std::string> answers_;
+};
+
+} // namespace velmora

@@ -1,0 +1,23 @@
+#include "platform/qt_folder_dialog.h"
+
+#include "platform/qt_text.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace velmora
+{
+
+std::optional<std::string> QtFolderDialog::choose_folder(const std::string& title,
+                                                         const std::string& start_folder)
+{
+    const QString start = to_qstring(start_folder);
+    const QString folder = QFileDialog::getExistingDirectory(
+        parent_, to_qstring(title), QFileInfo(start).isDir() ? start : QString(),
+        QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return from_qstring(folder);
+}
+
+} // namespace velmora

@@ -1,0 +1,18 @@
+#include "platform/qt_text.h"
+
+#include "platform/text_encoding.h"
+
+namespace velmora
+{
+
+QString to_qstring(const std::string& cp1252)
+{
+    return QString::fromStdString(cp1252_to_utf8(cp1252));
+}
+
+std::string from_qstring(const QString& text)
+{
+    return utf8_to_cp1252(text.toStdString());
+}
+
+} // namespace velmora
