@@ -145,6 +145,8 @@ class Tdata
     void write_audio_cd_settings() const;
 
     // --- Recordings and recording items.
+    // Takes a recording whose ID and ID parts (tape and cut number and letter) are set and
+    // enters it into the recordings index.
     Tcutpart& add_recording(std::unique_ptr<Tcutpart> recording);
     // Every recording, in load order.
     const std::vector<std::unique_ptr<Tcutpart>>& recordings() const { return recordings_; }
@@ -181,8 +183,10 @@ class Tdata
                                       const Tbig_picture* from);
     // A file is always playable; a CD stretch when its CD's disc index is in the set.
     static bool recording_is_playable(const Tcutpart& recording, const TByteSet& cd_set);
-    // "Birds", "Mammals", "Reptiles", "Frogs and Toads" (Spanish forms in Spanish editions).
-    static std::string animal_group_name(int animal_group_code);
+    // "Birds", "Mammals", "Reptiles", "Frogs and Toads" (Spanish forms in Spanish editions);
+    // other codes give name_otherwise unchanged.
+    static std::string animal_group_name(int animal_group_code,
+                                         const std::string& name_otherwise = {});
 
     // --- The per-species media state cached at run time.
     // Clears the small-picture-missing flag of every species.

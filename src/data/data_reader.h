@@ -2,7 +2,7 @@
 // The reader of the disc's data tables. Every table has the same form: a header line that is
 // skipped, then scrambled lines, each unscrambled on its own. The plain lines are grouped by
 // header lines "@#[NAME]" into named sections and by "@#[]" into unnamed records; each line up
-// to the next header is one field. The reader keeps one file's lines at a time and walks them
+// to the next header is one field. The reader keeps one file at a time and walks its lines
 // forward: a section search starts at the current line, so sections are read in file order.
 
 #include <cstddef>
@@ -68,19 +68,21 @@ class TDataReader
     const std::string& current_line() const { return current_line_; }
     // Number of the next line to read, counted from 0 for the line after the header.
     std::size_t current_line_number() const { return next_line_; }
-    bool lines_remain() const { return next_line_ < lines_.size(); }
+    bool lines_remain() const { return position_ < bytes_.size(); }
 
     // Frees the lines of the open file.
     void release();
 
   private:
-    void load_lines(const std::string& bytes);
     bool find_header(const std::string& header);
     [[noreturn]] void missing_section(const std::string& header) const;
 
     TMissingSectionTexts texts_;
     std::string file_name_;
-    std::vector<std::string> lines_;
+    // The stored lines after the header, each unscrambled when it is read; the reader only
+    // moves forward, so nothing else is kept.
+    std::string bytes_;
+    std::size_t position_ = 0; // start of the next line in bytes_
     std::size_t next_line_ = 0;
     std::string current_line_;
 };
