@@ -1,0 +1,319 @@
+// The data-file reader: headers, sections and records, field limits, line feeds, the fatal
+// messages of missing files and sections, and damaged files.
+
+#include "core/edition.h"
+#include "data/data_reader.h"
+#include "support/test_support.h"
+#include "writers/line_scrambler.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace velmora
+{
+namespace
+{
+
+using test::ScriptedMessages;
+using test::TempDir;
+
+const TMissingSectionTexts missing_texts{"Section missing in ", "Looked for", "in vain."};
+
+class ReaderTest : public ::testing::Test
+{
+  protected:
+    void TearDown() override { GLB_set_edition(fallback_edition()); }
+
+    std::string write_table(const std::vector<std::string>& lines,
+                            const std::string& name = "table.txt")
+    {
+        const std::string path = dir.file(name);
+        writers::write_scrambled_table(path, "header line", lines);
+        return path;
+    }
+
+    TDataReader open(const std::vector<std::string>& lines)
+    {
+        TDataReader reader(missing_texts);
+        EXPECT_TRUE(reader.open_data_file(write_table(lines), true));
+        return reader;
+    }
+
+    static std::vector<std::string> fields_of(const TFields& fields)
+    {
+        std::vector<std::string> result;
+        for (int i = 1; i <= fields.count(); ++i)
+            result.push_back(fields[i]);
+        return result;
+    }
+
+    TempDir dir;
+    ScriptedMessages messages;
+};
+
+// One search of a sequence: which section, how many fields at most, what it should find.
+struct TSearch
+{
+    std::string name;
+    int max_fields;
+    bool found;
+    std::vector<std::string> fields;
+};
+
+struct TSectionCase
+{
+    const char* description;
+    std::vector<std::string> lines;
+    std::vector<TSearch> searches;
+};
+
+const TSectionCase section_cases[] = {
+    {"only the header line: every search fails", {}, {{"A", 5, false, {}}, {"", 5, false, {}}}},
+    {"a section header as the last line has no fields", {"@#[A]"}, {{"A", 5, true, {}}}},
+    {"fields end at the next header",
+     {"@#[A]", "1", "2", "@#[B]", "3"},
+     {{"A", 5, true, {"1", "2"}}, {"B", 5, true, {"3"}}}},
+    {"any line beginning with @#[ ends a section",
+     {"@#[A]", "1", "@#[", "2", "@#[B]", "3"},
+     {{"A", 5, true, {"1"}}, {"B", 5, true, {"3"}}}},
+    {"a longer section keeps its first fields; the next search starts after them",
+     {"@#[A]", "1", "2", "3", "@#[B]", "4", "@#[A]", "5"},
+     {{"A", 2, true, {"1", "2"}}, {"A", 5, true, {"5"}}}},
+    {"the field not stored is where the next search starts",
+     {"@#[A]", "1", "2", "@#[A]x", "3"},
+     {{"A", 1, true, {"1"}}, {"A", 5, true, {"3"}}}},
+    {"empty lines are empty fields", {"@#[A]", "", "x", ""}, {{"A", 5, true, {"", "x", ""}}}},
+    {"records follow each other until none is left",
+     {"@#[]", "a", "b", "@#[]", "@#[]", "c"},
+     {{"", 5, true, {"a", "b"}}, {"", 5, true, {}}, {"", 5, true, {"c"}}, {"", 5, false, {}}}},
+    {"a record header as the last line",
+     {"@#[]", "a", "@#[]"},
+     {{"", 5, true, {"a"}}, {"", 5, true, {}}, {"", 5, false, {}}}},
+    {"headers compare case-sensitively and by their beginning",
+     {"@#[a]", "1", "@#[A] more", "2"},
+     {{"A", 5, true, {"2"}}}},
+    {"a section header is not a record header", {"@#[A]", "1"}, {{"", 5, false, {}}}},
+    {"searches only go forward",
+     {"@#[A]", "1", "@#[B]", "2"},
+     {{"B", 5, true, {"2"}}, {"A", 5, false, {}}}},
+    {"no fields at all when the maximum is 0", {"@#[A]", "1"}, {{"A", 0, true, {}}}},
+};
+
+TEST_F(ReaderTest, SectionsAndRecords)
+{
+    for (const TSectionCase& c : section_cases)
+    {
+        SCOPED_TRACE(c.description);
+        TDataReader reader = open(c.lines);
+        TFields fields;
+        for (const TSearch& search : c.searches)
+        {
+            SCOPED_TRACE(search.name);
+            EXPECT_EQ(reader.read_section(search.name, false, search.max_fields, fields),
+                      search.found);
+            EXPECT_EQ(fields_of(fields), search.fields);
+        }
+    }
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(ReaderTest, FieldsPastTheLastAreEmpty)
+{
+    TDataReader reader = open({"@#[A]", "1", "2"});
+    TFields fields;
+    ASSERT_TRUE(reader.read_section("A", true, 10, fields));
+    EXPECT_EQ(fields[2], "2");
+    EXPECT_EQ(fields[3], "");
+    EXPECT_EQ(fields[0], "");
+    EXPECT_EQ(fields[-1], "");
+}
+
+TEST_F(ReaderTest, ReadLineReplacesTheLineFeedTextAndReadsEmptyPastTheEnd)
+{
+    TDataReader reader = open({"first", "a LINEFEED_ONLY_REPLACER b LINEFEED_ONLY_REPLACER", "x"});
+    EXPECT_EQ(reader.current_line(), "first");
+    EXPECT_EQ(reader.read_line(), "a \n b \n");
+    EXPECT_EQ(reader.read_line(), "x");
+    EXPECT_FALSE(reader.lines_remain());
+    EXPECT_EQ(reader.read_line(), "");
+    EXPECT_EQ(reader.read_line(), "");
+}
+
+TEST_F(ReaderTest, FieldsKeepTheirLineFeeds)
+{
+    TDataReader reader = open({"@#[A]", "one\ntwo"}); // the writer stores the replacer
+    TFields fields;
+    ASSERT_TRUE(reader.read_section("A", true, 5, fields));
+    EXPECT_EQ(fields[1], "one\ntwo");
+}
+
+TEST_F(ReaderTest, LinesEndedByLineFeedAloneOrWithCarriageReturn)
+{
+    const std::vector<std::string> plain = {"@#[A]", "1", "", "2"};
+    for (const char* ending : {"\n", "\r\n"})
+    {
+        std::string bytes = std::string("header") + ending;
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            bytes += writers::scramble_line(plain[i], i) + ending;
+        TDataReader reader(missing_texts);
+        ASSERT_TRUE(reader.open_data_file(dir.write("raw.txt", bytes), true));
+        TFields fields;
+        ASSERT_TRUE(reader.read_section("A", true, 5, fields));
+        EXPECT_EQ(fields_of(fields), (std::vector<std::string>{"1", "", "2"}));
+    }
+}
+
+TEST_F(ReaderTest, OpeningAgainStartsAtTheTopOfTheNewFile)
+{
+    TDataReader reader = open({"@#[A]", "1"});
+    TFields fields;
+    EXPECT_TRUE(reader.read_section("A", true, 5, fields));
+    EXPECT_TRUE(reader.open_data_file(write_table({"@#[A]", "2"}, "other.txt"), true));
+    EXPECT_TRUE(reader.read_section("A", true, 5, fields));
+    EXPECT_EQ(fields[1], "2");
+    EXPECT_EQ(reader.current_file_name(), dir.file("other.txt"));
+}
+
+TEST_F(ReaderTest, MissingFile)
+{
+    TDataReader reader(missing_texts);
+    const std::string path = dir.file("absent.txt");
+    EXPECT_FALSE(reader.open_data_file(path, false));
+    EXPECT_TRUE(messages.shown().empty());
+    try
+    {
+        reader.open_data_file(path, true);
+        FAIL() << "a missing required file must be fatal";
+    }
+    catch (const FatalExit& exit)
+    {
+        EXPECT_EQ(exit.exit_code, 1);
+        EXPECT_EQ(exit.text, "File \"" + path + "\" could not be loaded!");
+    }
+}
+
+TEST_F(ReaderTest, AFolderIsNotATable)
+{
+    std::filesystem::create_directory(dir.file("folder.txt"));
+    TDataReader reader(missing_texts);
+    EXPECT_FALSE(reader.open_data_file(dir.file("folder.txt"), false));
+    EXPECT_THROW(reader.open_data_file(dir.file("folder.txt"), true), FatalExit);
+}
+
+TEST_F(ReaderTest, MissingRequiredSection)
+{
+    TDataReader reader = open({"@#[A]", "1"});
+    TFields fields;
+    try
+    {
+        reader.read_section("FAMILIES", true, 5, fields);
+        FAIL() << "a missing required section must be fatal";
+    }
+    catch (const FatalExit& exit)
+    {
+        EXPECT_EQ(exit.text, "Section missing in " + dir.file("table.txt") +
+                                 "\nLooked for \"@#[FAMILIES]\" in vain.");
+    }
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].flags & mb::icon_mask, mb::icon_stop);
+}
+
+TEST_F(ReaderTest, CorruptFileErrorInTheEditionsLanguage)
+{
+    struct TLanguageCase
+    {
+        bool spanish;
+        bool dutch;
+        const char* expected;
+    };
+    const TLanguageCase cases[] = {
+        {false, false, "cutparts.txt corrupt! Error 3\nhint: \"12A0001\""},
+        {true, false, "cutparts.txt corrupto! Error 3\nhint: \"12A0001\""},
+        {false, true, "cutparts.txt corrupt! Fout 3\nhint: \"12A0001\""},
+    };
+    for (const TLanguageCase& c : cases)
+    {
+        TEdition edition;
+        edition.english = !c.spanish && !c.dutch;
+        edition.spanish = c.spanish;
+        edition.dutch = c.dutch;
+        GLB_set_edition(edition);
+        TDataReader reader(missing_texts);
+        try
+        {
+            reader.corrupt_file_error("cutparts.txt", 3, "12A0001");
+            FAIL();
+        }
+        catch (const FatalExit& exit)
+        {
+            EXPECT_EQ(exit.text, c.expected);
+        }
+    }
+}
+
+TEST_F(ReaderTest, AHugeFileIsRefusedWithoutReadingIt)
+{
+    const std::string path = dir.file("huge.txt");
+    {
+        std::ofstream create(path, std::ios::binary);
+    }
+    // Sparse: costs no disc space.
+    std::filesystem::resize_file(path, GLB_max_data_file_size + 1);
+    TDataReader reader(missing_texts);
+    try
+    {
+        reader.open_data_file(path, false);
+        FAIL() << "a file too large to be a table must be fatal";
+    }
+    catch (const FatalExit& exit)
+    {
+        EXPECT_NE(exit.text.find(path), std::string::npos);
+    }
+}
+
+TEST_F(ReaderTest, DamagedFilesReadAsSomeText)
+{
+    struct TDamage
+    {
+        const char* description;
+        std::string bytes;
+    };
+    std::string garbage;
+    for (int i = 0; i < 256; ++i)
+        garbage += static_cast<char>(i);
+    const TDamage damages[] = {
+        {"empty file", ""},
+        {"header without line end", "header"},
+        {"binary garbage", "header\n" + garbage + "\n" + garbage},
+        {"no header: the first line is lost",
+         writers::scramble_line("@#[A]", 0) + "\n" + writers::scramble_line("1", 0) + "\n"},
+        {"truncated in the middle of a line", "header\n" + writers::scramble_line("@#[A]", 0) +
+                                                  "\n" +
+                                                  writers::scramble_line("abcdef", 1).substr(0, 3)},
+    };
+    for (const TDamage& damage : damages)
+    {
+        SCOPED_TRACE(damage.description);
+        TDataReader reader(missing_texts);
+        ASSERT_TRUE(reader.open_data_file(dir.write("damaged.txt", damage.bytes), true));
+        TFields fields;
+        while (reader.read_section("", false, 3, fields))
+        {
+        }
+        EXPECT_FALSE(reader.read_section("A", false, 3, fields));
+        EXPECT_EQ(reader.read_line(), "");
+    }
+}
+
+TEST_F(ReaderTest, ReleaseForgetsTheFile)
+{
+    TDataReader reader = open({"@#[A]", "1"});
+    reader.release();
+    EXPECT_FALSE(reader.lines_remain());
+    TFields fields;
+    EXPECT_FALSE(reader.read_section("A", false, 5, fields));
+}
+
+} // namespace
+} // namespace velmora
