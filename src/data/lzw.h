@@ -92,9 +92,9 @@ struct LZW_THeader
 enum class LZW_THeaderCheck
 {
     valid,
-    invalid,           // too short, wrong signature or unreadable size
-    strange_version,   // the version field is not a number
-    unusable_version   // the version is above lzw::max_version
+    invalid,         // too short, wrong signature or unreadable size
+    strange_version, // the version field is not a number
+    unusable_version // the version is above lzw::max_version
 };
 
 // Checks the first bytes of a file (at least lzw::header_size of them for a valid header).
@@ -146,7 +146,7 @@ bool is_compressed_data(std::span<const std::uint8_t> file_bytes);
 int read_compressed_file_into_memory(const std::string& file_name, bool show_messages,
                                      TMemoryBlock& block);
 // The same for a compressed file's bytes held in memory (used by the file form and the fuzzer).
-int read_compressed_data_into_memory(std::span<const std::uint8_t> file_bytes,
-                                     bool show_messages, TMemoryBlock& block);
+int read_compressed_data_into_memory(std::span<const std::uint8_t> file_bytes, bool show_messages,
+                                     TMemoryBlock& block);
 
 } // namespace velmora
