@@ -78,20 +78,25 @@ class PartialCopy
         const fs::path target(destination);
         // A short name, so that a destination name of the longest length still works.
         constexpr int attempts = 100;
-        for (int n = 0; n < attempts && !file_; ++n)
+        for (int n = 0; n < attempts; ++n)
         {
             const std::string name = ".velmora-copy-" + std::to_string(n) + ".tmp";
-            path_ = (target.parent_path() / name).string();
+            const std::string candidate = (target.parent_path() / name).string();
             errno = 0;
-            file_.reset(std::fopen(path_.c_str(), "wbx")); // never reuses an existing file
-            if (!file_ && errno != EEXIST)
-                break;
+            file_.reset(std::fopen(candidate.c_str(), "wbx")); // never takes an existing file
+            if (file_)
+            {
+                path_ = candidate;
+                return;
+            }
+            if (errno != EEXIST)
+                return;
         }
     }
     ~PartialCopy()
     {
         file_.reset();
-        if (!committed_)
+        if (!path_.empty() && !committed_)
         {
             std::error_code ec;
             fs::remove(path_, ec);
