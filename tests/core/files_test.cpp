@@ -236,6 +236,19 @@ TEST_F(FilesTest, CopyFileReplacesAnOlderDestination)
     EXPECT_EQ(read_file(destination), "the new contents");
 }
 
+TEST_F(FilesTest, CopyFileLeavesOtherFilesOfTheFolderAlone)
+{
+    // Whatever the copy writes to first, a file already in the folder is never taken or removed.
+    const std::string source = write("source", "new");
+    std::vector<std::string> others;
+    for (int n = 0; n < 3; ++n)
+        others.push_back(write(".velmora-copy-" + std::to_string(n) + ".tmp", "other"));
+    ASSERT_TRUE(GLB_copy_file(source, path("destination")));
+    EXPECT_EQ(read_file(path("destination")), "new");
+    for (const std::string& other : others)
+        EXPECT_EQ(read_file(other), "other") << other;
+}
+
 TEST_F(FilesTest, CopyFileOntoItselfKeepsTheContents)
 {
     const std::string file = write("self", bytes_of_size(2500));
