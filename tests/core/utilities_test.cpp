@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace velmora
@@ -14,6 +15,7 @@ struct DecimalCase
 {
     const char* text;
     double expected;
+    friend void PrintTo(const DecimalCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
 constexpr double no_number = 99.0;
