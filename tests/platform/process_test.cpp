@@ -1,8 +1,10 @@
 #include "platform/os.h"
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
@@ -105,6 +107,62 @@ TEST(StartProgramTest, WithoutWaitingReportsTheStartOnly)
     const auto missing = os::start_program("velmora-no-such-program", {}, false);
     EXPECT_FALSE(missing.started);
     EXPECT_EQ(missing.error_code, ENOENT);
+}
+
+// Puts a recording stand-in for the desktop's opener first on PATH for one test.
+class OpenDocumentTest : public testing::Test
+{
+  protected:
+    OpenDocumentTest()
+    {
+        const std::string opener = bin.write(
+            "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/opened\"\n");
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::add);
+        saved_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (bin.path().string() + ":" + saved_path_).c_str(), 1);
+    }
+    ~OpenDocumentTest() override { setenv("PATH", saved_path_.c_str(), 1); }
+
+    // What the opener was given, once it has run (up to ten seconds).
+    std::string opened() const
+    {
+        const auto file = bin.path() / "opened";
+        for (int i = 0; i < 1000 && written_lines(file) < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return test::read_file(file);
+    }
+
+    test::TempDir bin;
+
+  private:
+    static long written_lines(const std::filesystem::path& file)
+    {
+        const std::string text = test::read_file(file);
+        return std::count(text.begin(), text.end(), '\n');
+    }
+
+    std::string saved_path_;
+};
+
+TEST_F(OpenDocumentTest, HandsTheDocumentToTheOpenerAsOneArgument)
+{
+    struct Case
+    {
+        std::string document;
+        std::string given;
+    };
+    const Case cases[] = {
+        {"/media/disc/Readme file; rm -rf ~.wri", "/media/disc/Readme file; rm -rf ~.wri"},
+        {"https://www.example.org/a?b=1&c=$(x)", "https://www.example.org/a?b=1&c=$(x)"},
+        {"--help", "./--help"}, // never read as an option
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove(bin.path() / "opened");
+        ASSERT_TRUE(os::open_document(c.document)) << c.document;
+        EXPECT_EQ(opened(), "1\n" + c.given + "\n");
+    }
 }
 
 } // namespace
