@@ -1,0 +1,35 @@
+// Making the demo collection on disc: the edition file, the data tables and (step by step, one
+// function per kind) the media files.
+
+#include "writers/demo_collection.h"
+
+#include "core/globals.h"
+#include "writers/table_writers.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace velmora::demo
+{
+
+void write_demo_edition_file(const TDemoCollection& collection, const std::string& folder)
+{
+    writers::write_file_atomically(folder + GLB_edition_file_name,
+                                   std::to_string(collection.code) + "\r\n");
+}
+
+TDemoCollection generate_demo_collection(const TDemoOptions& options, const std::string& out_dir)
+{
+    TDemoCollection collection = build_demo_collection(options);
+    std::error_code error;
+    std::filesystem::create_directories(out_dir, error);
+    if (!std::filesystem::is_directory(out_dir))
+        throw std::runtime_error("cannot make the folder " + out_dir +
+                                 (error ? ": " + error.message() : std::string()));
+    const std::string folder = GLB_with_trailing_backslash(out_dir);
+    write_demo_edition_file(collection, folder);
+    write_demo_tables(collection, folder);
+    return collection;
+}
+
+} // namespace velmora::demo
