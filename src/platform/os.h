@@ -15,10 +15,12 @@ struct StartResult
     bool started = false;
     int error_code = 0; // errno when not started, or when waiting failed
     bool wait_failed = false;
-    int exit_code = 0; // when waited for
+    int exit_code = 0; // when waited for; 128 + the signal when a signal ended the program
 };
 
-// Starts a program with an argument list; never through a shell. With wait, returns when it ends.
+// Starts a program with an argument list; never through a shell. A program name without a
+// separator is looked up on PATH. With wait, returns when it ends; without, the ended program is
+// collected in the background.
 StartResult start_program(const std::string& program, const std::vector<std::string>& arguments,
                           bool wait);
 
@@ -28,8 +30,10 @@ bool open_document(const std::string& file_or_address);
 // A path is on a CD-ROM when the file system holding it is iso9660 or udf, or its device is an
 // optical drive.
 bool is_on_cd_rom(const std::string& path);
-// The root of the mounted file system that holds the path (the path itself when unknown).
+// The root of the mounted file system that holds the path, ending in a separator (the path
+// itself when unknown).
 std::string mount_root(const std::string& path);
+// The optical drives libcdio finds, each counted once; every one of them also plays audio CDs.
 int number_of_cd_rom_drives();
 int number_of_cd_audio_devices();
 
