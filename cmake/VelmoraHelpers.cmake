@@ -41,10 +41,11 @@ function(velmora_library)
 endfunction()
 
 # velmora_test(NAME <exe> [GUI] DIR <folder> DEPS <targets...>)
-# One test program per tests/<folder>; GUI ones get a QApplication and the offscreen platform.
+# One test program per tests/<folder>; GUI ones get a QApplication. The test mains set the
+# offscreen platform and the dummy sound driver.
 function(velmora_test)
   cmake_parse_arguments(ARG "GUI" "NAME;DIR" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*_test.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
@@ -60,6 +61,5 @@ function(velmora_test)
   gtest_discover_tests(${ARG_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS ${label}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELMORA_BINARY_DIR=${PROJECT_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,12 +1,169 @@
 #include "app/startup.h"
 
+#include "app/command_line.h"
+#include "app/main_window.h"
+#include "app/settings_location.h"
+#include "core/base_directory.h"
+#include "core/edition.h"
+#include "core/file_search.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/textfile.h"
+#include "platform/automated_messages.h"
+#include "platform/instance_lock.h"
+#include "platform/messages.h"
+#include "platform/os.h"
+#include "platform/qt_folder_dialog.h"
+#include "platform/qt_messages.h"
+#include "platform/qt_text.h"
+
 #include <QApplication>
+#include <QTimer>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <new>
 
 namespace velmora
 {
+
+namespace
+{
+
+constexpr const char* text_file_key = "Text File";
+constexpr const char* text_size_key = "Text Size";
+constexpr int default_text_size = 15;
+
+// Who answers the program's boxes and dialogs: a person, or the automation switches.
+struct Dialogs
+{
+    std::unique_ptr<Messages> messages;
+    std::unique_ptr<FolderDialog> folder_dialog;
+};
+
+Dialogs install_dialogs(const CommandLine& options)
+{
+    Dialogs dialogs;
+    if (options.automated())
+    {
+        auto automated =
+            std::make_unique<AutomatedMessages>(options.messages_log, options.answers_file);
+        GLB_set_messages(automated.get());
+        GLB_set_folder_dialog(automated.get());
+        dialogs.messages = std::move(automated);
+        return dialogs;
+    }
+    dialogs.messages = std::make_unique<QtMessages>();
+    dialogs.folder_dialog = std::make_unique<QtFolderDialog>();
+    GLB_set_messages(dialogs.messages.get());
+    GLB_set_folder_dialog(dialogs.folder_dialog.get());
+    return dialogs;
+}
+
+void set_up_core_globals(const char* argv0)
+{
+    GLB_set_start_directories(argv0 ? argv0 : "");
+    const std::string settings = settings_file_location(GLB_program_directory());
+    GLB_set_settings_file(settings, os::is_on_cd_rom(settings));
+}
+
+// The text file named in the settings, found like the program's other files, then in the
+// installed data folder.
+std::string text_file_path()
+{
+    const std::string name =
+        GLB_read_ini_string(GLB_general_section, text_file_key, GLB_default_text_file_name);
+    std::string path;
+    if (GLB_find_file(name, path) || GLB_is_absolute_name(name))
+        return name;
+    const std::string installed = std::string(VELMORA_DATA_DIR) + "/" + name;
+    std::error_code ec;
+    return std::filesystem::exists(installed, ec) ? installed : name;
+}
+
+std::string out_of_memory_text;
+
+std::unique_ptr<Ttextfile_handler> load_text_file()
+{
+    auto texts = std::make_unique<Ttextfile_handler>(text_file_path(), true);
+    GLB_set_textfile(texts.get());
+    GLB_set_message_caption(texts->get_line("MESSAGES_CAPTION", 1));
+    out_of_memory_text = texts->get_line("OUT_OF_MEMORY", 1);
+    return texts;
+}
+
+std::string instance_lock_name()
+{
+    return std::string("Velmora Mutex") + GLB_edition().title + " " + GLB_edition().version;
+}
+
+// True when start-up may go on: no other copy of this edition and version runs, or the user
+// wants a second one.
+bool check_single_instance(std::unique_ptr<InstanceLock>& lock)
+{
+    lock = std::make_unique<InstanceLock>(instance_lock_name());
+    if (!lock->already_existed())
+        return true;
+    const auto& texts = GLB_textfile();
+    const std::string question =
+        texts.get_line("OTHER_INSTANCE", 1) + "\n" + texts.get_line("OTHER_INSTANCE", 2);
+    return GLB_message(question, mb::yes_no | mb::icon_question) == mb::id_yes;
+}
+
+int run(int argc, char** argv, QApplication& app)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const CommandLine options = parse_command_line(arguments);
+    for (const auto& error : options.errors)
+        std::cerr << "velmora: " << error << '\n';
+    Dialogs dialogs = install_dialogs(options);
+
+    set_up_core_globals(argc > 0 ? argv[0] : nullptr);
+    const auto texts = load_text_file();
+    identify_edition();
+    // Later steps of the order join here as their subsystems arrive: the audio-CD checker and
+    // the area schemes, the collection (with the wait cursor), the text sections of the
+    // windows' modules.
+    settle_base_directory();
+    const int text_size =
+        GLB_read_ini_integer(GLB_general_section, text_size_key, default_text_size);
+    QApplication::setApplicationName(QString::fromLatin1(GLB_application_title));
+
+    std::unique_ptr<InstanceLock> lock;
+    const bool go_on = check_single_instance(lock);
+
+    MainWindow main_window;
+    if (go_on)
+    {
+        main_window.show();
+        if (options.quit_after_start)
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        app.exec();
+    }
+
+    // Shut-down, in reverse order of start-up.
+    GLB_write_ini_integer(GLB_general_section, text_size_key, text_size);
+    write_base_directory_settings();
+    GLB_set_textfile(nullptr);
+    GLB_set_folder_dialog(nullptr);
+    GLB_set_messages(nullptr);
+    return 0;
+}
+
+} // namespace
+
 int run_program(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    try
+    {
+        return run(argc, argv, app);
+    }
+    catch (const std::bad_alloc&)
+    {
+        GLB_fatal_error(out_of_memory_text.empty() ? std::string("Out of memory!")
+                                                   : out_of_memory_text);
+    }
 }
+
 } // namespace velmora

@@ -48,13 +48,14 @@ std::string GLB_convert_tags(const std::string& text);
 std::string GLB_remove_markup(const std::string& text);
 // " (USA)" and " (Canada)" removed.
 std::string GLB_remove_country_suffixes(const std::string& name);
-// Appends text to message unless the message is empty or ends in a line break... see the .cpp.
+// Appends text to a report on a line of its own: a line break first unless the report is empty
+// or already ends in one.
 void GLB_append_to_message(std::string& message, const std::string& text);
 
-// The documents folder (or "c:" ...) / "My Quenlow Files" / sub_path.
+// The documents folder (the home folder when there is none) + "/My Quenlow Files/" + sub_path.
 std::string GLB_default_folder(const std::string& sub_path);
-// Asks to create a missing folder. Returns false on Cancel; folder may be replaced by the
-// documents folder on No or when creating fails.
+// Asks to create a missing folder. False on Cancel; on No, or when creating fails, folder
+// becomes the documents folder (the home folder when there is none).
 bool GLB_make_sure_folder_exists(std::string& folder, const std::string& description);
 
 } // namespace velmora

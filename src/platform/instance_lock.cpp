@@ -87,25 +87,52 @@ std::string instance_lock_path(const std::string& lock_name)
     return folder + "/" + instance_lock_file_name(lock_name);
 }
 
+namespace
+{
+int flock_retrying(int fd, int operation)
+{
+    int result = 0;
+    while ((result = ::flock(fd, operation)) != 0 && errno == EINTR)
+    {
+    }
+    return result;
+}
+
+int open_lock_file(const std::string& path)
+{
+    // Close-on-exec: programs started from here must not keep the lock after this run ends.
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+} // namespace
+
+// Like a named mutex, the lock exists while any copy holds it, also one started after the
+// user agreed to run a second copy: every copy holds it shared. A short exclusive guard makes
+// "is anybody holding it" and "hold it" one step, so two copies starting together still see
+// each other.
 InstanceLock::InstanceLock(const std::string& name)
 {
     const std::string path = instance_lock_path(name);
     if (path.empty())
         return;
-    // Close-on-exec: programs started from here must not keep the lock after this run ends.
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0)
+    const int guard = open_lock_file(path + ".guard");
+    fd_ = open_lock_file(path);
+    if (guard < 0 || fd_ < 0 || flock_retrying(guard, LOCK_EX) != 0)
+    {
+        if (guard >= 0)
+            ::close(guard);
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
         return;
-    int result = 0;
-    while ((result = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR)
-    {
     }
-    if (result != 0)
-    {
+    if (flock_retrying(fd_, LOCK_EX | LOCK_NB) != 0)
         already_existed_ = errno == EWOULDBLOCK;
+    if (flock_retrying(fd_, LOCK_SH) != 0)
+    {
         ::close(fd_);
         fd_ = -1;
     }
+    ::close(guard);
 }
 
 InstanceLock::~InstanceLock()

@@ -49,7 +49,10 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ec);
 }
 
-std::string TempDir::file(const std::string& name) const { return (path_ / name).string(); }
+std::string TempDir::file(const std::string& name) const
+{
+    return (path_ / name).string();
+}
 
 std::string TempDir::write(const std::string& name, const std::string& bytes) const
 {
@@ -68,16 +71,20 @@ std::string read_file(const std::filesystem::path& path)
     return s.str();
 }
 
-namespace
+std::filesystem::path source_dir()
 {
-std::filesystem::path env_path(const char* name, const char* fallback)
-{
-    const char* v = std::getenv(name);
-    return v ? std::filesystem::path(v) : std::filesystem::path(fallback);
+    return VELMORA_SOURCE_DIR;
 }
-} // namespace
+std::filesystem::path binary_dir()
+{
+    return VELMORA_BINARY_DIR;
+}
 
-std::filesystem::path source_dir() { return env_path("VELMORA_SOURCE_DIR", "."); }
-std::filesystem::path binary_dir() { return env_path("VELMORA_BINARY_DIR", "."); }
+void set_test_environment()
+{
+    // Windows draw offscreen and sound goes to no device unless a test names its driver.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
 
 } // namespace velmora::test

@@ -59,8 +59,11 @@ class TempDir
 
 std::string read_file(const std::filesystem::path& path);
 
-// Where the source and build trees are (set by CTest), for resources and built programs.
+// Where the source and build trees are, for resources and built programs.
 std::filesystem::path source_dir();
 std::filesystem::path binary_dir();
+
+// Called first by the test mains.
+void set_test_environment();
 
 } // namespace velmora::test

@@ -1,0 +1,101 @@
+#include "app/program_runner.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace velmora::test
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+fs::path program_path()
+{
+    return binary_dir() / "src/app/velmora";
+}
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+} // namespace
+
+ProgramFolder::ProgramFolder(const std::string& code) : runtime_dir_(dir_.file("runtime"))
+{
+    fs::create_directories(runtime_dir_);
+    fs::permissions(runtime_dir_, fs::perms::owner_all);
+    fs::copy_file(program_path(), dir_.path() / "velmora");
+    fs::copy_file(source_dir() / "resources/Velmora.txt", dir_.path() / "Velmora.txt");
+    if (!code.empty())
+        dir_.write("PROGR_NM.TXT", code + "\r\n");
+}
+
+void ProgramFolder::remove_text_file() const
+{
+    fs::remove(dir_.path() / "Velmora.txt");
+}
+
+void ProgramFolder::remove_edition_file() const
+{
+    fs::remove(dir_.path() / "PROGR_NM.TXT");
+}
+
+std::unique_ptr<QProcess> ProgramFolder::start(const std::vector<std::string>& answers,
+                                               bool quit_after_start,
+                                               const std::string& log_name) const
+{
+    std::string answer_text;
+    for (const auto& a : answers)
+        answer_text += a + "\n";
+    const std::string answers_file = dir_.write(log_name + ".answers", answer_text);
+
+    auto process = std::make_unique<QProcess>();
+    process->setWorkingDirectory(q(dir_.path().string()));
+    QStringList arguments{QStringLiteral("--messages"), q(dir_.file(log_name)),
+                          QStringLiteral("--answers"), q(answers_file)};
+    if (quit_after_start)
+        arguments << QStringLiteral("--quit-after-start");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), q(runtime_dir_));
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(q(dir_.file("velmora")), arguments);
+    process->waitForStarted(10000);
+    return process;
+}
+
+int ProgramFolder::run(const std::vector<std::string>& answers, bool quit_after_start,
+                       const std::string& log_name) const
+{
+    auto process = start(answers, quit_after_start, log_name);
+    if (!process->waitForFinished(60000))
+    {
+        process->kill();
+        process->waitForFinished();
+        return -1;
+    }
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -2;
+}
+
+std::vector<LoggedBox> ProgramFolder::boxes(const std::string& log_name) const
+{
+    std::vector<LoggedBox> result;
+    std::ifstream in(dir_.file(log_name));
+    std::string line;
+    while (std::getline(in, line))
+    {
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        auto field = [&o](const char* key)
+        { return o.value(QLatin1String(key)).toString().toStdString(); };
+        result.push_back(
+            {field("caption"), field("text"), field("buttons"), field("icon"), field("answer")});
+    }
+    return result;
+}
+
+} // namespace velmora::test

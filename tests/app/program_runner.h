@@ -1,0 +1,56 @@
+#pragma once
+// Runs the real program in a folder of its own (a copy of the binary with its text file, so its
+// settings file is private to the test), driven by --messages / --answers.
+
+#include "support/test_support.h"
+
+#include <QProcess>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora::test
+{
+
+struct LoggedBox
+{
+    std::string caption;
+    std::string text;
+    std::string buttons;
+    std::string icon;
+    std::string answer;
+};
+
+class ProgramFolder
+{
+  public:
+    // A folder holding the program, its text file and an edition file with the given code
+    // (no edition file when code is empty).
+    explicit ProgramFolder(const std::string& code = "1659");
+
+    const TempDir& dir() const { return dir_; }
+    std::string settings_file() const { return dir_.file("Velmora.ini"); }
+    void remove_text_file() const;
+    void remove_edition_file() const;
+    // Copies see each other's instance lock only when they share a runtime folder; each folder
+    // has its own, so tests running at the same time never meet.
+    void share_runtime_folder_with(const ProgramFolder& other)
+    {
+        runtime_dir_ = other.runtime_dir_;
+    }
+
+    // Starts the program (working directory: the folder) with scripted answers.
+    std::unique_ptr<QProcess> start(const std::vector<std::string>& answers, bool quit_after_start,
+                                    const std::string& log_name) const;
+    // Runs it to the end; returns the exit code (-1 when it did not end within the time).
+    int run(const std::vector<std::string>& answers = {}, bool quit_after_start = true,
+            const std::string& log_name = "messages.jsonl") const;
+    std::vector<LoggedBox> boxes(const std::string& log_name = "messages.jsonl") const;
+
+  private:
+    TempDir dir_;
+    std::string runtime_dir_;
+};
+
+} // namespace velmora::test

@@ -1,0 +1,124 @@
+#include "core/base_directory.h"
+#include "core/settings.h"
+#include "core/textfile.h"
+#include "platform/folder_dialog.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace velmora
+{
+namespace
+{
+
+// The person at the folder dialog: answers from the script, remembers what was asked.
+class ScriptedFolderDialog final : public FolderDialog
+{
+  public:
+    ScriptedFolderDialog() { GLB_set_folder_dialog(this); }
+    ~ScriptedFolderDialog() override { GLB_set_folder_dialog(nullptr); }
+    std::optional<std::string> choose_folder(const std::string& title,
+                                             const std::string& start_folder) override
+    {
+        titles.push_back(title);
+        starts.push_back(start_folder);
+        return answer;
+    }
+
+    std::optional<std::string> answer;
+    std::vector<std::string> titles;
+    std::vector<std::string> starts;
+};
+
+class BaseDirectory : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        GLB_set_settings_file(dir_.file("Velmora.ini"), false);
+        GLB_set_textfile(&texts_);
+        GLB_set_base_directory_changed_handler([this] { ++changes_; });
+    }
+    void TearDown() override
+    {
+        GLB_set_textfile(nullptr);
+        GLB_set_base_directory_changed_handler(nullptr);
+    }
+    std::string setting() const { return GLB_read_ini_string("GENERAL", "Base Directory", "?"); }
+
+    test::TempDir dir_;
+    test::ScriptedMessages messages_;
+    Ttextfile_handler texts_ =
+        Ttextfile_handler::from_text("$[BASEDIR]\nWhere is the collection?\nsecond\n");
+    int changes_ = 0;
+};
+
+struct SettleCase
+{
+    const char* name;
+    const char* stored;
+    bool just_installed;
+    const char* base_directory;
+    const char* written_at_once; // nullptr: nothing written
+};
+
+class SettleBaseDirectory : public BaseDirectory, public testing::WithParamInterface<SettleCase>
+{
+};
+
+TEST_P(SettleBaseDirectory, FromTheSettings)
+{
+    const SettleCase& c = GetParam();
+    GLB_write_ini_string("GENERAL", "Base Directory", c.stored);
+    GLB_write_ini_bool("GENERAL", "Just Installed", c.just_installed);
+    settle_base_directory();
+    EXPECT_EQ(GLB_base_directory(), c.base_directory);
+    EXPECT_EQ(setting(), c.written_at_once ? c.written_at_once : c.stored);
+
+    write_base_directory_settings();
+    EXPECT_FALSE(GLB_read_ini_bool("GENERAL", "Just Installed", true));
+    EXPECT_EQ(setting(), c.base_directory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettleBaseDirectory,
+    testing::Values(SettleCase{"drive_of_setup", "D:\\SETUP\\DISK1", true, "D:\\", "D:"},
+                    SettleCase{"empty_is_root", "", false, "/", nullptr},
+                    SettleCase{"separator_added", "/media/disc", false, "/media/disc/", nullptr},
+                    SettleCase{"kept_as_is", "/media/disc/", false, "/media/disc/", nullptr},
+                    SettleCase{"unix_folder_keeps_its_mount_root", "/proc/self", true, "/proc/",
+                               "/proc/"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(BaseDirectory, CancelLeavesEverythingAsItWas)
+{
+    GLB_set_base_directory(dir_.path().string());
+    const std::string before = GLB_base_directory();
+    ScriptedFolderDialog dialog;
+    EXPECT_FALSE(ask_for_base_directory());
+    EXPECT_EQ(GLB_base_directory(), before);
+    EXPECT_EQ(setting(), "?");
+    EXPECT_EQ(changes_, 0);
+    ASSERT_EQ(dialog.titles.size(), 1u);
+    EXPECT_EQ(dialog.titles[0], "Where is the collection?");
+    EXPECT_EQ(dialog.starts[0], before);
+}
+
+TEST_F(BaseDirectory, ChosenFolderGetsItsSeparatorAndIsWrittenOnce)
+{
+    GLB_set_base_directory("/nonexistent-folder-of-velmora/");
+    ScriptedFolderDialog dialog;
+    dialog.answer = dir_.path().string();
+    EXPECT_TRUE(ask_for_base_directory());
+    EXPECT_EQ(GLB_base_directory(), dir_.path().string() + "/");
+    EXPECT_EQ(setting(), dir_.path().string() + "/");
+    EXPECT_EQ(changes_, 1);
+    EXPECT_EQ(dialog.starts[0], ""); // a missing folder is not where the dialog opens
+
+    EXPECT_TRUE(ask_for_base_directory()); // the same folder again changes nothing
+    EXPECT_EQ(changes_, 1);
+}
+
+} // namespace
+} // namespace velmora
