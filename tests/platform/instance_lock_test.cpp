@@ -1,5 +1,7 @@
 #include "platform/instance_lock.h"
 #include "platform/instance_lock_file.h"
+
+#include <memory>
 #include "support/test_support.h"
 
 #include <csignal>
@@ -110,6 +112,16 @@ TEST_F(InstanceLockTest, TheSameNameHeldElsewhereAlreadyExists)
 {
     LockHolder other(edition_lock);
     ASSERT_TRUE(other.holds());
+    EXPECT_TRUE(InstanceLock(edition_lock).already_existed());
+}
+
+TEST_F(InstanceLockTest, ASecondCopyThatWentOnStillCountsForAThird)
+{
+    auto first = std::make_unique<LockHolder>(edition_lock);
+    ASSERT_TRUE(first->holds());
+    InstanceLock second(edition_lock); // the user chose to run a second copy
+    EXPECT_TRUE(second.already_existed());
+    first.reset(); // the first copy ends; the second one still runs
     EXPECT_TRUE(InstanceLock(edition_lock).already_existed());
 }
 
