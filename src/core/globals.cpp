@@ -36,8 +36,14 @@ void GLB_set_start_directories(const std::string& working, const std::string& pr
     program_directory = GLB_with_trailing_backslash(program);
 }
 
-const std::string& GLB_working_directory_at_start() { return working_directory; }
+const std::string& GLB_working_directory_at_start()
+{
+    return working_directory;
+}
 
-const std::string& GLB_program_directory() { return program_directory; }
+const std::string& GLB_program_directory()
+{
+    return program_directory;
+}
 
 } // namespace velmora

@@ -41,13 +41,25 @@ int mb::default_answer(int flags)
     }
 }
 
-void GLB_set_messages(Messages* service) { installed_service = service; }
+void GLB_set_messages(Messages* service)
+{
+    installed_service = service;
+}
 
-Messages& GLB_messages() { return installed_service ? *installed_service : fallback_service(); }
+Messages& GLB_messages()
+{
+    return installed_service ? *installed_service : fallback_service();
+}
 
-void GLB_set_message_caption(const std::string& caption) { common_caption = caption; }
+void GLB_set_message_caption(const std::string& caption)
+{
+    common_caption = caption;
+}
 
-const std::string& GLB_message_caption() { return common_caption; }
+const std::string& GLB_message_caption()
+{
+    return common_caption;
+}
 
 int GLB_message(const std::string& text, int flags)
 {
@@ -59,7 +71,10 @@ int GLB_message_with_caption(const std::string& text, const std::string& caption
     return GLB_messages().show(caption, text, flags);
 }
 
-void GLB_set_fatal_handler(std::function<void(int, const std::string&)> handler) { fatal_handler = std::move(handler); }
+void GLB_set_fatal_handler(std::function<void(int, const std::string&)> handler)
+{
+    fatal_handler = std::move(handler);
+}
 
 void GLB_fatal_error(const std::string& text)
 {
