@@ -32,6 +32,7 @@ void GLB_set_settings_file(const std::string& path, bool on_cd_rom);
 const std::string& GLB_settings_file();
 bool GLB_settings_file_on_cd_rom();
 
+// At most 200 characters of the value, or the default when the key is missing.
 std::string GLB_read_ini_string(const std::string& section, const std::string& key,
                                 const std::string& default_text);
 std::string GLB_read_ini_string(const std::string& file, const std::string& section,
@@ -41,6 +42,8 @@ void GLB_write_ini_string(const std::string& section, const std::string& key,
 void GLB_write_ini_string(const std::string& file, const std::string& section,
                           const std::string& key, const std::string& text);
 
+// The number the value starts with (0 when it starts with none; kept within int); a missing key
+// or an empty value gives the default.
 int GLB_read_ini_integer(const std::string& section, const std::string& key, int default_value);
 int GLB_read_ini_integer(const std::string& file, const std::string& section,
                          const std::string& key, int default_value);
@@ -48,13 +51,15 @@ void GLB_write_ini_integer(const std::string& section, const std::string& key, i
 void GLB_write_ini_integer(const std::string& file, const std::string& section,
                            const std::string& key, int value);
 
+// True exactly when the value begins with Y or T in either case; an empty value is false.
 bool GLB_read_ini_bool(const std::string& section, const std::string& key, bool default_value);
-bool GLB_read_ini_bool(const std::string& file, const std::string& section,
-                       const std::string& key, bool default_value);
+bool GLB_read_ini_bool(const std::string& file, const std::string& section, const std::string& key,
+                       bool default_value);
 void GLB_write_ini_bool(const std::string& section, const std::string& key, bool value);
-void GLB_write_ini_bool(const std::string& file, const std::string& section,
-                        const std::string& key, bool value);
+void GLB_write_ini_bool(const std::string& file, const std::string& section, const std::string& key,
+                        bool value);
 
+// Numbers 1..255 separated by "-" (read from at most 1000 characters); written as 3-7-12.
 TByteSet GLB_read_ini_byte_set(const std::string& section, const std::string& key,
                                const TByteSet& default_set);
 TByteSet GLB_read_ini_byte_set(const std::string& file, const std::string& section,
@@ -75,7 +80,8 @@ std::string GLB_rect_to_string(int left, int top, int right, int bottom);
 TRect GLB_string_to_rect(const std::string& text, bool& error);
 // The text before the first ","; list keeps what follows that comma (empty when none).
 std::string GLB_cut_first_item(std::string& list);
-// The trimmed text as an integer, or default_value with error set.
+// The trimmed text as an integer, or default_value when it is not a whole number that fits an
+// int; error tells whether this conversion failed.
 int GLB_string_to_int(const std::string& text, int default_value, bool& error);
 
 } // namespace velmora

@@ -13,7 +13,8 @@ class Ttextfile_handler
   public:
     // Finds the file with GLB_find_file and parses it. Missing or unreadable:
     // "The text file "<path>" was not found!" through GLB_fatal_error when fatal_if_missing,
-    // else through GLB_message (stop icon) leaving the handler empty.
+    // else through GLB_message (stop icon) leaving the handler empty. Sections named again keep
+    // their first appearance; the repeats are shown in one message (stop icon).
     Ttextfile_handler(const std::string& file_name, bool fatal_if_missing, bool* found = nullptr);
     // Parses text already in memory (tests, fuzzing). Errors are collected, not shown.
     static Ttextfile_handler from_text(const std::string& contents);
