@@ -638,6 +638,19 @@ TEST(DemoCollectionTest, RefusesBadOptionsAndWritesNothing)
     }
 }
 
+TEST(DemoCollectionTest, WritingAnotherEditionIntoTheFolderLeavesNoStaleTable)
+{
+    TempDir dir;
+    TDemoOptions options;
+    options.edition = 101; // offers the alternative orders
+    demo::generate_demo_collection(options, dir.path().string());
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / "syst_ord.txt"));
+    options.edition = 110; // does not
+    demo::generate_demo_collection(options, dir.path().string());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "syst_ord.txt"));
+    EXPECT_EQ(test::read_file(dir.path() / GLB_edition_file_name), "-3863\r\n");
+}
+
 TEST(DemoCollectionTest, OutputFolderThatIsAFileIsAnError)
 {
     TempDir dir;

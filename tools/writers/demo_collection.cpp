@@ -29,6 +29,8 @@ TDemoCollection generate_demo_collection(const TDemoOptions& options, const std:
     const std::string folder = GLB_with_trailing_backslash(out_dir);
     write_demo_edition_file(collection, folder);
     write_demo_tables(collection, folder);
+    // Each kind of media file is one more step here, written from the same description by its
+    // own function (sounds, audio-CD tracks, pictures, maps, site descriptions, voices).
     return collection;
 }
 

@@ -218,7 +218,8 @@ std::string check_demo_options(const TDemoOptions& options);
 // std::invalid_argument for options that check_demo_options refuses.
 TDemoCollection build_demo_collection(const TDemoOptions& options);
 
-// Writes "PROGR_NM.TXT" and every data table into folder (ending in a separator).
+// Writes "PROGR_NM.TXT" and every data table into folder (ending in a separator); a table the
+// collection does not have is removed from the folder.
 void write_demo_edition_file(const TDemoCollection& collection, const std::string& folder);
 void write_demo_tables(const TDemoCollection& collection, const std::string& folder);
 

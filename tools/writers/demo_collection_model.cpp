@@ -87,8 +87,13 @@ TGeography geography_for(const TEdition& edition)
     geography.word = title_word(edition.english_title);
     if (edition.number == 101)
     {
+        // The scheme's names of its home countries, in the language of this collection (the
+        // scheme takes it from the running edition).
+        const TEdition running = GLB_edition();
+        GLB_set_edition(edition);
         for (int area = TWestrelArea::home_country_1; area <= TWestrelArea::home_country_3; ++area)
             geography.home_countries.push_back(TWestrelArea::display_name(area));
+        GLB_set_edition(running);
     }
     for (const std::string& country : edition.home_countries)
         if (!country.empty())
@@ -977,7 +982,8 @@ const TDemoAudioCD* TDemoCollection::find_audio_cd(int disc_number) const
 
 bool demo_edition_code(int edition, int& code)
 {
-    // The first code of each edition's row; it selects the English version.
+    // The first code of each edition's row. In two-language rows it selects English only where
+    // English has its parity (so 101, 102, 107 and 108 start in their other language).
     static const int codes[] = {-18346, -15348, 5733, 13733, 8362,  13493, -9164, -3858,
                                 8735,   -3863,  1659, 18351, 27518, -3263, 13752, 25731};
     if (edition < 101 || edition > 116)

@@ -5,6 +5,7 @@
 #include "writers/table_writers.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace velmora::demo
 {
@@ -285,6 +286,13 @@ void write_systematic_orders(const TDemoCollection& collection, const std::strin
     writers::write_table(folder, "syst_ord.txt", table);
 }
 
+// A table that an earlier collection left in the folder and this one does not have.
+void remove_stale_table(const std::string& folder, const std::string& file_name)
+{
+    std::error_code ignored;
+    std::filesystem::remove(folder + file_name, ignored);
+}
+
 } // namespace
 
 void write_demo_tables(const TDemoCollection& collection, const std::string& folder)
@@ -300,6 +308,8 @@ void write_demo_tables(const TDemoCollection& collection, const std::string& fol
     write_recording_items(collection, folder);
     if (collection.has_other_orders)
         write_systematic_orders(collection, folder);
+    else
+        remove_stale_table(folder, "syst_ord.txt");
 }
 
 } // namespace velmora::demo
