@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <new>
 
 namespace velmora
@@ -21,21 +20,25 @@ std::size_t TOptionallyScrambleMemoryStream::marker_length()
 void TOptionallyScrambleMemoryStream::load_from_file(const std::string& file_name)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file_name, ec))
-        throw TStreamError("Cannot open file \"" + file_name + "\".");
-    std::ifstream in(file_name, std::ios::binary);
-    if (!in)
+    // Only plain files: a folder or a pipe would fail or block instead of giving a picture.
+    const bool plain_file = std::filesystem::is_regular_file(file_name, ec);
+    const std::uintmax_t size = plain_file ? std::filesystem::file_size(file_name, ec) : 0;
+    std::ifstream in;
+    if (plain_file && !ec)
+        in.open(file_name, std::ios::binary);
+    if (!in.is_open())
         throw TStreamError("Cannot open file \"" + file_name + "\".");
     std::vector<std::uint8_t> bytes;
     try
     {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes.resize(static_cast<std::size_t>(size));
     }
     catch (const std::bad_alloc&)
     {
-        throw TStreamError("Out of memory while reading \"" + file_name + "\".");
+        throw TStreamError("Not enough memory to read \"" + file_name + "\".");
     }
-    if (in.bad())
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::size_t>(in.gcount()) != bytes.size())
         throw TStreamError("Error reading file \"" + file_name + "\".");
     load_from_bytes(std::move(bytes));
 }

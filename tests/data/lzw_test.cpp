@@ -103,6 +103,11 @@ struct RoundTripCase
     Bytes data;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LzwRoundTrip : public LzwTest, public ::testing::WithParamInterface<RoundTripCase>
 {
 };
