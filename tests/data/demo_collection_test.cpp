@@ -542,8 +542,16 @@ TEST(DemoCollectionTest, DefaultCollectionHasEveryKindOfEntry)
             for (const demo::TDemoPicture& picture : species.pictures)
                 hidden_from_slide_show += !picture.in_slide_show;
         }
+    int without_place = 0, stretches_from_track_start = 0;
     for (const demo::TDemoRecording& recording : written.recordings)
+    {
         grouped += recording.group_number > 0;
+        without_place += recording.locality_key == written.localities.front().key;
+        stretches_from_track_start += !recording.is_file && recording.cd_offset_tenths < 0;
+    }
+    EXPECT_EQ(written.localities.front().name, "ZERO LOCATION");
+    EXPECT_GT(without_place, 0);
+    EXPECT_GT(stretches_from_track_start, 0);
 
     EXPECT_GT(groups[demo::demo_bird], 0);
     EXPECT_GT(groups[demo::demo_amphibian], 0);

@@ -787,7 +787,8 @@ void add_own_recordings(TDemoRandom& random, TDemoSpecies& species, const TSpeci
     if (global_index == 0)
     {
         // Two groups of recordings that belong together; every quality class; every way of
-        // giving a percentage; a probable subspecies; the length estimated for want of one.
+        // giving a percentage; a probable subspecies; the length estimated for want of one; a
+        // recording whose place is not known.
         const char qualities[] = {'A', 'B', 'X', ' '};
         for (std::size_t i = 0; i < 4; ++i)
         {
@@ -802,6 +803,7 @@ void add_own_recordings(TDemoRandom& random, TDemoSpecies& species, const TSpeci
             item.note_continued = i == 0 ? "Answered by a second bird." : item.note_continued;
         }
         collection.recordings[first].length_seconds = 0;
+        collection.recordings[first + 3].locality_key = collection.localities.front().key;
         // A tape letter left blank.
         TDemoRecording& blank = collection.recordings[first + 1];
         blank.tape_letter = ' ';
