@@ -26,8 +26,6 @@ class TArea
 {
   public:
     virtual ~TArea() = default;
-    TArea(const TArea&) = default;
-    TArea& operator=(const TArea&) = default;
 
     // Reads a distribution code string ("PE-BO-OT") and sets the areas it names; the set is not
     // cleared first. Strict (species data): a bad code is fatal, with name (the species'
@@ -66,6 +64,9 @@ class TArea
 
   protected:
     TArea(std::span<const char* const> codes, TAreaFrameKind frame_kind);
+    // Copies only as the scheme itself (no slicing through the base).
+    TArea(const TArea&) = default;
+    TArea& operator=(const TArea&) = default;
 
   private:
     std::vector<std::uint8_t> flags_;
