@@ -1,0 +1,33 @@
+#pragma once
+// Small drawing and placing helpers of the pop-up windows and the option pages.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+namespace velmora
+{
+
+// A 1-pixel black frame on the edge of a window's client area.
+void draw_window_frame(QPainter& painter, const QRect& client_area);
+
+struct TFrameBox
+{
+    QSize size;
+    bool visible = true;
+};
+
+// Option frames one below the other: the first at (30, 10), each next one at the previous
+// frame's left and 10 pixels below its bottom. A frame that would end less than 5 pixels above
+// the page's bottom while its left is below 100 starts a second column at page width / 2 + 30,
+// top 10. Invisible frames keep their place out of the count (their entry is left as it is).
+std::vector<QPoint> frame_positions(const std::vector<TFrameBox>& frames, QSize page_client);
+
+// The same on widgets: moves each visible frame.
+void place_frames(const std::vector<QWidget*>& frames, QSize page_client);
+
+} // namespace velmora
