@@ -9,6 +9,8 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/textfile.h"
+#include "data/collection.h"
+#include "data/load_collection.h"
 #include "platform/automated_messages.h"
 #include "platform/instance_lock.h"
 #include "platform/messages.h"
@@ -92,6 +94,14 @@ std::unique_ptr<Ttextfile_handler> load_text_file()
     return texts;
 }
 
+std::unique_ptr<Tdata> load_collection_with_wait_cursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto data = load_collection();
+    QApplication::restoreOverrideCursor();
+    return data;
+}
+
 std::string instance_lock_name()
 {
     return std::string("Velmora Mutex") + GLB_edition().title + " " + GLB_edition().version;
@@ -121,9 +131,10 @@ int run(int argc, char** argv, QApplication& app)
     set_up_core_globals(argc > 0 ? argv[0] : nullptr);
     const auto texts = load_text_file();
     identify_edition();
-    // Later steps of the order join here as their subsystems arrive: the audio-CD checker and
-    // the area schemes, the collection (with the wait cursor), the text sections of the
-    // windows' modules.
+    // The audio-CD checker joins here with the players; the area schemes need no start-up.
+    const std::unique_ptr<Tdata> data = load_collection_with_wait_cursor();
+    GLB_set_base_directory_changed_handler([&data] { data->reset_cached_media_state(); });
+    // The text sections of the windows' modules are read when their windows are made.
     settle_base_directory();
     const int text_size =
         GLB_read_ini_integer(GLB_general_section, text_size_key, default_text_size);
@@ -144,6 +155,8 @@ int run(int argc, char** argv, QApplication& app)
     // Shut-down, in reverse order of start-up.
     GLB_write_ini_integer(GLB_general_section, text_size_key, text_size);
     write_base_directory_settings();
+    GLB_set_base_directory_changed_handler(nullptr);
+    data->write_audio_cd_settings();
     GLB_set_textfile(nullptr);
     GLB_set_folder_dialog(nullptr);
     GLB_set_messages(nullptr);

@@ -1,5 +1,8 @@
 #include "app/program_runner.h"
 
+#include "core/edition.h"
+#include "writers/demo_collection.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -29,6 +32,14 @@ ProgramFolder::ProgramFolder(const std::string& code) : runtime_dir_(dir_.file("
 {
     fs::create_directories(runtime_dir_);
     fs::permissions(runtime_dir_, fs::perms::owner_all);
+    // The collection of the edition the code selects (the fallback edition for none).
+    TEdition edition;
+    edition_from_code(code.empty() ? 0 : std::stoi(code), edition);
+    demo::TDemoOptions options;
+    options.edition = edition.number;
+    options.families = 3;
+    demo::generate_demo_collection(options, dir_.path().string());
+    fs::remove(dir_.path() / "PROGR_NM.TXT");
     fs::copy_file(program_path(), dir_.path() / "velmora");
     fs::copy_file(source_dir() / "resources/Velmora.txt", dir_.path() / "Velmora.txt");
     if (!code.empty())

@@ -25,8 +25,8 @@ struct LoggedBox
 class ProgramFolder
 {
   public:
-    // A folder holding the program, its text file and an edition file with the given code
-    // (no edition file when code is empty).
+    // A folder holding the program, its text file, a small demo collection of the edition and
+    // an edition file with the given code (no edition file when code is empty).
     explicit ProgramFolder(const std::string& code = "1659");
 
     const TempDir& dir() const { return dir_; }
