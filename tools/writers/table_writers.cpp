@@ -21,17 +21,17 @@ void TTableLines::record()
     lines_.push_back(GLB_record_header);
 }
 
-void TTableLines::field(const std::string& text)
+void TTableLines::field(std::string text)
 {
     if (text.rfind(GLB_header_start, 0) == 0)
         throw std::invalid_argument("a table field may not begin with \"@#[\": " + text);
-    lines_.push_back(text);
+    lines_.push_back(std::move(text));
 }
 
-void TTableLines::fields(const std::vector<std::string>& texts)
+void TTableLines::fields(std::vector<std::string> texts)
 {
-    for (const std::string& text : texts)
-        field(text);
+    for (std::string& text : texts)
+        field(std::move(text));
 }
 
 void write_table(const std::string& folder, const std::string& file_name, const TTableLines& table)

@@ -16,8 +16,8 @@ class TTableLines
     void section(const std::string& name);
     void record();
     // Throws std::invalid_argument for a field that would read as a header.
-    void field(const std::string& text);
-    void fields(const std::vector<std::string>& texts);
+    void field(std::string text);
+    void fields(std::vector<std::string> texts);
 
     const std::vector<std::string>& lines() const { return lines_; }
 
