@@ -26,7 +26,7 @@ enum class TLookupStatus
 struct TLookup
 {
     TLookupStatus status = TLookupStatus::missing;
-    std::string path; // found: the path with the names as they are on the disc
+    std::string path; // found: the names as they are on the disc; a folder ends in a separator
     bool found() const { return status == TLookupStatus::found; }
 };
 

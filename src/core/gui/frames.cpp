@@ -1,0 +1,60 @@
+#include "core/gui/frames.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace velmora
+{
+
+namespace
+{
+
+constexpr QPoint first_frame_position(30, 10);
+constexpr int frame_gap = 10;
+constexpr int bottom_room = 5;
+constexpr int first_column_limit = 100;
+
+} // namespace
+
+void draw_window_frame(QPainter& painter, const QRect& client_area)
+{
+    painter.save();
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(client_area.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+std::vector<QPoint> frame_positions(const std::vector<TFrameBox>& frames, QSize page_client)
+{
+    std::vector<QPoint> positions(frames.size());
+    bool first = true;
+    QPoint next = first_frame_position;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        if (!frames[i].visible)
+            continue;
+        QPoint position = first ? first_frame_position : next;
+        first = false;
+        const int bottom = position.y() + frames[i].size.height();
+        if (page_client.height() - bottom < bottom_room && position.x() < first_column_limit)
+            position = QPoint(page_client.width() / 2 + first_frame_position.x(),
+                              first_frame_position.y());
+        positions[i] = position;
+        next = QPoint(position.x(), position.y() + frames[i].size.height() + frame_gap);
+    }
+    return positions;
+}
+
+void place_frames(const std::vector<QWidget*>& frames, QSize page_client)
+{
+    std::vector<TFrameBox> boxes;
+    for (const QWidget* frame : frames)
+        boxes.push_back({frame->size(), !frame->isHidden()});
+    const std::vector<QPoint> positions = frame_positions(boxes, page_client);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (boxes[i].visible)
+            frames[i]->move(positions[i]);
+}
+
+} // namespace velmora

@@ -1,0 +1,54 @@
+#include "core/gui/help.h"
+
+#include "core/file_search.h"
+#include "core/files.h"
+#include "core/globals.h"
+#include "platform/messages.h"
+
+namespace velmora
+{
+
+namespace
+{
+
+std::string relative_page(const std::string& page_name)
+{
+    return std::string(GLB_help_folder) + GLB_separator + page_name;
+}
+
+} // namespace
+
+std::string GLB_help_page(const std::string& page_name)
+{
+    std::string path;
+    if (GLB_find_file(relative_page(page_name), path) && GLB_is_file(path))
+        return path;
+    const std::string installed =
+        std::string(VELMORA_DATA_DIR) + GLB_separator + relative_page(page_name);
+    return GLB_is_file(installed) ? installed : std::string();
+}
+
+bool GLB_help_contents()
+{
+    const std::string page = GLB_help_page(GLB_help_contents_page);
+    if (page.empty())
+    {
+        GLB_message("The help file \"" + relative_page(GLB_help_contents_page) +
+                        "\" was not found.",
+                    mb::icon_stop);
+        return false;
+    }
+    return GLB_open_document(page);
+}
+
+bool GLB_help_context(int context)
+{
+    const std::string page = GLB_help_page(std::to_string(context) + ".html");
+    if (page.empty())
+        return GLB_help_contents();
+    return GLB_open_document(page);
+}
+
+void GLB_close_help() {}
+
+} // namespace velmora

@@ -1,0 +1,290 @@
+#include "core/gui/marked_up_text.h"
+
+#include "platform/qt_text.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <algorithm>
+
+namespace velmora
+{
+
+namespace
+{
+
+const QColor black(0, 0, 0);
+
+// The font, colour and link state while a text is read from left to right.
+struct TMarkupState
+{
+    QFont font;
+    QColor colour;
+    bool underline = false;
+    int link_index = -1; // of the link being read, or of the last one
+
+    // Applies a markup character; returns how far the drawing position moves.
+    int apply(char mark)
+    {
+        switch (mark)
+        {
+        case markup::italic:
+        {
+            const bool was_italic = font.italic();
+            font.setItalic(!was_italic);
+            return was_italic ? 1 : 0;
+        }
+        case markup::bold:
+            font.setBold(!font.bold());
+            break;
+        case markup::underline:
+            underline = !underline;
+            if (underline)
+                ++link_index;
+            break;
+        case markup::smaller:
+            resize(-1);
+            break;
+        case markup::larger:
+            resize(1);
+            break;
+        case markup::red:
+            colour = colour == black ? GLB_markup_red() : black;
+            break;
+        case markup::green:
+            colour = colour == black ? GLB_markup_green() : black;
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+
+    void resize(int pixels)
+    {
+        const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        font.setPixelSize(std::max(1, size + pixels));
+    }
+};
+
+int baseline_for(TVerticalAlignment alignment, int y, int ascent, int descent)
+{
+    switch (alignment)
+    {
+    case TVerticalAlignment::top:
+        return y + ascent;
+    case TVerticalAlignment::bottom:
+        return y - descent;
+    case TVerticalAlignment::baseline:
+        break;
+    }
+    return y;
+}
+
+// Lays out lines one after the other; keeps the markup state between lines and calls.
+class TLayoutBuilder
+{
+  public:
+    TLayoutBuilder(const QFont& font, const QColor& colour, TVerticalAlignment alignment)
+        : state_{font, colour}, alignment_(alignment)
+    {
+    }
+
+    // One line without line breaks, from x on the given y; returns the x after it.
+    int add_line(const std::string& line, int x, int y)
+    {
+        std::string run;
+        for (const char c : line)
+        {
+            if (!markup::is_run_mark(c))
+            {
+                run += c;
+                continue;
+            }
+            x = add_run(run, x, y);
+            run.clear();
+            x += state_.apply(c);
+        }
+        return add_run(run, x, y);
+    }
+
+    TTextLayout& layout() { return layout_; }
+    const TMarkupState& state() const { return state_; }
+
+  private:
+    int add_run(const std::string& text, int x, int y)
+    {
+        if (text.empty())
+            return x;
+        const QFontMetrics metrics(state_.font);
+        TTextRun run;
+        run.text = to_qstring(text);
+        run.font = state_.font;
+        run.colour = state_.colour;
+        run.underlined = state_.underline;
+        run.x = x;
+        run.width = metrics.horizontalAdvance(run.text);
+        run.ascent = metrics.ascent();
+        run.descent = metrics.descent();
+        run.baseline = baseline_for(alignment_, y, run.ascent, run.descent);
+        if (run.underlined)
+            layout_.links.push_back({run.x, run.x + run.width, run.baseline - run.ascent,
+                                     run.baseline + 1, text, state_.link_index});
+        layout_.runs.push_back(run);
+        x += run.width;
+        if (state_.font.italic())
+            x += 2;
+        return x;
+    }
+
+    TMarkupState state_;
+    TVerticalAlignment alignment_;
+    TTextLayout layout_;
+};
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts(1);
+    for (const char c : text)
+    {
+        if (c == separator)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+// Every run of a link carries the whole link's words.
+void join_link_texts(std::vector<TLinkRun>& links)
+{
+    for (std::size_t first = 0; first < links.size();)
+    {
+        std::size_t last = first;
+        std::string words;
+        for (; last < links.size() && links[last].link_index == links[first].link_index; ++last)
+            words += links[last].text;
+        for (std::size_t i = first; i < last; ++i)
+            links[i].text = words;
+        first = last;
+    }
+}
+
+// Width of a line from the given markup state; the state moves past the line.
+int measure_line(const std::string& line, TMarkupState& state)
+{
+    TLayoutBuilder builder(state.font, state.colour, TVerticalAlignment::baseline);
+    const std::string measured = line.substr(0, GLB_measured_line_limit);
+    const int width = builder.add_line(measured, 0, 0);
+    state = builder.state();
+    return width;
+}
+
+} // namespace
+
+QColor GLB_link_colour()
+{
+    return QColor(0, 255, 0);
+}
+
+QColor GLB_highlight_colour()
+{
+    return QColor(0, 255, 255);
+}
+
+QColor GLB_markup_red()
+{
+    return QColor(255, 0, 0);
+}
+
+QColor GLB_markup_green()
+{
+    return QColor(0, 170, 0);
+}
+
+TTextLayout layout_marked_up_text(const std::string& text, QPoint position, int line_height,
+                                  const QFont& font, const QColor& colour,
+                                  TVerticalAlignment alignment)
+{
+    const std::vector<std::string> lines = split(text, markup::line_break);
+    TLayoutBuilder builder(font, colour, alignment);
+    const int line_count = static_cast<int>(lines.size());
+    int y = position.y() - (line_count - 1) * line_height;
+    int x = position.x();
+    int widest = 0;
+    for (int i = 0; i < line_count; ++i)
+    {
+        if (i > 0)
+        {
+            x = position.x();
+            y += line_height;
+        }
+        x = builder.add_line(lines[i].substr(0, GLB_drawn_line_limit), x, y);
+        widest = std::max(widest, x - position.x());
+    }
+    TTextLayout& layout = builder.layout();
+    layout.line_count = line_count;
+    layout.end = QPoint(x, position.y());
+    layout.widest_line = widest;
+    join_link_texts(layout.links);
+    return std::move(layout);
+}
+
+int marked_up_line_width(const std::string& line, const QFont& font)
+{
+    TMarkupState state{font, black};
+    return measure_line(line, state);
+}
+
+TWrappedText wrap_marked_up_text(const std::string& text, int width, const QFont& font)
+{
+    TWrappedText result;
+    result.line_count = 0;
+    TMarkupState state{font, black};
+    auto finish_line = [&](const std::string& line)
+    {
+        result.text += line;
+        result.widest_line = std::max(result.widest_line, measure_line(line, state));
+        ++result.line_count;
+    };
+    bool first_paragraph = true;
+    for (const std::string& paragraph : split(text, markup::line_break))
+    {
+        if (!first_paragraph)
+            result.text += markup::line_break;
+        first_paragraph = false;
+        const std::vector<std::string> words = split(paragraph, ' ');
+        std::string line = words.front();
+        for (std::size_t i = 1; i < words.size(); ++i)
+        {
+            const std::string candidate = line + ' ' + words[i];
+            TMarkupState trial = state;
+            if (width - measure_line(candidate, trial) > GLB_wrap_margin)
+            {
+                line = candidate;
+                continue;
+            }
+            finish_line(line);
+            result.text += markup::line_break;
+            line = words[i];
+        }
+        finish_line(line);
+    }
+    result.line_count = std::max(1, result.line_count);
+    return result;
+}
+
+TLinkHit find_link(const std::vector<TLinkRun>& links, int x, int y, int font_height, int limit)
+{
+    const int lowest = std::min(y + font_height, limit);
+    TLinkHit hit;
+    for (const TLinkRun& link : links)
+    {
+        if (x < link.left || x >= link.right || link.underline_y < y || link.underline_y > lowest)
+            continue;
+        if (!hit.found || link.underline_y < hit.y)
+            hit = {true, link.underline_y, &link};
+    }
+    return hit;
+}
+
+} // namespace velmora
