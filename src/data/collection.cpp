@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,9 +23,18 @@ constexpr const char* ssp_section = "SSP";
 constexpr const char* map_window_section = "QL_MAPWN";
 constexpr int first_hemisphere_label_line = 10;
 
-unsigned char folded(char c)
+// Index keys are compared often while loading: upper-case each byte through a table.
+const std::array<unsigned char, 256>& fold_table()
 {
-    return static_cast<unsigned char>(GLB_upper_case_char(c));
+    static const std::array<unsigned char, 256> table = []
+    {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[static_cast<std::size_t>(c)] =
+                static_cast<unsigned char>(GLB_upper_case_char(static_cast<char>(c)));
+        return t;
+    }();
+    return table;
 }
 
 bool contains(const std::string& text, const std::string& part)
@@ -69,11 +79,12 @@ std::string hemisphere_label(int line)
 
 bool TCaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const
 {
+    const std::array<unsigned char, 256>& fold = fold_table();
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i)
     {
-        const unsigned char x = folded(a[i]);
-        const unsigned char y = folded(b[i]);
+        const unsigned char x = fold[static_cast<unsigned char>(a[i])];
+        const unsigned char y = fold[static_cast<unsigned char>(b[i])];
         if (x != y)
             return x < y;
     }

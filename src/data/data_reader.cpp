@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace velmora
 {
@@ -145,10 +146,13 @@ bool TDataReader::read_section(const std::string& name, bool required, int max_f
         return true;
     while (fields.count() < max_fields && !current_line_.starts_with(GLB_header_start))
     {
-        fields.add(current_line_);
         if (!lines_remain())
+        {
+            // The last line stays the current line as well.
+            fields.add(current_line_);
             break;
-        current_line_ = read_line();
+        }
+        fields.add(std::exchange(current_line_, read_line()));
     }
     return true;
 }
