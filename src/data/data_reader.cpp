@@ -163,6 +163,11 @@ void TDataReader::corrupt_file_error(const std::string& file_name, int error_num
     GLB_fatal_error(corrupt_file_message(file_name, error_number, hint));
 }
 
+void TDataReader::too_many_records_error() const
+{
+    GLB_fatal_error("File \"" + file_name_ + "\" holds more records than a collection can have!");
+}
+
 void TDataReader::missing_section(const std::string& header) const
 {
     GLB_fatal_error(texts_.before_path + file_name_ + "\n" + texts_.before_header + " \"" + header +

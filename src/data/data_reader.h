@@ -39,8 +39,12 @@ TMissingSectionTexts missing_section_texts_from_textfile();
 inline constexpr const char* GLB_header_start = "@#[";
 inline constexpr const char* GLB_record_header = "@#[]";
 inline constexpr const char* GLB_linefeed_replacer = "LINEFEED_ONLY_REPLACER";
-// Larger files are refused as damaged: the biggest collections' tables are a few megabytes.
-inline constexpr std::size_t GLB_max_data_file_size = 256u * 1024u * 1024u;
+// Larger files are refused as damaged: the biggest collections' tables are about 20 megabytes.
+inline constexpr std::size_t GLB_max_data_file_size = 128u * 1024u * 1024u;
+// A table with more records than this is refused as damaged, so that a file of nothing but
+// record headers cannot make the program allocate without bound (the biggest collections have
+// some 120 000 species and 220 000 recordings).
+inline constexpr int GLB_max_table_records = 1'000'000;
 
 class TDataReader
 {
@@ -62,6 +66,8 @@ class TDataReader
     // Fatal: "<file_name> corrupt! Error <number>\nhint: "<hint>"" in the edition's language.
     [[noreturn]] void corrupt_file_error(const std::string& file_name, int error_number,
                                          const std::string& hint) const;
+    // Fatal: the open file holds more than GLB_max_table_records records.
+    [[noreturn]] void too_many_records_error() const;
 
     // The full path of the open file (the last candidate when the file was not found).
     const std::string& current_file_name() const { return file_name_; }

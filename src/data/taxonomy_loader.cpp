@@ -15,6 +15,32 @@ namespace velmora
 namespace
 {
 
+// Reads the records of the open table one by one; a table with more records than any collection
+// has is fatal.
+class TRecordReader
+{
+  public:
+    TRecordReader(TDataReader& reader, int max_fields, int max_records = GLB_max_table_records)
+        : reader_(reader), max_fields_(max_fields), max_records_(max_records)
+    {
+    }
+
+    bool next(TFields& fields)
+    {
+        if (!reader_.read_section("", false, max_fields_, fields))
+            return false;
+        if (++count_ > max_records_)
+            reader_.too_many_records_error();
+        return true;
+    }
+
+  private:
+    TDataReader& reader_;
+    int max_fields_;
+    int max_records_;
+    int count_ = 0;
+};
+
 bool contains(const std::string& text, char c)
 {
     return text.find(c) != std::string::npos;
@@ -366,7 +392,8 @@ void load_maps(Tdata& data)
     TDataReader& reader = data.reader();
     reader.open_data_file(GLB_maps_file_name, true);
     TFields fields;
-    while (reader.read_section("", false, table_limits::map_fields, fields))
+    TRecordReader records(reader, table_limits::map_fields);
+    while (records.next(fields))
     {
         auto map = std::make_unique<Tmap_data>();
         map->name = fields[1];
@@ -385,7 +412,8 @@ void load_people(Tdata& data)
     TDataReader& reader = data.reader();
     reader.open_data_file(GLB_people_file_name, true);
     TFields fields;
-    while (reader.read_section("", false, table_limits::person_fields, fields))
+    TRecordReader records(reader, table_limits::person_fields);
+    while (records.next(fields))
     {
         auto person = std::make_unique<Tperson>();
         person->name = fields[1];
@@ -423,15 +451,13 @@ void load_species(Tdata& data)
     const TSpeciesReader species_reader(data);
     TFields fields;
     reader.open_data_file(GLB_scientific_names_file_name, true);
+    TRecordReader records(reader, table_limits::species_fields, table_limits::max_species);
     int n = 1;
     for (Tfamily* family = data.first_family(GLB_first_order); family; family = family->next, ++n)
     {
         reader.read_section(species_section_name(n), true, table_limits::species_fields, fields);
-        while (reader.current_line() == GLB_record_header)
-        {
-            reader.read_section("", true, table_limits::species_fields, fields);
+        while (reader.current_line() == GLB_record_header && records.next(fields))
             species_reader.add_species(*family, fields);
-        }
     }
 
     reader.open_data_file(GLB_taxa_file_name, true);
@@ -459,7 +485,8 @@ void load_localities(Tdata& data)
     const bool hides_home_country =
         edition.number == 111 || edition.number == 113 || edition.number == 115;
     TFields fields;
-    while (reader.read_section("", false, table_limits::locality_fields, fields))
+    TRecordReader records(reader, table_limits::locality_fields);
+    while (records.next(fields))
     {
         auto locality = std::make_unique<Tlocality>();
         locality->key = fields[1];

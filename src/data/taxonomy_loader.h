@@ -34,6 +34,9 @@ inline constexpr int species_fields = 1600;
 inline constexpr int locality_fields = 9;
 inline constexpr int order_family_fields = 300;
 inline constexpr int order_species_fields = 5000;
+// Species in all families together: collections have up to 300 families of up to 400 species;
+// more records than this are a damaged table.
+inline constexpr int max_species = 400'000;
 } // namespace table_limits
 
 // mapsdata.txt.

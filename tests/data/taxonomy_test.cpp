@@ -442,6 +442,14 @@ TEST_F(TaxonomyTest, MissingTablesAndSections)
               "Missing section in " + dir.file("names_sc.txt") + "\nSearched \"@#[SPECIES 1]\" .");
 }
 
+TEST_F(TaxonomyTest, ATableOfNothingButRecordHeadersIsRefused)
+{
+    table("people.txt", TLines(GLB_max_table_records + 1, "@#[]"));
+    EXPECT_EQ(fatal_text([&] { load_people(data); }),
+              "File \"" + dir.file("people.txt") +
+                  "\" holds more records than a collection can have!");
+}
+
 TEST_F(TaxonomyTest, Localities)
 {
     set_edition(111, true);
