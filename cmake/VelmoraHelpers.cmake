@@ -10,6 +10,10 @@ target_include_directories(velmora_common_cfg INTERFACE ${PROJECT_SOURCE_DIR}/sr
 if(VELMORA_WERROR)
   target_compile_options(velmora_common_cfg INTERFACE -Werror)
 endif()
+if(VELMORA_FUZZ)
+  # Coverage for libFuzzer in every library, not only in the fuzz targets' own files.
+  target_compile_options(velmora_common_cfg INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(VELMORA_SANITIZE)
   target_compile_options(velmora_common_cfg INTERFACE -fsanitize=${VELMORA_SANITIZE} -fno-omit-frame-pointer)
   target_link_options(velmora_common_cfg INTERFACE -fsanitize=${VELMORA_SANITIZE})
