@@ -1,0 +1,77 @@
+#include "core/gui/frames.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace velmora
+{
+namespace
+{
+
+TEST(FramePositions, FramesGoBelowEachOtherThenIntoASecondColumn)
+{
+    const QSize page(600, 300);
+    const std::vector<TFrameBox> frames{
+        {{200, 100}, true},  // 10..110
+        {{200, 50}, false},  // invisible: skipped
+        {{200, 100}, true},  // 120..220
+        {{200, 70}, true},   // 230..300 would end 0 pixels above the bottom: second column
+        {{200, 100}, true},  // below it in the second column
+        {{200, 200}, true}}; // would end below the page, but the second column stays
+    const std::vector<QPoint> positions = frame_positions(frames, page);
+    ASSERT_EQ(positions.size(), frames.size());
+    EXPECT_EQ(positions[0], QPoint(30, 10));
+    EXPECT_EQ(positions[2], QPoint(30, 120));
+    EXPECT_EQ(positions[3], QPoint(330, 10));
+    EXPECT_EQ(positions[4], QPoint(330, 90));
+    EXPECT_EQ(positions[5], QPoint(330, 200));
+}
+
+TEST(FramePositions, AFrameEndingFivePixelsAboveTheBottomStays)
+{
+    const std::vector<QPoint> positions =
+        frame_positions({{{100, 100}, true}, {{100, 75}, true}}, QSize(400, 210));
+    EXPECT_EQ(positions[1], QPoint(30, 120)); // ends at 195 + ... 210 - 195 = 15
+    const std::vector<QPoint> moved =
+        frame_positions({{{100, 100}, true}, {{100, 86}, true}}, QSize(400, 210));
+    EXPECT_EQ(moved[1], QPoint(230, 10)); // would end at 206: 4 pixels above the bottom
+}
+
+TEST(PlaceFrames, MovesTheVisibleWidgets)
+{
+    QWidget page;
+    page.resize(600, 300);
+    QWidget first(&page);
+    QWidget hidden(&page);
+    QWidget second(&page);
+    first.resize(200, 100);
+    hidden.resize(200, 100);
+    second.resize(200, 100);
+    hidden.hide();
+    hidden.move(1, 2);
+    place_frames({&first, &hidden, &second}, page.size());
+    EXPECT_EQ(first.pos(), QPoint(30, 10));
+    EXPECT_EQ(hidden.pos(), QPoint(1, 2));
+    EXPECT_EQ(second.pos(), QPoint(30, 120));
+}
+
+TEST(WindowFrame, IsABlackLineOnTheEdgeOfTheClientArea)
+{
+    QImage image(50, 30, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        draw_window_frame(painter, image.rect());
+    }
+    const QColor black(Qt::black);
+    for (const QPoint p : {QPoint(0, 0), QPoint(49, 0), QPoint(0, 29), QPoint(49, 29),
+                           QPoint(25, 0), QPoint(25, 29), QPoint(0, 15), QPoint(49, 15)})
+        EXPECT_EQ(image.pixelColor(p), black) << p.x() << "," << p.y();
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(25, 15), QColor(Qt::white));
+}
+
+} // namespace
+} // namespace velmora
