@@ -169,15 +169,49 @@ void join_link_texts(std::vector<TLinkRun>& links)
     }
 }
 
-// Width of a line from the given markup state; the state moves past the line.
-int measure_line(const std::string& line, TMarkupState& state)
+// Measures a line as it grows, word by word, without laying it out: the runs closed so far are
+// summed, only the open run is measured again.
+class TLineMeasure
 {
-    TLayoutBuilder builder(state.font, state.colour, TVerticalAlignment::baseline);
-    const std::string measured = line.substr(0, GLB_measured_line_limit);
-    const int width = builder.add_line(measured, 0, 0);
-    state = builder.state();
-    return width;
-}
+  public:
+    explicit TLineMeasure(const TMarkupState& start) : state_(start), metrics_(start.font) {}
+
+    // Takes the text, up to the measured limit of the line.
+    void append(const std::string& text)
+    {
+        for (const char c : text)
+        {
+            if (length_++ >= GLB_measured_line_limit)
+                return;
+            if (!markup::is_run_mark(c))
+            {
+                open_run_ += c;
+                continue;
+            }
+            closed_width_ += open_run_width();
+            open_run_.clear();
+            closed_width_ += state_.apply(c);
+            metrics_ = QFontMetrics(state_.font);
+        }
+    }
+
+    int width() const { return closed_width_ + open_run_width(); }
+    const TMarkupState& state() const { return state_; }
+
+  private:
+    int open_run_width() const
+    {
+        if (open_run_.empty())
+            return 0;
+        return metrics_.horizontalAdvance(to_qstring(open_run_)) + (state_.font.italic() ? 2 : 0);
+    }
+
+    TMarkupState state_;
+    QFontMetrics metrics_;
+    std::string open_run_;
+    int closed_width_ = 0;
+    int length_ = 0;
+};
 
 } // namespace
 
@@ -231,8 +265,9 @@ TTextLayout layout_marked_up_text(const std::string& text, QPoint position, int 
 
 int marked_up_line_width(const std::string& line, const QFont& font)
 {
-    TMarkupState state{font, black};
-    return measure_line(line, state);
+    TLineMeasure measure(TMarkupState{font, black});
+    measure.append(line);
+    return measure.width();
 }
 
 TWrappedText wrap_marked_up_text(const std::string& text, int width, const QFont& font)
@@ -240,10 +275,10 @@ TWrappedText wrap_marked_up_text(const std::string& text, int width, const QFont
     TWrappedText result;
     result.line_count = 0;
     TMarkupState state{font, black};
-    auto finish_line = [&](const std::string& line)
+    auto finish_line = [&](const TLineMeasure& line)
     {
-        result.text += line;
-        result.widest_line = std::max(result.widest_line, measure_line(line, state));
+        result.widest_line = std::max(result.widest_line, line.width());
+        state = line.state();
         ++result.line_count;
     };
     bool first_paragraph = true;
@@ -253,19 +288,24 @@ TWrappedText wrap_marked_up_text(const std::string& text, int width, const QFont
             result.text += markup::line_break;
         first_paragraph = false;
         const std::vector<std::string> words = split(paragraph, ' ');
-        std::string line = words.front();
+        TLineMeasure line(state);
+        line.append(words.front());
+        result.text += words.front();
         for (std::size_t i = 1; i < words.size(); ++i)
         {
-            const std::string candidate = line + ' ' + words[i];
-            TMarkupState trial = state;
-            if (width - measure_line(candidate, trial) > GLB_wrap_margin)
+            const std::string spaced_word = ' ' + words[i];
+            TLineMeasure longer = line;
+            longer.append(spaced_word);
+            if (width - longer.width() > GLB_wrap_margin)
             {
-                line = candidate;
+                line = std::move(longer);
+                result.text += spaced_word;
                 continue;
             }
             finish_line(line);
-            result.text += markup::line_break;
-            line = words[i];
+            result.text += markup::line_break + words[i];
+            line = TLineMeasure(state);
+            line.append(words[i]);
         }
         finish_line(line);
     }

@@ -75,15 +75,6 @@ TLookup TCaseInsensitiveResolver::find_folder(const std::string& base, const std
     return find(base, relative, true);
 }
 
-std::vector<std::string> TCaseInsensitiveResolver::file_names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& [name, entry] : listing(GLB_with_trailing_backslash(folder)).exact)
-        if (!entry.is_folder)
-            names.push_back(name);
-    return names;
-}
-
 void TCaseInsensitiveResolver::forget()
 {
     listings_.clear();

@@ -42,9 +42,6 @@ class TCaseInsensitiveResolver
     TLookup find_file(const std::string& base, const std::string& relative);
     TLookup find_folder(const std::string& base, const std::string& relative);
 
-    // The names of the plain files of an existing folder, sorted (from the kept listing).
-    std::vector<std::string> file_names(const std::string& folder);
-
     // Forgets every listing; the next lookups read the folders again (after the user was asked
     // for the base directory, a disc may have been put in or files copied).
     void forget();

@@ -124,15 +124,6 @@ TEST_F(Resolver, KeepsListingsUntilTheBaseDirectoryChangesOrIsForgotten)
     EXPECT_EQ(resolver_.find_file(base(), "tapes/01/c.wav").path, dir_.file("tapes/01/c.wav"));
 }
 
-TEST_F(Resolver, ListsTheFilesOfAFolderInNameOrder)
-{
-    dir_.write("cd/Track 02.wav", "x");
-    dir_.write("cd/Track 01.wav", "x");
-    std::filesystem::create_directories(dir_.path() / "cd" / "sub");
-    EXPECT_EQ(resolver_.file_names(dir_.file("cd")),
-              (std::vector<std::string>{"Track 01.wav", "Track 02.wav"}));
-}
-
 TEST_F(Resolver, MatchesNamesBeyondAsciiInEitherEncoding)
 {
     // "Música" as the disc has it (UTF-8) and as the tables write it (Windows-1252).
