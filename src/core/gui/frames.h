@@ -24,7 +24,7 @@ struct TFrameBox
 // Option frames one below the other: the first at (30, 10), each next one at the previous
 // frame's left and 10 pixels below its bottom. A frame that would end less than 5 pixels above
 // the page's bottom while its left is below 100 starts a second column at page width / 2 + 30,
-// top 10. Invisible frames keep their place out of the count (their entry is left as it is).
+// top 10. Invisible frames are skipped; their entry stays (0, 0).
 std::vector<QPoint> frame_positions(const std::vector<TFrameBox>& frames, QSize page_client);
 
 // The same on widgets: moves each visible frame.

@@ -66,7 +66,8 @@ class TCaseInsensitiveResolver
     std::map<std::string, TListing> listings_; // by folder path (ending in a separator)
 };
 
-// The program's one resolver; its listings belong to the current base directory.
+// The program's one resolver; its listings belong to the current base directory. Used from the
+// user-interface thread only.
 TCaseInsensitiveResolver& GLB_media_resolver();
 
 // Base directory + relative path with the native separator, the names as the tables give them
