@@ -108,7 +108,6 @@ class TLayoutBuilder
     }
 
     TTextLayout& layout() { return layout_; }
-    const TMarkupState& state() const { return state_; }
 
   private:
     int add_run(const std::string& text, int x, int y)
