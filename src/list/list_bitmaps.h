@@ -1,0 +1,44 @@
+#pragma once
+// The eleven bitmaps of the species list's icons: fold plus and minus (large for regions,
+// families and species, little for a recording's details), the invisible stand-in of a species
+// with nothing to unfold, the indicators of pictures and recordings, and the little map. They
+// are drawn by the program itself and combined with the background (white parts do not show).
+
+#include <QImage>
+#include <QPoint>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace velmora
+{
+
+inline constexpr int SHST_list_bitmap_count = 11;
+
+// The program's bitmap of a resource name; none when the program has no bitmap of that name.
+std::optional<QImage> SHST_list_bitmap_resource(const std::string& name);
+
+class TListBitmaps
+{
+  public:
+    using TResourceLookup = std::function<std::optional<QImage>(const std::string& name)>;
+
+    // Loads the bitmaps by their resource names; the first one missing ends the program with
+    // "Bitmap " + name + " resource missing".
+    explicit TListBitmaps(const TResourceLookup& lookup = SHST_list_bitmap_resource);
+
+    // number 1..11.
+    const QImage& bitmap(int number) const;
+    // Where the bitmap stands against the drawing position.
+    static QPoint offset(int number);
+
+  private:
+    std::array<QImage, SHST_list_bitmap_count> bitmaps_;
+};
+
+// The program's one set, loaded at first use (the start-up loads it early so that a missing
+// bitmap ends the program before any window opens).
+const TListBitmaps& GLB_list_bitmaps();
+
+} // namespace velmora

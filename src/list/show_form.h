@@ -1,0 +1,171 @@
+#pragma once
+// The species list view: the borderless area that fills a main window above its status bar and
+// shows one list. It owns the list engine, scrolls vertically, paints the lines that fall into
+// the area to repaint, turns clicks into actions on the line under the mouse (fold and unfold,
+// pictures, maps, pop-up explanations, selection), moves the current line with the keys, and
+// tells the main window the current family and species for its status bar.
+
+#include "core/gui/list_fonts.h"
+#include "list/recording_texts.h"
+#include "list/show_form_actions.h"
+#include "list/show_renderer.h"
+#include "list/show_strings.h"
+#include "list/show_strings_data.h"
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace velmora
+{
+
+class Tdata;
+
+class TShowForm : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+  public:
+    // The scroll bar's line step; the mouse wheel scrolls three of them per notch.
+    static constexpr int line_step = 15;
+    static constexpr int wheel_steps = 3;
+    // Room below the last line.
+    static constexpr int room_below_list = 100;
+
+    TShowForm(const Tdata& data, QWidget* parent = nullptr,
+              const TListFonts& fonts = GLB_list_fonts(),
+              const TListBitmaps& bitmaps = GLB_list_bitmaps());
+    ~TShowForm() override;
+
+    // --- Collaborators; set them before filling.
+    void set_actions(TShowFormActions actions) { actions_ = std::move(actions); }
+    const TShowFormActions& actions() const { return actions_; }
+    // The thumbnails of the species and how to draw one; none: no small pictures.
+    void set_small_pictures(TSmallPictures* pictures, TSmallPictureDrawing drawing = {});
+    // The bars on the sound-bar lines; none: placeholders. The host outlives the view.
+    void set_sound_bar_host(TListSoundBarHost* host);
+    // What sounds where the list refuses a key or a click (the system beep by default).
+    void set_beep(std::function<void()> beep) { beep_ = std::move(beep); }
+    // A show window's list: its area is filled with the window colour before lines are drawn.
+    void set_show_window(bool show_window) { show_window_ = show_window; }
+
+    // --- Filling: creates the engine.
+    // A copy of another window's list; its first entry becomes current.
+    void fill_as_copy(const TShowStrings& other);
+    // From the settings and a saved view state ("Visible" text or parsed); the start position
+    // becomes the saved top entry's y and the saved current entry becomes current.
+    void fill_from_settings(const SHST_TShowStringsData& settings, const std::string& view_state);
+    void fill_from_settings(const SHST_TShowStringsData& settings, const TViewState& view_state);
+    bool is_filled() const { return engine_ != nullptr; }
+    // The engine; only after filling.
+    TShowStrings& engine() { return *engine_; }
+    const TShowStrings& engine() const { return *engine_; }
+
+    // --- Operations of the main window and the options.
+    // New names settings: every name line made again, repainted, status text updated.
+    void set_names(const TNameSettings& names);
+    // Everything folded, the first entry current, scrolled to the top.
+    void fold_all();
+    // Makes a line current (a sound bar that is clicked or starts playing).
+    void set_current_line(int line);
+    // Jumps to the next family or species whose shown names hold the text; false when none.
+    bool find(const std::string& text, bool from_top);
+    // The main window was activated or deactivated: the current line's highlight follows.
+    void set_active(bool active);
+
+    // --- State.
+    int scroll_position() const;
+    void scroll_to(int position);
+    int start_position() const { return start_position_; }
+    int quarter_height() const { return quarter_height_; }
+    // Offsets of list coordinates against the viewport's at the last paint (x 0, y minus the
+    // scroll position).
+    QPoint paint_offset() const { return paint_offset_; }
+    // " " and the current family and species.
+    const QString& status_text() const { return status_text_; }
+    // The highlight is drawn (the view has the focus or its window was activated).
+    bool shows_highlight() const { return highlighted_; }
+    // Where a line lies, in list coordinates.
+    TLinePlace line_place(int line) const;
+    // The viewport point (client coordinates) of a list point, and back.
+    QPoint to_client(QPoint list_point) const;
+    QPoint to_list(QPoint client_point) const;
+
+  signals:
+    // The first panel of the status bar: " " and the current entry's family and species.
+    void status_text_changed(const QString& text);
+    // Keys the main window handles.
+    void find_requested();
+    void find_again_requested();
+    void switch_window_requested(bool backwards);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    // Tab and Shift+Tab move the current line instead of the focus.
+    bool focusNextPrevChild(bool next) override;
+
+  private:
+    class TClick;
+
+    TListPaintContext paint_context() const;
+    void create_engine();
+    void after_fill();
+    void update_viewport();
+    void update_scroll_range();
+    void update_status_text();
+    void beep() const;
+    void close_popups();
+
+    // The first line to look at for the view's top, from the anchor of the last pass.
+    int first_line_in_view() const;
+    bool is_line_visible(int line) const;
+    void set_context_of(int line);
+    void make_current(int line);
+    void set_highlighted(bool highlighted);
+    // After an entry changed: new range, repaint, scroll when the engine asks for it.
+    void after_fold(const TFoldResult& result);
+
+    // Keys.
+    bool handle_control_key(int key);
+    void unfold_or_fold_current(TFoldMode mode);
+    void move_current(bool up);
+    void go_to_first_entry();
+    void go_to_last_entry();
+    void open_map_of_current();
+    void open_pictures_of_current();
+    // The species of the current line when it is a species name line, a sound bar or a quality
+    // letter.
+    Tspecies* current_species_for_keys() const;
+
+    const Tdata& data_;
+    const TListFonts& fonts_;
+    const TListBitmaps& bitmaps_;
+    std::unique_ptr<TShowStrings> engine_;
+    TShowFormActions actions_;
+    TSmallPictures* small_pictures_ = nullptr;
+    TSmallPictureDrawing small_picture_drawing_;
+    TListSoundBarHost* sound_bar_host_ = nullptr;
+    std::function<void()> beep_;
+    bool show_window_ = false;
+    int quarter_height_ = 0;
+    int start_position_ = 0;
+    bool start_position_taken_ = false;
+    QPoint paint_offset_;
+    QString status_text_;
+    bool highlighted_ = false;
+    bool hand_cursor_ = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,107 @@
+#pragma once
+// Where the lines of a species list lie and how they are painted. Keeps nothing: the list, the
+// bitmaps and the painter come in with each call, and every position is worked out from the
+// list's line heights and indents (list coordinates: y 0 is the top of the list).
+//
+// A line's drawing position: a line with an indent starts at that x, a line without one where
+// the content of the line before it ended; its height moves the position down before its content
+// is drawn. Texts stand on their baseline 12 pixels below the drawing position; wrapped texts
+// grow upward from there.
+
+#include "core/gui/marked_up_text.h"
+#include "list/list_bitmaps.h"
+#include "list/show_strings.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace velmora
+{
+
+class TListSoundBarHost;
+
+// Draws a species' thumbnail with its top-left corner at the point (the picture loader).
+using TSmallPictureDrawing =
+    std::function<void(QPainter& painter, QPoint top_left, const Tspecies& species)>;
+
+// Texts stand this far below the drawing position.
+inline constexpr int SHST_baseline_offset = 12;
+// A line further than this below the area to paint ends the pass.
+inline constexpr int SHST_paint_margin_below = 15;
+// Drawing starts with the line that reaches this far above the area to paint.
+inline constexpr int SHST_paint_margin_above = 150;
+// The height of a sound bar's slider (its placeholder's height).
+inline constexpr int SHST_sound_bar_height = 16;
+
+// The width of a sound bar for a recording: a square button, a gap of 2 and a slider that grows
+// with the logarithm of the length (at least 50).
+int SHST_sound_bar_width(const Tcupaitem& node);
+
+// What painting needs besides the painter.
+struct TListPaintContext
+{
+    const TShowStrings& list;
+    const TListBitmaps& bitmaps;
+    QColor window_colour = Qt::white;
+    // The line drawn with the highlight background (the current line while the view has the
+    // focus); -1: none.
+    int highlighted_line = -1;
+    // Fill the area with the window colour before drawing (show windows).
+    bool fill_background = false;
+    // Sound bars on the lines; none: each bar's place gets a plain placeholder.
+    const TListSoundBarHost* sound_bars = nullptr;
+    TSmallPictureDrawing small_picture; // none: a frame of the picture's size
+};
+
+// Where one line lies.
+struct TLinePlace
+{
+    int line = -1;
+    QPoint start;   // x where the line starts, y of the top of its box
+    QPoint content; // the drawing position of its content: start.x, top + height
+    int end_x = 0;  // the drawing position's x after the content
+    int bottom() const { return content.y(); }
+};
+
+// The icon a line shows (1..11, as the bitmaps are numbered), 0 for none.
+int SHST_icon_number(const Tshow_string_data& line);
+
+// The drawing position before a line: from the start of its row (the nearest line at or before
+// it with an indent), following every content in between.
+QPoint SHST_position_before(const TListPaintContext& context, int line);
+// Where the line lies when drawn from the position.
+TLinePlace SHST_place_line(const TListPaintContext& context, int line, QPoint position);
+inline TLinePlace SHST_place_line(const TListPaintContext& context, int line)
+{
+    return SHST_place_line(context, line, SHST_position_before(context, line));
+}
+
+// The text a text line draws (number, name with its separator ...); empty for lines without one.
+std::string SHST_line_text(const Tshow_string_data& line);
+// The text of a placed text line as drawn (its runs and links).
+TTextLayout SHST_line_text_layout(const TListPaintContext& context, const TLinePlace& place);
+// The rectangle of the line's icon; empty when it shows none.
+QRect SHST_icon_rect(const TListPaintContext& context, const TLinePlace& place);
+// The rectangle of a small picture line's thumbnail; empty for other lines.
+QRect SHST_small_picture_rect(const TListPaintContext& context, const TLinePlace& place);
+
+// What one paint pass drew.
+struct TPaintPass
+{
+    std::vector<TLinePlace> places; // every line drawn, in order
+    bool picture_drawn = false;
+};
+
+// Paints the lines that fall into the area (list coordinates; the painter's origin is the top
+// of the list): from the line whose box reaches 150 pixels above the area (found by halving)
+// until the first line that starts more than 15 pixels below it.
+TPaintPass SHST_paint_lines(QPainter& painter, const TListPaintContext& context, const QRect& area);
+// Paints one placed line.
+void SHST_paint_line(QPainter& painter, const TListPaintContext& context, const TLinePlace& place);
+
+} // namespace velmora
