@@ -274,7 +274,9 @@ TEST_F(TaxonomyTest, DistributionMapReferences)
             EXPECT_EQ(s.distribution_maps[1].is_mask, c.first_mask);
         }
         if (c.count == 2)
+        {
             EXPECT_EQ(s.distribution_maps[2].map->name, c.second);
+        }
     }
 }
 
