@@ -35,7 +35,7 @@ class TShowForm : public QAbstractScrollArea
     // Room below the last line.
     static constexpr int room_below_list = 100;
 
-    TShowForm(const Tdata& data, QWidget* parent = nullptr,
+    TShowForm(const Tdata& collection, QWidget* parent = nullptr,
               const TListFonts& fonts = GLB_list_fonts(),
               const TListBitmaps& bitmaps = GLB_list_bitmaps());
     ~TShowForm() override;
@@ -49,8 +49,6 @@ class TShowForm : public QAbstractScrollArea
     void set_sound_bar_host(TListSoundBarHost* host);
     // What sounds where the list refuses a key or a click (the system beep by default).
     void set_beep(std::function<void()> beep) { beep_ = std::move(beep); }
-    // A show window's list: its area is filled with the window colour before lines are drawn.
-    void set_show_window(bool show_window) { show_window_ = show_window; }
 
     // --- Filling: creates the engine.
     // A copy of another window's list; its first entry becomes current.
@@ -134,6 +132,8 @@ class TShowForm : public QAbstractScrollArea
     void set_context_of(int line);
     void make_current(int line);
     void set_highlighted(bool highlighted);
+    // Repaints the row of a line (its highlight changed).
+    void update_line_row(int line);
     // After an entry changed: new range, repaint, scroll when the engine asks for it.
     void after_fold(const TFoldResult& result);
 
@@ -158,7 +158,6 @@ class TShowForm : public QAbstractScrollArea
     TSmallPictureDrawing small_picture_drawing_;
     TListSoundBarHost* sound_bar_host_ = nullptr;
     std::function<void()> beep_;
-    bool show_window_ = false;
     int quarter_height_ = 0;
     int start_position_ = 0;
     bool start_position_taken_ = false;

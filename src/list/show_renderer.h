@@ -51,8 +51,6 @@ struct TListPaintContext
     // The line drawn with the highlight background (the current line while the view has the
     // focus); -1: none.
     int highlighted_line = -1;
-    // Fill the area with the window colour before drawing (show windows).
-    bool fill_background = false;
     // Sound bars on the lines; none: each bar's place gets a plain placeholder.
     const TListSoundBarHost* sound_bars = nullptr;
     TSmallPictureDrawing small_picture; // none: a frame of the picture's size
@@ -68,6 +66,8 @@ struct TLinePlace
     int bottom() const { return content.y(); }
 };
 
+// Lines that show an icon: fold lines and the map, pictures and recordings indicators.
+bool SHST_is_icon_type(int type);
 // The icon a line shows (1..11, as the bitmaps are numbered), 0 for none.
 int SHST_icon_number(const Tshow_string_data& line);
 

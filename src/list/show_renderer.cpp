@@ -1,0 +1,275 @@
+#include "list/show_renderer.h"
+
+#include "core/gui/text_renderer.h"
+#include "list/show_form_actions.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace velmora
+{
+
+namespace
+{
+
+constexpr int gap_after_icon = 5;
+constexpr int sound_bar_gap = 2;
+constexpr int smallest_slider = 50;
+
+bool is_highlightable(int type)
+{
+    return SHST_is_name_type(type) || type == line_type::species_note ||
+           type == line_type::quality_letter;
+}
+
+bool draws_text(int type)
+{
+    return !SHST_is_icon_type(type) && type != line_type::sound_bar &&
+           type != line_type::small_picture && type != line_type::family_header;
+}
+
+const TListFont& font_of(const TListPaintContext& context, const Tshow_string_data& line)
+{
+    return line.font ? *line.font : context.list.fonts().list_font();
+}
+
+int sound_bar_width(const TListPaintContext& context, const Tshow_string_data& line)
+{
+    if (!line.sound_bar)
+        return 0;
+    if (context.sound_bars)
+        return context.sound_bars->bar_width(*line.sound_bar);
+    return line.sound_bar->node ? SHST_sound_bar_width(*line.sound_bar->node) : 0;
+}
+
+// Until the sound bar is put on its line: the outline of its button and slider.
+void paint_sound_bar_placeholder(QPainter& painter, QPoint at, int width)
+{
+    painter.save();
+    const QColor outline(160, 160, 160);
+    painter.setPen(outline);
+    painter.setBrush(QColor(240, 240, 240));
+    const int size = SHST_sound_bar_height;
+    painter.drawRect(at.x(), at.y(), size - 1, size - 1);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(at.x() + size + sound_bar_gap, at.y(), width - size - sound_bar_gap - 1,
+                     size - 1);
+    // The play sign on the button.
+    painter.setBrush(outline);
+    const QPoint play[] = {QPoint(at.x() + 5, at.y() + 4), QPoint(at.x() + 5, at.y() + 11),
+                           QPoint(at.x() + 11, at.y() + 7)};
+    painter.drawPolygon(play, 3);
+    painter.restore();
+}
+
+void paint_icon(QPainter& painter, const TListPaintContext& context, const TLinePlace& place)
+{
+    const int number = SHST_icon_number(context.list.line(place.line));
+    if (number == 0)
+        return;
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    painter.drawImage(place.content + TListBitmaps::offset(number), context.bitmaps.bitmap(number));
+    painter.setCompositionMode(mode);
+}
+
+void paint_small_picture(QPainter& painter, const TListPaintContext& context,
+                         const TLinePlace& place)
+{
+    const Tshow_string_data& line = context.list.line(place.line);
+    const QRect rect = SHST_small_picture_rect(context, place);
+    if (rect.isEmpty())
+        return;
+    if (context.small_picture && line.species)
+    {
+        context.small_picture(painter, rect.topLeft(), *line.species);
+        return;
+    }
+    painter.save();
+    painter.setPen(QColor(160, 160, 160));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+} // namespace
+
+bool SHST_is_icon_type(int type)
+{
+    return SHST_is_fold_type(type) || type == line_type::map_indicator ||
+           type == line_type::media_indicator || type == line_type::subspecies_pictures;
+}
+
+int SHST_sound_bar_width(const Tcupaitem& node)
+{
+    const double seconds = node.recording ? node.recording->length_ms / 1000.0 : 0;
+    int slider = smallest_slider;
+    if (seconds > 0)
+        slider =
+            std::max(smallest_slider, static_cast<int>(std::lround(std::log(seconds) * 60 + 20)));
+    return SHST_sound_bar_height + sound_bar_gap + slider;
+}
+
+int SHST_icon_number(const Tshow_string_data& line)
+{
+    switch (line.type)
+    {
+    case line_type::region_fold:
+    case line_type::family_fold:
+        return line.unfolded() ? 2 : 1;
+    case line_type::species_fold:
+        if ((line.data & SHST_has_content_flag) == 0)
+            return 5;
+        return line.unfolded() ? 4 : 3;
+    case line_type::map_indicator:
+        return 11;
+    case line_type::media_indicator:
+    {
+        const bool pictures = (line.data & SHST_has_pictures_flag) != 0;
+        const bool recordings = (line.data & SHST_has_recordings_flag) != 0;
+        if (pictures && recordings)
+            return 8;
+        if (pictures)
+            return 6;
+        return recordings ? 7 : 0;
+    }
+    case line_type::subspecies_pictures:
+        return 6;
+    case line_type::details_fold:
+        return line.unfolded() ? 10 : 9;
+    default:
+        return 0;
+    }
+}
+
+std::string SHST_line_text(const Tshow_string_data& line)
+{
+    switch (line.type)
+    {
+    case line_type::family_header:
+    case line_type::small_picture:
+    case line_type::sound_bar:
+        return {};
+    case line_type::region_header:
+    case line_type::species_header:
+    case line_type::recording_number:
+    case line_type::part_percentage:
+        return line.text;
+    default:
+        if (SHST_is_icon_type(line.type))
+            return {};
+        return line.separator ? line.text + ". " : line.text;
+    }
+}
+
+QPoint SHST_position_before(const TListPaintContext& context, int line)
+{
+    const TShowStrings& list = context.list;
+    if (line <= 0 || line >= list.line_count())
+        return QPoint(0, line >= 0 && line < list.line_count() ? list.line_y(line) : 0);
+    int row = line;
+    while (row > 0 && list.line(row).indent == 0)
+        --row;
+    QPoint position(0, list.line_y(row));
+    for (int i = row; i < line; ++i)
+    {
+        const TLinePlace place = SHST_place_line(context, i, position);
+        position = QPoint(place.end_x, place.content.y());
+    }
+    return QPoint(position.x(), list.line_y(line));
+}
+
+TLinePlace SHST_place_line(const TListPaintContext& context, int line, QPoint position)
+{
+    const Tshow_string_data& data = context.list.line(line);
+    TLinePlace place;
+    place.line = line;
+    const int x = data.indent != 0 ? data.indent : position.x();
+    const int top = context.list.line_y(line);
+    place.start = QPoint(x, top);
+    place.content = QPoint(x, top + data.height);
+    place.end_x = x;
+    if (SHST_is_icon_type(data.type))
+    {
+        if (const int number = SHST_icon_number(data))
+            place.end_x = x + TListBitmaps::offset(number).x() +
+                          context.bitmaps.bitmap(number).width() + gap_after_icon;
+    }
+    else if (data.type == line_type::sound_bar)
+        place.end_x = x + sound_bar_width(context, data);
+    else if (draws_text(data.type))
+        place.end_x = SHST_line_text_layout(context, place).end.x();
+    return place;
+}
+
+TTextLayout SHST_line_text_layout(const TListPaintContext& context, const TLinePlace& place)
+{
+    const Tshow_string_data& line = context.list.line(place.line);
+    const TListFont& font = font_of(context, line);
+    const QPoint baseline(place.content.x(), place.content.y() + SHST_baseline_offset);
+    return layout_marked_up_text(SHST_line_text(line), baseline, context.list.text_height(),
+                                 font.font, font.colour);
+}
+
+QRect SHST_icon_rect(const TListPaintContext& context, const TLinePlace& place)
+{
+    const int number = SHST_icon_number(context.list.line(place.line));
+    if (number == 0)
+        return {};
+    return QRect(place.content + TListBitmaps::offset(number),
+                 context.bitmaps.bitmap(number).size());
+}
+
+QRect SHST_small_picture_rect(const TListPaintContext& context, const TLinePlace& place)
+{
+    const Tshow_string_data& line = context.list.line(place.line);
+    if (line.type != line_type::small_picture || !line.picture)
+        return {};
+    return QRect(place.content, line.picture->size());
+}
+
+void SHST_paint_line(QPainter& painter, const TListPaintContext& context, const TLinePlace& place)
+{
+    const Tshow_string_data& line = context.list.line(place.line);
+    if (SHST_is_icon_type(line.type))
+        paint_icon(painter, context, place);
+    else if (line.type == line_type::sound_bar)
+    {
+        if (!context.sound_bars)
+            paint_sound_bar_placeholder(painter, place.content, place.end_x - place.content.x());
+    }
+    else if (line.type == line_type::small_picture)
+        paint_small_picture(painter, context, place);
+    else if (draws_text(line.type))
+    {
+        TTextPaintOptions options;
+        options.highlight = place.line == context.highlighted_line && is_highlightable(line.type);
+        options.window_colour = context.window_colour;
+        paint_text_layout(painter, SHST_line_text_layout(context, place), options);
+    }
+}
+
+TPaintPass SHST_paint_lines(QPainter& painter, const TListPaintContext& context, const QRect& area)
+{
+    TPaintPass pass;
+    const TShowStrings& list = context.list;
+    const int first = list.first_line_reaching(area.top() - SHST_paint_margin_above);
+    if (first >= list.line_count())
+        return pass;
+    QPoint position = SHST_position_before(context, first);
+    for (int i = first; i < list.line_count(); ++i)
+    {
+        const TLinePlace place = SHST_place_line(context, i, position);
+        SHST_paint_line(painter, context, place);
+        pass.places.push_back(place);
+        if (list.line(i).type == line_type::small_picture && list.line(i).picture)
+            pass.picture_drawn = true;
+        position = QPoint(place.end_x, place.content.y());
+        if (place.start.y() > area.bottom() + SHST_paint_margin_below)
+            break;
+    }
+    return pass;
+}
+
+} // namespace velmora
