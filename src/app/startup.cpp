@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include "app/command_line.h"
-#include "app/main_window.h"
 #include "app/settings_location.h"
 #include "core/base_directory.h"
 #include "core/edition.h"
@@ -11,6 +10,9 @@
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "data/load_collection.h"
+#include "list/child_form.h"
+#include "list/find_dialog.h"
+#include "list/top_forms.h"
 #include "platform/automated_messages.h"
 #include "platform/instance_lock.h"
 #include "platform/messages.h"
@@ -135,6 +137,7 @@ int run(int argc, char** argv, QApplication& app)
     const std::unique_ptr<Tdata> data = load_collection_with_wait_cursor();
     GLB_set_base_directory_changed_handler([&data] { data->reset_cached_media_state(); });
     // The text sections of the windows' modules are read when their windows are made.
+    Ttop_forms top_forms;
     settle_base_directory();
     const int text_size =
         GLB_read_ini_integer(GLB_general_section, text_size_key, default_text_size);
@@ -143,12 +146,17 @@ int run(int argc, char** argv, QApplication& app)
     std::unique_ptr<InstanceLock> lock;
     const bool go_on = check_single_instance(lock);
 
-    MainWindow main_window;
+    // The windows; the main window's closing writes every window's settings and ends the loop.
+    TChildFormContext window_context{*data, top_forms};
+    const auto main_window = std::make_unique<TChildForm>(window_context);
+    const auto find_dialog = std::make_unique<TFindInShowStringsDialog>();
+    window_context.find_dialog = find_dialog.get();
     if (go_on)
     {
-        main_window.show();
+        main_window->initialize({.kind = TChildFormKind::primary, .restore_from_settings = true});
+        main_window->show();
         if (options.quit_after_start)
-            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+            QTimer::singleShot(0, main_window.get(), &QWidget::close);
         app.exec();
     }
 

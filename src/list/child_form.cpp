@@ -1,0 +1,560 @@
+#include "list/child_form.h"
+
+#include "core/edition.h"
+#include "core/file_search.h"
+#include "core/files.h"
+#include "core/globals.h"
+#include "core/gui/help.h"
+#include "core/gui/list_fonts.h"
+#include "core/settings.h"
+#include "core/textfile.h"
+#include "data/collection.h"
+#include "list/find_dialog.h"
+#include "list/recording_texts.h"
+#include "list/show_form.h"
+#include "list/show_strings_data.h"
+#include "list/top_forms.h"
+#include "maps/area.h"
+#include "platform/messages.h"
+#include "platform/qt_text.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
+
+namespace velmora
+{
+
+namespace
+{
+
+// A damaged settings file must not open windows without end.
+constexpr int most_windows_restored = 50;
+// The area's name in its panel has this many spaces on each side.
+constexpr int area_panel_padding = 7;
+constexpr const char* readme_file_name = "Readme.wri";
+
+std::string menu_caption(int line)
+{
+    return GLB_textfile().get_line(CHILD_menus_section, line);
+}
+
+QRect default_placement()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
+    return {area.width() / 8, area.height() / 8, area.width() * 6 / 8, area.height() * 6 / 8};
+}
+
+bool state_is_normal(Qt::WindowStates state)
+{
+    return !(state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+} // namespace
+
+// --- Creation.
+
+TChildForm::TChildForm(TChildFormContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context)
+{
+    setObjectName(QStringLiteral("TChildForm"));
+    create_menus();
+    create_status_bar();
+    list_view_ = create_list_view();
+    create_timers();
+    read_show_settings();
+}
+
+TChildForm::~TChildForm()
+{
+    // The list view and the timers go after this part of the window: keep them from calling in.
+    if (list_view_)
+        list_view_->disconnect(this);
+    context_.top_forms.delete_form(this);
+}
+
+QAction* TChildForm::add_item(QMenu* menu, int line, const char* name, const QString& suffix)
+{
+    auto* item = new QAction(to_qstring(menu_caption(line)) + suffix, this);
+    item->setObjectName(QString::fromLatin1(name));
+    menu->addAction(item);
+    return item;
+}
+
+void TChildForm::create_menus()
+{
+    const QString dots = QStringLiteral("...");
+    QMenuBar* bar = menuBar();
+    auto add_menu = [&](int line, const char* name)
+    {
+        QMenu* menu = bar->addMenu(to_qstring(menu_caption(line)));
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+
+    file_menu = add_menu(1, "file_menu");
+    new_window_menu_item = add_item(file_menu, 2, "new_window_menu_item");
+    fold_all_menu_item = add_item(file_menu, 3, "fold_all_menu_item");
+    file_menu->addSeparator();
+    show_menu_item = add_item(file_menu, 4, "show_menu_item");
+    what_was_that_menu_item = add_item(file_menu, 5, "what_was_that_menu_item", dots);
+    file_menu->addSeparator();
+    play_lists_menu_item = add_item(file_menu, 6, "play_lists_menu_item", dots);
+    make_all_mp3s_menu_item = add_item(file_menu, 7, "make_all_mp3s_menu_item");
+    file_menu->addSeparator();
+    exit_menu_item = add_item(file_menu, 8, "exit_menu_item");
+
+    search_menu = add_menu(10, "search_menu");
+    find_menu_item = add_item(search_menu, 11, "find_menu_item", dots + QStringLiteral("\tCtrl+F"));
+    find_menu_item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    find_again_menu_item =
+        add_item(search_menu, 12, "find_again_menu_item", QStringLiteral("\tF3"));
+    find_again_menu_item->setShortcut(QKeySequence(Qt::Key_F3));
+
+    view_menu = add_menu(13, "view_menu");
+    site_descriptions_menu_item = add_item(view_menu, 14, "site_descriptions_menu_item", dots);
+
+    options_menu = add_menu(15, "options_menu");
+    options_menu_item = add_item(options_menu, 16, "options_menu_item", dots);
+    copy_to_HD_menu_item = add_item(options_menu, 17, "copy_to_HD_menu_item", dots);
+
+    help_menu = add_menu(18, "help_menu");
+    help_menu_item = add_item(help_menu, 19, "help_menu_item", dots);
+    readme_menu_item = add_item(help_menu, 20, "readme_menu_item", dots);
+    help_menu->addSeparator();
+    recent_info_on_the_web_menu_item = add_item(help_menu, 21, "recent_info_on_the_web_menu_item");
+    about_menu_item = add_item(help_menu, 22, "about_menu_item", dots);
+
+    connect(new_window_menu_item, &QAction::triggered, this, &TChildForm::new_window);
+    connect(fold_all_menu_item, &QAction::triggered, this, &TChildForm::fold_all);
+    connect(exit_menu_item, &QAction::triggered, this, &QWidget::close);
+    connect(find_menu_item, &QAction::triggered, this, &TChildForm::find);
+    connect(find_again_menu_item, &QAction::triggered, this, [this] { find_again(false); });
+    connect(help_menu_item, &QAction::triggered, this, [] { GLB_help_contents(); });
+    connect(readme_menu_item, &QAction::triggered, this, &TChildForm::open_readme);
+    disable_later_features();
+}
+
+// Playing, play lists, shows, maps, the options, copying, MP3 files, the web and the About
+// window join the menu as they are built.
+void TChildForm::disable_later_features()
+{
+    for (QAction* item : {show_menu_item, what_was_that_menu_item, play_lists_menu_item,
+                          make_all_mp3s_menu_item, site_descriptions_menu_item, options_menu_item,
+                          copy_to_HD_menu_item, recent_info_on_the_web_menu_item, about_menu_item})
+        item->setEnabled(false);
+}
+
+void TChildForm::create_status_bar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    for (const int width : {CHILD_first_panel_width, CHILD_second_panel_width})
+    {
+        auto* panel = new QLabel(bar);
+        panel->setFixedWidth(width);
+        bar->addWidget(panel);
+        panels_.push_back(panel);
+    }
+}
+
+TShowForm* TChildForm::create_list_view()
+{
+    auto* view = new TShowForm(context_.data, this);
+    view->set_actions(context_.list_actions);
+    connect(view, &TShowForm::status_text_changed, this,
+            [this](const QString& text) { panels_.front()->setText(text); });
+    connect(view, &TShowForm::find_requested, this, &TChildForm::find);
+    connect(view, &TShowForm::find_again_requested, this, [this] { find_again(false); });
+    connect(view, &TShowForm::switch_window_requested, this, &TChildForm::focus_next_window);
+    setCentralWidget(view);
+    return view;
+}
+
+void TChildForm::create_timers()
+{
+    Timer_intro_form = new QTimer(this);
+    Timer_intro_form->setObjectName(QStringLiteral("Timer_intro_form"));
+    Timer_intro_form->setInterval(CHILD_introduction_delay);
+    connect(Timer_intro_form, &QTimer::timeout, this, &TChildForm::Timer_intro_formTimer);
+
+    Timer_check_CD_ROM = new QTimer(this);
+    Timer_check_CD_ROM->setObjectName(QStringLiteral("Timer_check_CD_ROM"));
+    Timer_check_CD_ROM->setInterval(CHILD_disc_check_interval);
+    connect(Timer_check_CD_ROM, &QTimer::timeout, this, &TChildForm::Timer_check_CD_ROMTimer);
+    Timer_check_CD_ROM->start();
+}
+
+void TChildForm::read_show_settings()
+{
+    const std::string type = GLB_read_ini_string(CHILD_show_section, CHILD_show_type_key,
+                                                 CHILD_show_type_slides_and_sounds);
+    show_settings_.slides = type != CHILD_show_type_sounds_only;
+    show_settings_.sounds = type != CHILD_show_type_slides_only;
+    show_settings_.seconds_per_slide = GLB_read_ini_integer(
+        CHILD_show_section, CHILD_slide_show_speed_key, CHILD_default_slide_show_speed);
+}
+
+// --- Initialization.
+
+void TChildForm::initialize(const TChildFormSetup& setup)
+{
+    kind_ = setup.kind;
+    show_settings_.sound_quality_choice = setup.sound_quality_choice;
+    if (is_secondary())
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (!is_show_window())
+    {
+        context_.top_forms.add_form(this);
+        context_.top_forms.rewrite_captions();
+    }
+    else
+    {
+        // A show window is driven by its show alone.
+        for (QAction* item : findChildren<QAction*>())
+            item->setEnabled(false);
+        menuBar()->hide();
+        list_view_->setEnabled(false);
+    }
+    fill_list(setup);
+    view_menu->menuAction()->setVisible(!context_.data.localities_with_site_description().empty());
+    context_.data.warn_if_order_incomplete(list_view_->engine().settings().systematic_order);
+    update_copy_to_HD_menu_item();
+    update_area_panel(true);
+    remember_normal_rectangle();
+    if (maximize_)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TChildForm::fill_list(const TChildFormSetup& setup)
+{
+    if (setup.restore_from_settings)
+    {
+        const std::string section = SHST_window_section(context_.top_forms.count());
+        restore_place(section);
+        const SHST_TShowStringsData settings(context_.data, section);
+        list_view_->fill_from_settings(settings,
+                                       GLB_read_ini_string(section, SHST_visible_key, ""));
+        return;
+    }
+    place_by_default();
+    if (setup.list_to_copy)
+    {
+        list_view_->fill_as_copy(*setup.list_to_copy);
+        return;
+    }
+    SHST_TShowStringsData settings(context_.data, true, true);
+    if (setup.settings_to_copy)
+        settings.copy_from(*setup.settings_to_copy);
+    TViewState state;
+    if (GLB_edition().region_flags)
+        std::fill(state.region_unfolded.begin() + 1, state.region_unfolded.end(), true);
+    list_view_->fill_from_settings(settings, state);
+}
+
+// Coord as the settings store reads rectangles; a damaged one gives the default place,
+// maximized.
+void TChildForm::restore_place(const std::string& section)
+{
+    bool error = false;
+    const TRect rect = GLB_string_to_rect(GLB_read_ini_string(section, CHILD_coord_key, ""), error);
+    if (error)
+    {
+        setGeometry(default_placement());
+        maximize_ = true;
+        return;
+    }
+    setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    maximize_ = GLB_read_ini_bool(section, CHILD_maximized_key, true);
+}
+
+void TChildForm::place_by_default()
+{
+    setGeometry(default_placement());
+    maximize_ = false;
+}
+
+void TChildForm::remember_normal_rectangle()
+{
+    if (state_is_normal(windowState()))
+        normal_rectangle_ = geometry();
+}
+
+// --- Status bar and menu items.
+
+QString TChildForm::panel_text(int panel) const
+{
+    return panels_.at(static_cast<std::size_t>(panel))->text();
+}
+
+int TChildForm::panel_width(int panel) const
+{
+    return panels_.at(static_cast<std::size_t>(panel))->maximumWidth();
+}
+
+void TChildForm::update_area_panel(bool add_panel)
+{
+    if (!list_view_ || !list_view_->is_filled())
+        return;
+    const TArea* area = list_view_->engine().settings().visible->selected_area.get();
+    const std::string name = area ? area->selection_text() : std::string();
+    if (name.empty())
+        return;
+    // The area's panel stands before the last one; without it the name would take the place
+    // of the list's own panel.
+    if (add_panel || panels_.size() < 3)
+    {
+        auto* panel = new QLabel(statusBar());
+        statusBar()->insertWidget(0, panel);
+        panels_.insert(panels_.begin(), panel);
+    }
+    QLabel* area_panel = panels_[panels_.size() - 2];
+    area_panel->setText(to_qstring(name));
+    const std::string padding(area_panel_padding, ' ');
+    area_panel->setFixedWidth(
+        QFontMetrics(font()).horizontalAdvance(to_qstring(padding + name + padding)));
+    set_panel_widths();
+}
+
+void TChildForm::set_panel_widths()
+{
+    const int client_width = width();
+    int first = std::max(client_width - 300, client_width / 2);
+    if (panels_.size() >= 3)
+        first -= panels_[1]->maximumWidth();
+    panels_.front()->setFixedWidth(std::max(0, first));
+}
+
+void TChildForm::update_copy_to_HD_menu_item()
+{
+    copy_to_HD_menu_item->setVisible(kind_ == TChildFormKind::primary &&
+                                     GLB_edition().number != 109);
+}
+
+// --- Events.
+
+void TChildForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_before_)
+        return;
+    shown_before_ = true;
+    list_view_->show();
+    if (!is_show_window())
+        list_view_->setFocus();
+    statusBar()->update();
+    if (kind_ != TChildFormKind::primary)
+        return;
+    open_saved_windows();
+    if (GLB_edition().number != 105)
+        Timer_intro_form->start();
+}
+
+void TChildForm::open_saved_windows()
+{
+    const int count = std::clamp(GLB_read_ini_integer(GLB_general_section, TOPF_windows_key, 1), 1,
+                                 most_windows_restored);
+    for (int n = 2; n <= count; ++n)
+    {
+        auto* window = new TChildForm(context_, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        TChildFormSetup setup;
+        setup.kind = TChildFormKind::secondary;
+        setup.restore_from_settings = true;
+        window->initialize(setup);
+        window->show();
+    }
+}
+
+void TChildForm::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (closed_)
+        return;
+    closed_ = true;
+    switch (kind_)
+    {
+    case TChildFormKind::primary:
+        context_.top_forms.write_data_to_ini_file();
+        // Closing the primary window ends the program (once the message loop runs).
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+        break;
+    case TChildFormKind::secondary:
+        context_.top_forms.delete_form(this);
+        context_.top_forms.rewrite_captions();
+        break;
+    case TChildFormKind::show_window:
+        break;
+    }
+}
+
+void TChildForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    remember_normal_rectangle();
+    set_panel_widths();
+}
+
+void TChildForm::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    remember_normal_rectangle();
+}
+
+void TChildForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && list_view_)
+        list_view_->set_active(isActiveWindow());
+}
+
+void TChildForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (control && !is_show_window() &&
+        (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab))
+    {
+        focus_next_window(event->key() == Qt::Key_Backtab ||
+                          (event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// --- Commands.
+
+void TChildForm::new_window()
+{
+    TChildForm* primary = context_.top_forms.main_child_form();
+    auto* window = new TChildForm(context_, primary ? primary : this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    TChildFormSetup setup;
+    setup.kind = TChildFormKind::secondary;
+    setup.list_to_copy = &list_view_->engine();
+    setup.settings_to_copy = &list_view_->engine().settings();
+    window->initialize(setup);
+    window->show();
+}
+
+void TChildForm::fold_all()
+{
+    list_view_->fold_all();
+}
+
+void TChildForm::find()
+{
+    if (!context_.find_dialog)
+        return;
+    std::string text = search_text_;
+    bool from_top = search_from_top_;
+    if (!context_.find_dialog->ask(GLB_list_fonts().list_font().font, text, from_top))
+        return;
+    search_text_ = text;
+    search_from_top_ = from_top;
+    find_again(from_top);
+    list_view_->setFocus();
+}
+
+void TChildForm::find_again(bool from_top)
+{
+    if (search_text_.empty() || !list_view_->is_filled())
+        return;
+    if (list_view_->find(search_text_, from_top))
+        return;
+    const Ttextfile_handler& texts = GLB_textfile();
+    GLB_message(texts.get_line(CHILD_text_section, 1) + search_text_ +
+                    texts.get_line(CHILD_text_section, 2),
+                mb::icon_exclamation);
+}
+
+void TChildForm::focus_next_window(bool backwards)
+{
+    if (is_show_window())
+        return;
+    TChildForm* target =
+        backwards ? context_.top_forms.previous(this) : context_.top_forms.next(this);
+    if (!target || !target->isVisible() || !target->isEnabled() || !target->list_view_ ||
+        !target->list_view_->isEnabled())
+        return;
+    target->activateWindow();
+    target->raise();
+    target->list_view_->setFocus();
+}
+
+void TChildForm::open_readme()
+{
+    std::string path;
+    if (GLB_find_file(readme_file_name, path))
+        GLB_open_document(path);
+    else
+        GLB_message(std::string("The file \"") + readme_file_name + "\" was not found.",
+                    mb::icon_exclamation);
+}
+
+// --- Rebuilding.
+
+void TChildForm::prepare_rebuild()
+{
+    saved_settings_ = list_view_->engine().settings().clone();
+    delete list_view_;
+    list_view_ = nullptr;
+}
+
+void TChildForm::finish_rebuild()
+{
+    list_view_ = create_list_view();
+    list_view_->fill_from_settings(*saved_settings_, TViewState{});
+    list_view_->show();
+    list_view_->setFocus();
+}
+
+// --- Settings.
+
+std::vector<TWindowSettingValue> TChildForm::window_setting_values() const
+{
+    const QRect& r = normal_rectangle_;
+    std::vector<TWindowSettingValue> values{
+        {CHILD_coord_key,
+         GLB_rect_to_string(r.left(), r.top(), r.left() + r.width(), r.top() + r.height())},
+        {CHILD_maximized_key, isMaximized() ? "Yes" : "No"},
+    };
+    if (list_view_ && list_view_->is_filled())
+        values.push_back({SHST_visible_key, write_view_state(list_view_->engine())});
+    return values;
+}
+
+void TChildForm::write_list_settings(const std::string& section) const
+{
+    if (list_view_ && list_view_->is_filled())
+        list_view_->engine().settings().write(section);
+}
+
+// --- Timers.
+
+void TChildForm::Timer_intro_formTimer()
+{
+    Timer_intro_form->stop();
+    if (context_.show_introduction)
+        context_.show_introduction(*this);
+}
+
+void TChildForm::Timer_check_CD_ROMTimer()
+{
+    if (isMinimized() || context_.data.audio_cd_count() == 0 || !context_.audio_cd_status)
+        return;
+    panels_.back()->setText(to_qstring(context_.audio_cd_status()));
+}
+
+} // namespace velmora

@@ -1,0 +1,242 @@
+#pragma once
+// The program's main window: a menu bar, the species list view and a status bar. The first one
+// is the primary window, whose closing ends the program; "New Window" opens secondary windows,
+// each with its own list; a show window (no menu, its list disabled) carries a show of sounds.
+// Primary and secondary windows restore their place, size, list settings and unfolded entries
+// from their settings section "WINDOW " + n, and the primary writes them all when it closes.
+
+#include "list/show_form_actions.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+
+namespace velmora
+{
+
+class SHST_TShowStringsData;
+class Tdata;
+class TFindInShowStringsDialog;
+class TShowForm;
+class TShowStrings;
+class Ttop_forms;
+
+// The window's texts: 1 and 2 stand before and after the text that was not found.
+inline constexpr const char* CHILD_text_section = "QL_CHILD";
+// The menu captions.
+inline constexpr const char* CHILD_menus_section = "MENUS";
+
+// Keys of a window's section.
+inline constexpr const char* CHILD_coord_key = "Coord";
+inline constexpr const char* CHILD_maximized_key = "Maximized";
+
+// The show settings the window starts with.
+inline constexpr const char* CHILD_show_section = "SLIDES AND SOUNDS SHOW";
+inline constexpr const char* CHILD_show_type_key = "Show Type";
+inline constexpr const char* CHILD_slide_show_speed_key = "Slide Show Speed";
+inline constexpr const char* CHILD_show_type_slides_and_sounds = "Slides and Sounds";
+inline constexpr const char* CHILD_show_type_slides_only = "Slides Only";
+inline constexpr const char* CHILD_show_type_sounds_only = "Sounds Only";
+inline constexpr int CHILD_default_slide_show_speed = 10;
+
+// Widths of the two status panels a window starts with.
+inline constexpr int CHILD_first_panel_width = 250;
+inline constexpr int CHILD_second_panel_width = 50;
+// How often the last status panel describes the disc in the drive, in milliseconds.
+inline constexpr int CHILD_disc_check_interval = 2000;
+// How soon after the primary window opens the introduction shows, in milliseconds.
+inline constexpr int CHILD_introduction_delay = 100;
+
+class TChildForm;
+
+// What every main window of the program shares. Start-up owns it; it outlives the windows.
+struct TChildFormContext
+{
+    TChildFormContext(const Tdata& collection, Ttop_forms& open_windows)
+        : data(collection), top_forms(open_windows)
+    {
+    }
+
+    const Tdata& data;
+    Ttop_forms& top_forms;
+    // The find dialog, made after the primary window.
+    TFindInShowStringsDialog* find_dialog = nullptr;
+    // What the windows' lists open in other windows.
+    TShowFormActions list_actions;
+    // Shows the introduction window modally over the primary window; none: no introduction.
+    std::function<void(TChildForm& owner)> show_introduction;
+    // The text of the last status panel about the disc in the drive chosen for audio CDs; none
+    // until the options that choose the drive exist.
+    std::function<std::string()> audio_cd_status;
+};
+
+enum class TChildFormKind
+{
+    primary,
+    secondary,
+    show_window,
+};
+
+// How a window is set up once it has been created.
+struct TChildFormSetup
+{
+    TChildFormKind kind = TChildFormKind::primary;
+    int sound_quality_choice = 1;
+    // The list to copy (New Window, a show), or none.
+    const TShowStrings* list_to_copy = nullptr;
+    // The list settings to copy, or none.
+    const SHST_TShowStringsData* settings_to_copy = nullptr;
+    // Read the place, size, list settings and view state from the window's section.
+    bool restore_from_settings = false;
+    int show_runner_mode = 0;
+};
+
+// The settings of the slide and sound shows started from this window.
+struct TShowSettings
+{
+    bool slides = true;
+    bool sounds = true;
+    int seconds_per_slide = CHILD_default_slide_show_speed;
+    bool show_species_names = true;
+    int sound_quality_choice = 1; // 1..3
+};
+
+// A window's place and state as they are written to its section, key and value.
+struct TWindowSettingValue
+{
+    std::string key;
+    std::string value;
+};
+
+class TChildForm : public QMainWindow
+{
+    Q_OBJECT
+  public:
+    // Creation: the menu and its captions, the list view, the status bar and its two panels,
+    // the timers, the show settings.
+    explicit TChildForm(TChildFormContext& context, QWidget* parent = nullptr);
+    ~TChildForm() override;
+
+    void initialize(const TChildFormSetup& setup);
+
+    bool is_secondary() const { return kind_ != TChildFormKind::primary; }
+    bool is_show_window() const { return kind_ == TChildFormKind::show_window; }
+    TChildFormKind kind() const { return kind_; }
+    TShowForm* list_view() const { return list_view_; }
+    // The window's screen rectangle while it is neither minimized nor maximized.
+    QRect normal_rectangle() const { return normal_rectangle_; }
+    const TShowSettings& show_settings() const { return show_settings_; }
+
+    // --- Status bar.
+    int panel_count() const { return static_cast<int>(panels_.size()); }
+    QString panel_text(int panel) const;
+    int panel_width(int panel) const;
+    // When the list shows a named area: its name goes into the second-to-last panel (a panel is
+    // added first when asked, or when there is no room for it), then the widths are worked out.
+    void update_area_panel(bool add_panel);
+    // Copy to HD is offered in the primary window only, never in edition 109.
+    void update_copy_to_HD_menu_item();
+
+    // --- Commands.
+    void new_window();
+    void fold_all();
+    void find();
+    // Runs the last search again; shows the message when nothing is found.
+    void find_again(bool from_top);
+    // Focuses the list of the next (or previous) open window.
+    void focus_next_window(bool backwards);
+    const std::string& search_text() const { return search_text_; }
+    bool search_from_top() const { return search_from_top_; }
+
+    // --- Rebuilding the list for new settings (the options dialog).
+    // Keeps a copy of the list settings and frees the list view.
+    void prepare_rebuild();
+    // The kept settings, to be changed between the two steps.
+    SHST_TShowStringsData& saved_settings() { return *saved_settings_; }
+    // A new list view from the kept settings, at the top with nothing unfolded.
+    void finish_rebuild();
+
+    // --- Settings of window n (Ttop_forms writes them all at once).
+    // Coord, Maximized and Visible.
+    std::vector<TWindowSettingValue> window_setting_values() const;
+    // The list's display settings.
+    void write_list_settings(const std::string& section) const;
+
+    // --- Timers.
+    void Timer_intro_formTimer();
+    void Timer_check_CD_ROMTimer();
+
+    // The menu items, by their names.
+    QMenu* file_menu = nullptr;
+    QAction* new_window_menu_item = nullptr;
+    QAction* fold_all_menu_item = nullptr;
+    QAction* show_menu_item = nullptr;
+    QAction* what_was_that_menu_item = nullptr;
+    QAction* play_lists_menu_item = nullptr;
+    QAction* make_all_mp3s_menu_item = nullptr;
+    QAction* exit_menu_item = nullptr;
+    QMenu* search_menu = nullptr;
+    QAction* find_menu_item = nullptr;
+    QAction* find_again_menu_item = nullptr;
+    QMenu* view_menu = nullptr;
+    QAction* site_descriptions_menu_item = nullptr;
+    QMenu* options_menu = nullptr;
+    QAction* options_menu_item = nullptr;
+    QAction* copy_to_HD_menu_item = nullptr;
+    QMenu* help_menu = nullptr;
+    QAction* help_menu_item = nullptr;
+    QAction* readme_menu_item = nullptr;
+    QAction* recent_info_on_the_web_menu_item = nullptr;
+    QAction* about_menu_item = nullptr;
+
+    QTimer* Timer_intro_form = nullptr;
+    QTimer* Timer_check_CD_ROM = nullptr;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void create_menus();
+    QAction* add_item(QMenu* menu, int line, const char* name, const QString& suffix = {});
+    void disable_later_features();
+    void create_status_bar();
+    void create_timers();
+    void read_show_settings();
+
+    TShowForm* create_list_view();
+    void fill_list(const TChildFormSetup& setup);
+    void restore_place(const std::string& section);
+    void place_by_default();
+    void remember_normal_rectangle();
+    void set_panel_widths();
+    void open_saved_windows();
+    void open_readme();
+
+    TChildFormContext& context_;
+    TChildFormKind kind_ = TChildFormKind::primary;
+    TShowForm* list_view_ = nullptr; // owned as the central widget
+    std::unique_ptr<SHST_TShowStringsData> saved_settings_;
+    std::vector<QLabel*> panels_; // owned by the status bar
+    QRect normal_rectangle_;
+    bool maximize_ = false;
+    bool shown_before_ = false;
+    bool closed_ = false;
+    TShowSettings show_settings_;
+    std::string search_text_;
+    bool search_from_top_ = true;
+};
+
+} // namespace velmora

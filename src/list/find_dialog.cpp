@@ -1,0 +1,57 @@
+#include "list/find_dialog.h"
+
+#include "core/textfile.h"
+#include "platform/qt_text.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velmora
+{
+
+TFindInShowStringsDialog::TFindInShowStringsDialog(QWidget* parent) : QDialog(parent)
+{
+    const Ttextfile_handler& texts = GLB_textfile();
+    setWindowTitle(to_qstring(texts.get_line(FIND_text_section, 1)));
+    setObjectName(QStringLiteral("TFindInShowStringsDialog"));
+
+    Edit_control = new QLineEdit(this);
+    Edit_control->setObjectName(QStringLiteral("Edit_control"));
+    CheckBox_search_from_top =
+        new QCheckBox(to_qstring(texts.get_line(FIND_text_section, 2)), this);
+    CheckBox_search_from_top->setObjectName(QStringLiteral("CheckBox_search_from_top"));
+
+    auto* buttons = new QDialogButtonBox(this);
+    OKBtn = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Edit_control);
+    layout->addWidget(CheckBox_search_from_top);
+    layout->addWidget(buttons);
+}
+
+bool TFindInShowStringsDialog::ask(const QFont& font, std::string& text, bool& from_top)
+{
+    Edit_control->setFont(font);
+    Edit_control->setText(to_qstring(text));
+    Edit_control->selectAll();
+    Edit_control->setFocus();
+    CheckBox_search_from_top->setChecked(from_top);
+    if (exec() != QDialog::Accepted)
+        return false;
+    text = from_qstring(Edit_control->text());
+    from_top = CheckBox_search_from_top->isChecked();
+    return true;
+}
+
+} // namespace velmora
