@@ -16,6 +16,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using test::FileSizeLimit;
 using test::read_file;
 using test::ScriptedMessages;
 using test::TempDir;
@@ -284,29 +285,6 @@ TEST_F(FilesTest, CopyFileReportsWhatItCouldNotOpen)
     EXPECT_FALSE(fs::exists(path("d1")));
     EXPECT_FALSE(fs::exists(path("d2")));
 }
-
-// Makes every write past limit bytes fail (EFBIG) while it lives.
-class FileSizeLimit
-{
-  public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-
-  private:
-    rlimit previous_{};
-    void (*previous_handler_)(int) = nullptr;
-};
 
 TEST_F(FilesTest, AFailedWriteLeavesTheDestinationAsItWas)
 {

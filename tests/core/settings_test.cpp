@@ -18,6 +18,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using test::FileSizeLimit;
 using test::read_file;
 using test::ScriptedMessages;
 using test::TempDir;
@@ -369,29 +370,6 @@ TEST_F(SettingsTest, AWriteIntoAReadOnlyFolderLeavesTheOldFile)
     EXPECT_EQ(settings(), before);
     EXPECT_EQ(folder_entries(dir_.path()), std::vector<std::string>{"Velmora.ini"});
 }
-
-// A file-size limit makes writing fail part-way, as a full disk does.
-class FileSizeLimit
-{
-  public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 TEST_F(SettingsTest, AWriteThatRunsOutOfSpaceLeavesTheOldFile)
 {

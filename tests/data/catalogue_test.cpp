@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "data/catalogue_loader.h"
 #include "data/collection.h"
+#include "data/edition_for_tests.h"
 #include "support/test_support.h"
 #include "writers/line_scrambler.h"
 
@@ -18,35 +19,13 @@ namespace velmora
 namespace
 {
 
+using test::edition_with_number;
+using test::fatal_text;
+
 using test::ScriptedMessages;
 using test::TempDir;
 
 using TLines = std::vector<std::string>;
-
-TEdition edition_with_number(int number)
-{
-    TEdition edition = fallback_edition();
-    edition.number = number;
-    edition.english = true;
-    edition.spanish = false;
-    edition.dutch = false;
-    return edition;
-}
-
-// The text of the fatal error that f ends with, or a note that it ended normally.
-std::string fatal_text(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const FatalExit& exit)
-    {
-        EXPECT_EQ(exit.exit_code, 1);
-        return exit.text;
-    }
-    return "(no fatal error)";
-}
 
 TLines record(const TLines& fields)
 {

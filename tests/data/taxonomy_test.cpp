@@ -16,6 +16,8 @@ namespace velmora
 namespace
 {
 
+using test::fatal_text;
+
 using test::ScriptedMessages;
 using test::TempDir;
 using TLines = std::vector<std::string>;
@@ -95,18 +97,6 @@ class TaxonomyTest : public ::testing::Test
     }
 
     // The fatal message of running step, or "" when it ran through.
-    template <class F> std::string fatal_text(F step)
-    {
-        try
-        {
-            step();
-        }
-        catch (const FatalExit& exit)
-        {
-            return exit.text;
-        }
-        return {};
-    }
 
     TempDir dir;
     ScriptedMessages messages;
@@ -429,7 +419,7 @@ TEST_F(TaxonomyTest, MissingTablesAndSections)
 {
     write_two_families();
     Tdata complete(missing_texts);
-    EXPECT_EQ(fatal_text([&] { load_families(complete); }), "");
+    EXPECT_EQ(fatal_text([&] { load_families(complete); }), "(no fatal error)");
 
     std::filesystem::remove(dir.file("taxa.txt"));
     Tdata fresh(missing_texts);

@@ -5,6 +5,7 @@
 #include "core/edition.h"
 #include "core/settings.h"
 #include "data/collection.h"
+#include "data/edition_for_tests.h"
 #include "data/visibility.h"
 #include "maps/area_schemes.h"
 #include "support/test_support.h"
@@ -18,31 +19,11 @@ namespace velmora
 namespace
 {
 
+using test::edition_with_number;
+using test::fatal_text;
+
 using test::ScriptedMessages;
 using test::TempDir;
-
-TEdition edition_with_number(int number)
-{
-    TEdition edition = fallback_edition();
-    edition.number = number;
-    edition.english = true;
-    edition.spanish = false;
-    edition.dutch = false;
-    return edition;
-}
-
-std::string fatal_text(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const FatalExit& exit)
-    {
-        return exit.text;
-    }
-    return "(no fatal error)";
-}
 
 TByteSet set_of(std::initializer_list<int> members)
 {

@@ -1,7 +1,9 @@
 #include "support/test_support.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 
@@ -69,6 +71,35 @@ std::string read_file(const std::filesystem::path& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string fatal_text(const std::function<void()>& step)
+{
+    try
+    {
+        step();
+    }
+    catch (const FatalExit& exit)
+    {
+        EXPECT_EQ(exit.exit_code, 1);
+        return exit.text;
+    }
+    return "(no fatal error)";
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previous_handler_);
 }
 
 std::filesystem::path source_dir()

@@ -6,7 +6,9 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace velmora::test
@@ -58,6 +60,24 @@ class TempDir
 };
 
 std::string read_file(const std::filesystem::path& path);
+
+// The text of the fatal error that step ends with (ScriptedMessages makes it throw), or
+// "(no fatal error)" when it ends normally.
+std::string fatal_text(const std::function<void()>& step);
+
+// While it lives, writing past the given size fails part-way, as on a full disk.
+class FileSizeLimit
+{
+  public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+    void (*previous_handler_)(int) = nullptr;
+};
 
 // Where the source and build trees are, for resources and built programs.
 std::filesystem::path source_dir();
