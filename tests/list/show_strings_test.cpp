@@ -568,20 +568,42 @@ TEST_F(ListTest, BarsBelowAChangeMoveWithTheirLines)
             previous = record->id;
         }
 
-    // Details of the first recording, the first species folded and unfolded again, the first
-    // family folded: after each change every bar left stands by its line.
-    const int details =
-        find_line(list(), line_type::details_fold, [](const auto&) { return true; });
-    ASSERT_GE(details, 0);
-    list().unfold_or_fold(details);
+    // Changes in the middle of the list: the details of a recording with bars above and below
+    // it, its species folded and unfolded again, then the first family folded. After each
+    // change every bar left stands by its line.
+    // The last details of a second or later recording in the first family open.
+    const int second_family = find_line(list(), line_type::family_header,
+                                        [&](const auto& l) { return l.family == families[2]; });
+    int details = -1;
+    int recording_number = 0;
+    for (int i = 0; i < second_family; ++i)
+    {
+        if (const TSoundBarRecord* record = list().line(i).sound_bar.get())
+            recording_number = record->recording_number;
+        if (list().line(i).type == line_type::details_fold && recording_number >= 2)
+            details = i;
+    }
+    ASSERT_GT(details, 0);
+    // The last species with bars of that family, after another one with bars.
+    std::vector<int> species_with_bars;
+    for (int i = 0; i < second_family; ++i)
+        if (list().line(i).sound_bar &&
+            (species_with_bars.empty() || species_with_bars.back() != list().species_header_of(i)))
+            species_with_bars.push_back(list().species_header_of(i));
+    ASSERT_GE(species_with_bars.size(), 2u);
+    const Tspecies* species_record = list().line(species_with_bars.back()).species;
+    const TSoundBarId first_id = bars_->bars.begin()->first;
+    const int first_y = bars_->bars.begin()->second;
+    ASSERT_TRUE(list().unfold_or_fold(details).changed);
     expect_bars_in_place();
-    const int first_species =
-        find_line(list(), line_type::species_header, [](const auto& l) { return l.data == 1; });
-    list().unfold_or_fold(first_species, TFoldMode::fold_only);
+    const int species = find_line(list(), line_type::species_header,
+                                  [&](const auto& l) { return l.species == species_record; });
+    ASSERT_TRUE(list().unfold_or_fold(species, TFoldMode::fold_only).changed);
     expect_bars_in_place();
-    list().unfold_or_fold(first_species, TFoldMode::unfold_only);
+    ASSERT_TRUE(list().unfold_or_fold(species, TFoldMode::unfold_only).changed);
     bars_->place_all(list());
     expect_bars_in_place();
+    EXPECT_EQ(bars_->bars.at(first_id), first_y);
     const std::size_t before = bars_->bars.size();
     const int first_family = find_line(list(), line_type::family_header,
                                        [&](const auto& l) { return l.family == families[1]; });
