@@ -3,6 +3,7 @@
 // details, folding back, the scroll amount, the small picture and the room kept below it, the
 // sound bars below a change, name changes, copies, and the display settings of a list.
 
+#include "core/gui/marked_up_text.h"
 #include "list/list_fixture.h"
 #include "list/recording_texts.h"
 #include "list/show_strings.h"
@@ -396,6 +397,60 @@ TEST_F(ListTest, UnfoldingASpeciesBuildsItsTextHeadingsAndRecordingRows)
     const Tsubspecies* s4 = s3->next;
     EXPECT_EQ(headings, (std::vector<const Tsubspecies*>{s1, s2, s3, s4}));
     EXPECT_EQ(heading_pictures, (std::vector<bool>{true, false, true, true}));
+}
+
+TEST_F(ListTest, RecordingsOnAudioCDsGetTheirNoteAndATallerRow)
+{
+    // The demo's fourth species plays from two audio CDs; only the first is on the disc.
+    Tspecies& species = *data().all_species()[3];
+    struct TCase
+    {
+        bool every_cd;
+        int recordings;
+    };
+    for (const TCase c : {TCase{false, 1}, TCase{true, 2}})
+    {
+        SCOPED_TRACE(c.every_cd);
+        TByteSet cds;
+        if (c.every_cd)
+            for (const auto& cd : data().audio_cds())
+                cds.set(static_cast<std::size_t>(cd->disc_index));
+        GLB_write_ini_byte_set(SHST_window_section(1), GLB_used_audio_cds_key, cds);
+        build();
+        const int header = open_species(species);
+        const int th = list().text_height();
+        int recordings = 0;
+        for (int i = header; i < list().line_count(); ++i)
+        {
+            const Tshow_string_data& line = list().line(i);
+            if (i > header + 1 &&
+                (line.type == line_type::species_fold || line.type == line_type::family_fold))
+                break;
+            if (line.type != line_type::recording_number)
+                continue;
+            ++recordings;
+            const bool first_row =
+                list().line(i - 1).type != line_type::subspecies_heading && recordings == 1;
+            EXPECT_EQ(line.height, 16 + th - 3 + (first_row ? 5 : 0));
+            const Tcutpart& recording = *line.node->recording;
+            ASSERT_FALSE(recording.is_file);
+            const Tshow_string_data& note = list().line(i + 2);
+            ASSERT_EQ(note.type, line_type::audio_cd_note);
+            EXPECT_EQ(note.text, "       CD " + std::string(1, markup::underline) +
+                                     recording.audio_cd->title + markup::underline);
+            EXPECT_EQ(note.height, 0);
+            // The row of the quality letter is one pixel taller than for a sound file.
+            const Tshow_string_data& row = list().line(i + 3);
+            EXPECT_TRUE(row.type == line_type::details_fold ||
+                        row.type == line_type::quality_letter);
+            EXPECT_EQ(row.height, list().details_row_height(true));
+            EXPECT_EQ(list().details_row_height(true), list().details_row_height(false) + 1);
+            EXPECT_EQ(list().details_row_height(false),
+                      std::max(19, fonts_.font(TFontStyle::bold, 1, TFontColour::standard).height *
+                                       7 / 6));
+        }
+        EXPECT_EQ(recordings, c.recordings);
+    }
 }
 
 TEST_F(ListTest, QualityLettersAndPercentagesReadAsTheListShowsThem)
