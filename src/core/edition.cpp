@@ -1,4 +1,5 @@
 #include "core/edition.h"
+#include "platform/trimmed.h"
 
 #include "core/file_search.h"
 #include "core/textfile.h"
@@ -142,14 +143,6 @@ std::string update_address(const EditionRow& row, const TEdition& edition)
     return address + language_page(edition);
 }
 
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 // The first line of the edition file, or nullopt when the file has no line.
 std::optional<std::string> first_line(const std::string& path)
@@ -163,7 +156,7 @@ std::optional<std::string> first_line(const std::string& path)
 
 std::optional<int> parse_code(const std::string& line)
 {
-    const std::string text = trimmed(line);
+    const std::string text(trimmed(line));
     int code = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())

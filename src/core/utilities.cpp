@@ -1,4 +1,5 @@
 #include "core/utilities.h"
+#include "platform/trimmed.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,14 +42,6 @@ bool read_fraction(std::string_view digits, double& fraction)
     return true;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 } // namespace
 
 bool GLB_string_to_yes_no(const std::string& text)
@@ -162,7 +155,7 @@ TPoint GLB_add_points(TPoint a, TPoint b)
 
 double GLB_decimal_from_text(const std::string& text, double default_value)
 {
-    const std::string_view number = trimmed(text);
+    const std::string_view number = trimmed(text, " \t");
     const auto point = number.find('.');
     long long whole = 0;
     if (!read_whole_number(number.substr(0, point), whole))

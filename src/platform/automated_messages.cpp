@@ -1,4 +1,5 @@
 #include "platform/automated_messages.h"
+#include "platform/trimmed.h"
 
 #include "platform/json_text.h"
 #include "platform/text_encoding.h"
@@ -85,14 +86,6 @@ int button_id(const std::string& word)
     return 0;
 }
 
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 std::string lower_case(std::string text)
 {
@@ -117,7 +110,7 @@ std::deque<std::string> read_answers(const std::string& answers_file)
     std::string line;
     while (std::getline(in, line))
     {
-        line = trimmed(line);
+        line = std::string(trimmed(line));
         if (!line.empty())
             answers.push_back(line);
     }

@@ -1,4 +1,5 @@
 #include "platform/user_dirs.h"
+#include "platform/trimmed.h"
 
 #include "platform/os.h"
 
@@ -18,14 +19,6 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 // The text between the double quotes, with backslash escapes removed; empty when not quoted.
 std::string unquoted(const std::string& value)
@@ -90,7 +83,7 @@ std::string user_dir_from_text(const std::string& text, const std::string& key,
     std::string found;
     while (std::getline(lines, line))
     {
-        line = trimmed(line);
+        line = std::string(trimmed(line));
         if (line.empty() || line[0] == '#' || line.rfind(key + "=", 0) != 0)
             continue;
         found = without_trailing_separator(expanded(unquoted(line.substr(key.size() + 1)), home));
