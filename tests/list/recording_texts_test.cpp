@@ -415,6 +415,15 @@ TEST_F(RecordingTextsTest, UnknownCurrentEntryFallsBackToTheFirstEntry)
 {
     EXPECT_EQ(restore_view_state(list(), "1,99,0,98,3"), 0);
     EXPECT_EQ(list().current_line(), list().first_entry());
+    // Numbers out of every range, and a text that is not a view state at all.
+    for (const char* text : {"-5,-7,-9,-1,-2,-3,-4,2147483647,-2147483648",
+                             "1,1,0,1,0,99999999999,3", "\x01\xff,,,,,,,,", "111111111111111"})
+    {
+        SCOPED_TRACE(text);
+        restore_view_state(list(), text);
+        EXPECT_EQ(list().current_line(), list().first_entry());
+        EXPECT_GT(list().line_count(), 0);
+    }
     // A species of a family the state leaves folded.
     restore_view_state(list(), "1,1,0,2,1");
     EXPECT_EQ(list().current_line(), list().first_entry());
