@@ -318,6 +318,7 @@ void TChildForm::update_area_panel(bool add_panel)
         auto* panel = new QLabel(statusBar());
         statusBar()->insertWidget(0, panel);
         panels_.insert(panels_.begin(), panel);
+        panel->setText(list_view_->status_text());
     }
     QLabel* area_panel = panels_[panels_.size() - 2];
     area_panel->setText(to_qstring(name));
@@ -464,6 +465,8 @@ void TChildForm::find()
     search_text_ = text;
     search_from_top_ = from_top;
     find_again(from_top);
+    // The dialog belongs to no window: the focus comes back here.
+    activateWindow();
     list_view_->setFocus();
 }
 
