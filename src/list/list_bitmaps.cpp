@@ -1,7 +1,6 @@
 #include "list/list_bitmaps.h"
 
 #include "list/show_strings.h"
-#include "platform/messages.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -189,14 +188,18 @@ std::optional<QImage> SHST_list_bitmap_resource(const std::string& name)
 
 TListBitmaps::TListBitmaps(const TResourceLookup& lookup)
 {
+    // The check asks for the names in the order of the bitmaps' numbers.
+    std::array<std::optional<QImage>, SHST_list_bitmap_count> found;
+    std::size_t next = 0;
+    SHST_check_list_bitmaps(
+        [&](const std::string& name)
+        {
+            std::optional<QImage>& image = found[next++];
+            image = lookup(name);
+            return image && !image->isNull();
+        });
     for (std::size_t i = 0; i < bitmaps_.size(); ++i)
-    {
-        const std::string name = SHST_list_bitmap_names[i];
-        std::optional<QImage> image = lookup(name);
-        if (!image || image->isNull())
-            GLB_fatal_error("Bitmap " + name + " resource missing");
-        bitmaps_[i] = std::move(*image);
-    }
+        bitmaps_[i] = std::move(*found[i]);
 }
 
 const QImage& TListBitmaps::bitmap(int number) const
