@@ -460,7 +460,7 @@ void TChildForm::find()
         return;
     std::string text = search_text_;
     bool from_top = search_from_top_;
-    if (!context_.find_dialog->ask(GLB_list_fonts().list_font().font, text, from_top))
+    if (!context_.find_dialog->ask(this, GLB_list_fonts().list_font().font, text, from_top))
         return;
     search_text_ = text;
     search_from_top_ = from_top;

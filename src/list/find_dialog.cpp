@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace velmora
 {
@@ -40,8 +41,13 @@ TFindInShowStringsDialog::TFindInShowStringsDialog(QWidget* parent) : QDialog(pa
     layout->addWidget(buttons);
 }
 
-bool TFindInShowStringsDialog::ask(const QFont& font, std::string& text, bool& from_top)
+bool TFindInShowStringsDialog::ask(QWidget* owner, const QFont& font, std::string& text,
+                                   bool& from_top)
 {
+    // Above the asking window, which may stay on top of the others; the dialog itself belongs to
+    // no window, since it outlives every one but the first.
+    winId();
+    windowHandle()->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
     Edit_control->setFont(font);
     Edit_control->setText(to_qstring(text));
     Edit_control->selectAll();

@@ -23,9 +23,10 @@ class TFindInShowStringsDialog : public QDialog
   public:
     explicit TFindInShowStringsDialog(QWidget* parent = nullptr);
 
-    // Shows the dialog modally with the font for the edit field, the text (selected) and the
-    // check box state; on OK the edited text and the check box state are stored back. True on OK.
-    bool ask(const QFont& font, std::string& text, bool& from_top);
+    // Shows the dialog modally above the owner's window (none: on its own) with the font for
+    // the edit field, the text (selected) and the check box state; on OK the edited text and the
+    // check box state are stored back. True on OK.
+    bool ask(QWidget* owner, const QFont& font, std::string& text, bool& from_top);
 
     QLineEdit* Edit_control = nullptr;
     QCheckBox* CheckBox_search_from_top = nullptr;

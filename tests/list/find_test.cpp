@@ -134,7 +134,7 @@ TEST_F(FindTest, DialogTakesItsTextsAndStoresItsAnswerOnlyOnOk)
         std::string text = "old";
         bool from_top = true;
         answer_find_dialog(dialog_, "new text", false, ok);
-        EXPECT_EQ(dialog_.ask(QFont(), text, from_top), ok);
+        EXPECT_EQ(dialog_.ask(window_.get(), QFont(), text, from_top), ok);
         EXPECT_EQ(text, ok ? "new text" : "old");
         EXPECT_EQ(from_top, !ok);
     }
