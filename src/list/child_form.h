@@ -96,7 +96,6 @@ struct TChildFormSetup
     const SHST_TShowStringsData* settings_to_copy = nullptr;
     // Read the place, size, list settings and view state from the window's section.
     bool restore_from_settings = false;
-    int show_runner_mode = 0;
 };
 
 // The settings of the slide and sound shows started from this window.
