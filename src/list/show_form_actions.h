@@ -87,7 +87,8 @@ class TListSoundBarHost
     // The width the bar takes on its row (asked also before the bar exists).
     virtual int bar_width(const TSoundBarRecord& record) const = 0;
     // Creates the record's bar when it has none yet and shows it at the position (client
-    // coordinates of the view's viewport; the top of the bar's slider).
+    // coordinates of the view's viewport; the top of the bar's slider). Called while the view
+    // paints its line: the bar may be moved and shown, but not repainted at once.
     virtual void place_bar(TShowForm& view, TSoundBarRecord& record, int line, QPoint position) = 0;
     // The bar's line became current (focused true) or stopped being current.
     virtual void set_bar_focus(TSoundBarRecord& record, bool focused) = 0;

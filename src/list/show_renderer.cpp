@@ -93,6 +93,59 @@ void paint_small_picture(QPainter& painter, const TListPaintContext& context,
     painter.restore();
 }
 
+// Where the line lies; a text line's layout is handed out when asked for, so that painting
+// lays each text out once.
+TLinePlace place_line(const TListPaintContext& context, int line, QPoint position,
+                      TTextLayout* text_layout)
+{
+    const Tshow_string_data& data = context.list.line(line);
+    TLinePlace place;
+    place.line = line;
+    const int x = data.indent != 0 ? data.indent : position.x();
+    const int top = context.list.line_y(line);
+    place.start = QPoint(x, top);
+    place.content = QPoint(x, top + data.height);
+    place.end_x = x;
+    if (SHST_is_icon_type(data.type))
+    {
+        if (const int number = SHST_icon_number(data))
+            place.end_x = x + TListBitmaps::offset(number).x() +
+                          context.bitmaps.bitmap(number).width() + gap_after_icon;
+    }
+    else if (data.type == line_type::sound_bar)
+        place.end_x = x + sound_bar_width(context, data);
+    else if (draws_text(data.type))
+    {
+        TTextLayout layout = SHST_line_text_layout(context, place);
+        place.end_x = layout.end.x();
+        if (text_layout)
+            *text_layout = std::move(layout);
+    }
+    return place;
+}
+
+void paint_line(QPainter& painter, const TListPaintContext& context, const TLinePlace& place,
+                const TTextLayout& text_layout)
+{
+    const Tshow_string_data& line = context.list.line(place.line);
+    if (SHST_is_icon_type(line.type))
+        paint_icon(painter, context, place);
+    else if (line.type == line_type::sound_bar)
+    {
+        if (!context.sound_bars)
+            paint_sound_bar_placeholder(painter, place.content, place.end_x - place.content.x());
+    }
+    else if (line.type == line_type::small_picture)
+        paint_small_picture(painter, context, place);
+    else if (draws_text(line.type))
+    {
+        TTextPaintOptions options;
+        options.highlight = place.line == context.highlighted_line && is_highlightable(line.type);
+        options.window_colour = context.window_colour;
+        paint_text_layout(painter, text_layout, options);
+    }
+}
+
 } // namespace
 
 bool SHST_is_icon_type(int type)
@@ -182,25 +235,7 @@ QPoint SHST_position_before(const TListPaintContext& context, int line)
 
 TLinePlace SHST_place_line(const TListPaintContext& context, int line, QPoint position)
 {
-    const Tshow_string_data& data = context.list.line(line);
-    TLinePlace place;
-    place.line = line;
-    const int x = data.indent != 0 ? data.indent : position.x();
-    const int top = context.list.line_y(line);
-    place.start = QPoint(x, top);
-    place.content = QPoint(x, top + data.height);
-    place.end_x = x;
-    if (SHST_is_icon_type(data.type))
-    {
-        if (const int number = SHST_icon_number(data))
-            place.end_x = x + TListBitmaps::offset(number).x() +
-                          context.bitmaps.bitmap(number).width() + gap_after_icon;
-    }
-    else if (data.type == line_type::sound_bar)
-        place.end_x = x + sound_bar_width(context, data);
-    else if (draws_text(data.type))
-        place.end_x = SHST_line_text_layout(context, place).end.x();
-    return place;
+    return place_line(context, line, position, nullptr);
 }
 
 TTextLayout SHST_line_text_layout(const TListPaintContext& context, const TLinePlace& place)
@@ -232,22 +267,8 @@ QRect SHST_small_picture_rect(const TListPaintContext& context, const TLinePlace
 void SHST_paint_line(QPainter& painter, const TListPaintContext& context, const TLinePlace& place)
 {
     const Tshow_string_data& line = context.list.line(place.line);
-    if (SHST_is_icon_type(line.type))
-        paint_icon(painter, context, place);
-    else if (line.type == line_type::sound_bar)
-    {
-        if (!context.sound_bars)
-            paint_sound_bar_placeholder(painter, place.content, place.end_x - place.content.x());
-    }
-    else if (line.type == line_type::small_picture)
-        paint_small_picture(painter, context, place);
-    else if (draws_text(line.type))
-    {
-        TTextPaintOptions options;
-        options.highlight = place.line == context.highlighted_line && is_highlightable(line.type);
-        options.window_colour = context.window_colour;
-        paint_text_layout(painter, SHST_line_text_layout(context, place), options);
-    }
+    paint_line(painter, context, place,
+               draws_text(line.type) ? SHST_line_text_layout(context, place) : TTextLayout{});
 }
 
 TPaintPass SHST_paint_lines(QPainter& painter, const TListPaintContext& context, const QRect& area)
@@ -260,8 +281,9 @@ TPaintPass SHST_paint_lines(QPainter& painter, const TListPaintContext& context,
     QPoint position = SHST_position_before(context, first);
     for (int i = first; i < list.line_count(); ++i)
     {
-        const TLinePlace place = SHST_place_line(context, i, position);
-        SHST_paint_line(painter, context, place);
+        TTextLayout text_layout;
+        const TLinePlace place = place_line(context, i, position, &text_layout);
+        paint_line(painter, context, place, text_layout);
         pass.places.push_back(place);
         if (list.line(i).type == line_type::small_picture && list.line(i).picture)
             pass.picture_drawn = true;

@@ -406,7 +406,7 @@ TEST_F(ShowFormTest, TheHandCursorShowsOverIconsAndLinksOnly)
          Qt::PointingHandCursor},
         {"beside the link", view().to_client(QPoint(status.right + 40, status.underline_y - 3)),
          Qt::ArrowCursor},
-        {"map indicator", icon_point(row_line(header, line_type::media_indicator)),
+        {"pictures indicator", icon_point(row_line(header, line_type::media_indicator)),
          Qt::PointingHandCursor},
     };
     for (const auto& move : moves)
