@@ -194,6 +194,8 @@ class TShowForm::TClick
 
     void take_candidate(int line)
     {
+        if (line < 0 || line >= list_.line_count())
+            return;
         candidate_ = line;
         switch (list_.line(line).type)
         {
