@@ -132,10 +132,7 @@ Tspecies* next_species_in(const Tfamily& family, const Tspecies& species)
 
 bool has_area_data(const Tspecies& species)
 {
-    if (!species.distribution)
-        return false;
-    const auto& flags = species.distribution->flags();
-    return std::any_of(flags.begin(), flags.end(), [](std::uint8_t flag) { return flag != 0; });
+    return species.distribution && species.distribution->flags().any();
 }
 
 bool subspecies_has_pictures(const Tspecies& species, const Tsubspecies* subspecies)

@@ -5,35 +5,37 @@
 #include "platform/messages.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace velmora
 {
 
-TArea::TArea(std::span<const char* const> codes, TAreaFrameKind frame_kind)
-    : flags_(codes.size(), 0), codes_(codes.begin(), codes.end()), frame_kind_(frame_kind)
+TArea::TArea(const std::vector<std::string>& codes, TAreaFrameKind frame_kind)
+    : codes_(&codes), frame_kind_(frame_kind)
 {
+    assert(codes.size() <= AREA_max_count);
 }
 
 bool TArea::is_set(int index) const
 {
-    return index >= 0 && index < count() && flags_[static_cast<std::size_t>(index)] != 0;
+    return index >= 0 && index < count() && flags_.test(static_cast<std::size_t>(index));
 }
 
 void TArea::set(int index, bool value)
 {
     if (index >= 0 && index < count())
-        flags_[static_cast<std::size_t>(index)] = value ? 1 : 0;
+        flags_.set(static_cast<std::size_t>(index), value);
 }
 
 void TArea::clear_all()
 {
-    std::fill(flags_.begin(), flags_.end(), 0);
+    flags_.reset();
 }
 
-int TArea::index_of(const std::string& code) const
+int TArea::index_of(std::string_view code) const
 {
-    const auto it = std::find(codes_.begin(), codes_.end(), code);
-    return it == codes_.end() ? -1 : static_cast<int>(it - codes_.begin());
+    const auto it = std::find(codes_->begin(), codes_->end(), code);
+    return it == codes_->end() ? -1 : static_cast<int>(it - codes_->begin());
 }
 
 namespace
@@ -65,28 +67,33 @@ std::string problem_message(TCodeProblem problem, const std::string& name, const
 }
 } // namespace
 
-void TArea::parse_codes(const std::string& text, const std::string& name, bool strict)
+void TArea::parse_codes(std::string_view text, const std::string& name, bool strict)
 {
-    std::string rest = GLB_upper_case(text);
-    std::vector<bool> seen(flags_.size(), false);
+    // Every species' codes pass here while loading, so the text is read in place: each code
+    // is upper-cased on its own instead of the whole text.
+    TAreaFlags seen;
     TCodeProblem problem = TCodeProblem::none;
-    std::string code;
-    while (!rest.empty() && problem == TCodeProblem::none)
+    char code[2] = {};
+    std::size_t code_length = 0;
+    std::size_t rest = 0; // start of the text still to read
+    while (rest < text.size() && problem == TCodeProblem::none)
     {
-        code = rest.substr(0, 2);
-        const int index = index_of(code);
+        code_length = std::min<std::size_t>(2, text.size() - rest);
+        for (std::size_t i = 0; i < code_length; ++i)
+            code[i] = GLB_upper_case_char(text[rest + i]);
+        const int index = index_of(std::string_view(code, code_length));
         if (index < 0)
             problem = TCodeProblem::invalid;
-        else if (seen[static_cast<std::size_t>(index)])
+        else if (seen.test(static_cast<std::size_t>(index)))
             problem = TCodeProblem::twice;
         else
         {
-            seen[static_cast<std::size_t>(index)] = true;
+            seen.set(static_cast<std::size_t>(index));
             set(index, true);
-            if (rest.size() <= 2)
-                rest.clear();
-            else if (rest[2] == '-')
-                rest.erase(0, 3);
+            if (text.size() - rest <= 2)
+                rest = text.size();
+            else if (text[rest + 2] == '-')
+                rest += 3;
             else
                 problem = TCodeProblem::missing_minus;
         }
@@ -94,7 +101,7 @@ void TArea::parse_codes(const std::string& text, const std::string& name, bool s
     if (problem == TCodeProblem::none)
         return;
     if (strict)
-        GLB_fatal_error(problem_message(problem, name, code));
+        GLB_fatal_error(problem_message(problem, name, std::string(code, code_length)));
     select_all();
 }
 
@@ -116,14 +123,15 @@ void TArea::save_selection(const std::string& section) const
             continue;
         if (!value.empty())
             value += '-';
-        value += codes_[static_cast<std::size_t>(i)];
+        value += code(i);
     }
     GLB_write_ini_string(section, AREA_selected_area_key, value);
 }
 
 void TArea::select_all()
 {
-    std::fill(flags_.begin(), flags_.end(), 1);
+    for (int i = 0; i < count(); ++i)
+        set(i, true);
 }
 
 void TArea::copy_from(const TArea& other)
@@ -134,10 +142,8 @@ void TArea::copy_from(const TArea& other)
 
 bool TArea::overlaps(const TArea& selected) const
 {
-    for (int i = 0; i < count(); ++i)
-        if (is_set(i) && selected.is_set(i))
-            return true;
-    return false;
+    // Bits past a scheme's count are clear, so sets of different schemes compare safely.
+    return (flags_ & selected.flags_).any();
 }
 
 bool TArea::is_endemic() const

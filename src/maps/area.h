@@ -3,9 +3,9 @@
 // Species carry one (their distribution, parsed strictly from the data tables); list windows
 // carry one (the areas the user wants to see, kept in the window's settings section).
 
-#include <cstdint>
-#include <span>
+#include <bitset>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora
@@ -13,6 +13,11 @@ namespace velmora
 
 // The settings key of a window's selected areas.
 inline constexpr const char* AREA_selected_area_key = "Selected Area";
+
+// The largest number of areas a scheme has (Westrel: 21).
+inline constexpr int AREA_max_count = 32;
+// The areas in a set, one bit per area in scheme order.
+using TAreaFlags = std::bitset<AREA_max_count>;
 
 // Which selection frame edits a scheme (the frames live with the windows).
 enum class TAreaFrameKind
@@ -30,7 +35,7 @@ class TArea
     // Reads a distribution code string ("PE-BO-OT") and sets the areas it names; the set is not
     // cleared first. Strict (species data): a bad code is fatal, with name (the species'
     // scientific name) in the message. Lenient (settings): a bad code selects all areas.
-    virtual void parse_codes(const std::string& text, const std::string& name, bool strict);
+    virtual void parse_codes(std::string_view text, const std::string& name, bool strict);
     // Reads the window's selection from "Selected Area" of the settings section; empty selects
     // all areas, anything else is parsed leniently.
     virtual void load_selection(const std::string& section);
@@ -51,26 +56,29 @@ class TArea
     // The text of the selection for the status bar (base: empty).
     virtual std::string selection_text() const;
 
-    int count() const { return static_cast<int>(codes_.size()); }
-    const std::string& code(int index) const { return codes_.at(static_cast<std::size_t>(index)); }
+    int count() const { return static_cast<int>(codes_->size()); }
+    const std::string& code(int index) const { return codes_->at(static_cast<std::size_t>(index)); }
     bool is_set(int index) const;
     // Out-of-range indexes are ignored.
     void set(int index, bool value);
     void clear_all();
-    const std::vector<std::uint8_t>& flags() const { return flags_; }
+    // Bits past count() are always clear.
+    const TAreaFlags& flags() const { return flags_; }
     // The index of a code in the scheme, or -1.
-    int index_of(const std::string& code) const;
+    int index_of(std::string_view code) const;
     TAreaFrameKind frame_kind() const { return frame_kind_; }
 
   protected:
-    TArea(std::span<const char* const> codes, TAreaFrameKind frame_kind);
+    // The code table is the scheme's own, shared by every set of the scheme (every species has
+    // one), so it must outlive them all: schemes pass a static table.
+    TArea(const std::vector<std::string>& codes, TAreaFrameKind frame_kind);
     // Copies only as the scheme itself (no slicing through the base).
     TArea(const TArea&) = default;
     TArea& operator=(const TArea&) = default;
 
   private:
-    std::vector<std::uint8_t> flags_;
-    std::vector<std::string> codes_;
+    TAreaFlags flags_;
+    const std::vector<std::string>* codes_;
     TAreaFrameKind frame_kind_;
 };
 

@@ -3,20 +3,26 @@
 #include "core/edition.h"
 #include "core/utilities.h"
 
-#include <array>
+#include <string>
+#include <vector>
 
 namespace velmora
 {
 
 namespace
 {
-constexpr std::array<const char*, 2> country_codes = {"IN", "OU"};
+// Shared by every set of the scheme.
+const std::vector<std::string>& country_codes()
+{
+    static const std::vector<std::string> codes = {"IN", "OU"};
+    return codes;
+}
 } // namespace
 
 TCountryArea::TCountryArea() : TCountryArea(GLB_edition().number) {}
 
 TCountryArea::TCountryArea(int edition_number)
-    : TArea(country_codes, TAreaFrameKind::country),
+    : TArea(country_codes(), TAreaFrameKind::country),
       edition_letter_(letter_of_edition(edition_number))
 {
     set(inside, true);
@@ -39,7 +45,7 @@ char TCountryArea::letter_of_edition(int edition_number)
     }
 }
 
-void TCountryArea::parse_codes(const std::string& text, const std::string& name, bool strict)
+void TCountryArea::parse_codes(std::string_view text, const std::string& name, bool strict)
 {
     if (!strict)
     {
@@ -47,11 +53,14 @@ void TCountryArea::parse_codes(const std::string& text, const std::string& name,
         return;
     }
     // Species data: letters anywhere in the text, no codes, no errors.
-    const std::string upper = GLB_upper_case(text);
-    if (edition_letter_ != 0 && upper.find(edition_letter_) != std::string::npos)
-        set(inside, true);
-    if (upper.find('O') != std::string::npos)
-        set(outside, true);
+    for (const char c : text)
+    {
+        const char upper = GLB_upper_case_char(c);
+        if (edition_letter_ != 0 && upper == edition_letter_)
+            set(inside, true);
+        if (upper == 'O')
+            set(outside, true);
+    }
 }
 
 void TCountryArea::load_selection(const std::string&)

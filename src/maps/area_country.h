@@ -19,7 +19,7 @@ class TCountryArea : public TArea
     TCountryArea();
     explicit TCountryArea(int edition_number);
 
-    void parse_codes(const std::string& text, const std::string& name, bool strict) override;
+    void parse_codes(std::string_view text, const std::string& name, bool strict) override;
     void load_selection(const std::string& section) override;
     bool is_endemic() const override;
     bool needs_country_name() const override;

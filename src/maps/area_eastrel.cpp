@@ -1,18 +1,24 @@
 #include "maps/area_eastrel.h"
 
-#include <array>
+#include <string>
+#include <vector>
 
 namespace velmora
 {
 
 namespace
 {
-constexpr std::array<const char*, 20> eastrel_codes = {"IN", "SR", "NE", "BU", "TH", "IC", "MA",
-                                                       "SI", "BO", "SU", "JA", "BA", "LE", "SW",
-                                                       "HA", "MO", "CH", "HK", "TA", "PH"};
+// Shared by every set of the scheme.
+const std::vector<std::string>& eastrel_codes()
+{
+    static const std::vector<std::string> codes = {"IN", "SR", "NE", "BU", "TH", "IC", "MA",
+                                                   "SI", "BO", "SU", "JA", "BA", "LE", "SW",
+                                                   "HA", "MO", "CH", "HK", "TA", "PH"};
+    return codes;
+}
 } // namespace
 
-TEastrelArea::TEastrelArea() : TArea(eastrel_codes, TAreaFrameKind::eastrel) {}
+TEastrelArea::TEastrelArea() : TArea(eastrel_codes(), TAreaFrameKind::eastrel) {}
 
 void TEastrelArea::select_all()
 {

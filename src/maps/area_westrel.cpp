@@ -4,15 +4,21 @@
 #include "core/utilities.h"
 
 #include <array>
+#include <vector>
 
 namespace velmora
 {
 
 namespace
 {
-constexpr std::array<const char*, 21> westrel_codes = {"ME", "GA", "ES", "BE", "HO", "NI", "CR",
-                                                       "PN", "VE", "TR", "GU", "CO", "EC", "PE",
-                                                       "BO", "PA", "BR", "AR", "UR", "CH", "OT"};
+// Shared by every set of the scheme.
+const std::vector<std::string>& westrel_codes()
+{
+    static const std::vector<std::string> codes = {"ME", "GA", "ES", "BE", "HO", "NI", "CR",
+                                                   "PN", "VE", "TR", "GU", "CO", "EC", "PE",
+                                                   "BO", "PA", "BR", "AR", "UR", "CH", "OT"};
+    return codes;
+}
 
 struct TDisplayName
 {
@@ -42,7 +48,7 @@ constexpr std::array<int, 3> home_countries = {
     TWestrelArea::home_country_1, TWestrelArea::home_country_2, TWestrelArea::home_country_3};
 } // namespace
 
-TWestrelArea::TWestrelArea() : TArea(westrel_codes, TAreaFrameKind::westrel) {}
+TWestrelArea::TWestrelArea() : TArea(westrel_codes(), TAreaFrameKind::westrel) {}
 
 std::string TWestrelArea::display_name(int index)
 {
