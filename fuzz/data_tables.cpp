@@ -123,7 +123,7 @@ void use(const Tdata& data)
         for (const Tbig_picture* p = species->first_picture; p; p = p->next)
             total += static_cast<std::size_t>(Tdata::position_of_picture(*p));
     }
-    for (const auto& [key, locality] : data.locality_index())
+    for (const auto& [key, locality] : data.locality_index().in_key_order())
         total += locality_text(*locality).size() + coordinates_text(*locality).size();
     for (const auto& recording : data.recordings())
     {

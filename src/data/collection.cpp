@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -77,7 +78,7 @@ std::string hemisphere_label(int line)
 
 } // namespace
 
-bool TCaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const
+bool TCaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const
 {
     const std::array<unsigned char, 256>& fold = fold_table();
     const std::size_t n = std::min(a.size(), b.size());
@@ -89,6 +90,30 @@ bool TCaseInsensitiveLess::operator()(const std::string& a, const std::string& b
             return x < y;
     }
     return a.size() < b.size();
+}
+
+bool TCaseInsensitiveEqual::operator()(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size())
+        return false;
+    const std::array<unsigned char, 256>& fold = fold_table();
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])])
+            return false;
+    return true;
+}
+
+std::size_t TCaseInsensitiveHash::operator()(std::string_view key) const
+{
+    // FNV-1a over the upper-cased bytes, so keys that compare equal hash alike.
+    const std::array<unsigned char, 256>& fold = fold_table();
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : key)
+    {
+        hash ^= fold[static_cast<unsigned char>(c)];
+        hash *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
 }
 
 // --- Records.
@@ -228,8 +253,8 @@ Tperson& Tdata::add_person(std::unique_ptr<Tperson> person)
 Tperson* Tdata::find_person(const std::string& fragment, int n) const
 {
     const std::string wanted = GLB_upper_case(fragment);
-    for (const auto& [name, person] : person_index_)
-        if (contains(GLB_upper_case(name), wanted) && --n <= 0)
+    for (const auto& [name, person] : person_index_.in_key_order())
+        if (contains(GLB_upper_case(std::string(name)), wanted) && --n <= 0)
             return person;
     return nullptr;
 }
@@ -253,7 +278,7 @@ Tlocality& Tdata::add_locality(std::unique_ptr<Tlocality> locality)
 void Tdata::index_site_descriptions()
 {
     site_description_index_.clear();
-    for (const auto& [key, locality] : locality_index_)
+    for (const auto& [key, locality] : locality_index_.in_key_order())
         if (!locality->site_description.empty())
             site_description_index_.add(locality_text(*locality), locality);
 }
@@ -298,16 +323,29 @@ Tcutpart& Tdata::add_recording(std::unique_ptr<Tcutpart> recording)
 {
     Tcutpart& added = *recording;
     recordings_.push_back(std::move(recording));
-    if (recording_index_.add(added.recording_id, &added))
-    {
-        const TRecordingKey key{added.tape_number, added.tape_letter, added.cut_number,
-                                added.cut_letter};
-        auto [slot, inserted] = recording_by_parts_.emplace(key, &added);
-        // Of two IDs with the same parts, lookups find the one first in index order.
-        if (!inserted && TCaseInsensitiveLess{}(added.recording_id, slot->second->recording_id))
-            slot->second = &added;
-    }
+    recording_index_.add(added.recording_id, &added);
     return added;
+}
+
+void Tdata::sort_recordings_by_parts() const
+{
+    recordings_by_parts_.clear();
+    recordings_by_parts_.reserve(recordings_.size());
+    for (const auto& recording : recordings_)
+        // A recording whose ID was already taken is not in the index.
+        if (recording_index_.find(recording->recording_id) == recording.get())
+            recordings_by_parts_.push_back({{recording->tape_number, recording->tape_letter,
+                                             recording->cut_number, recording->cut_letter},
+                                            recording.get()});
+    std::sort(recordings_by_parts_.begin(), recordings_by_parts_.end(),
+              [](const TRecordingByParts& a, const TRecordingByParts& b)
+              {
+                  if (a.key != b.key)
+                      return a.key < b.key;
+                  return TCaseInsensitiveLess{}(a.recording->recording_id,
+                                                b.recording->recording_id);
+              });
+    recordings_sorted_by_parts_ = recordings_.size();
 }
 
 Tcutpart* Tdata::find_recording(const std::string& id_text) const
@@ -315,8 +353,14 @@ Tcutpart* Tdata::find_recording(const std::string& id_text) const
     TRecordingKey key;
     if (!parse_recording_id_text(id_text, key))
         return nullptr;
-    auto found = recording_by_parts_.find(key);
-    return found == recording_by_parts_.end() ? nullptr : found->second;
+    if (recordings_sorted_by_parts_ != recordings_.size())
+        sort_recordings_by_parts();
+    // Of two IDs with the same parts, lookups find the one first in index order.
+    const auto found =
+        std::lower_bound(recordings_by_parts_.begin(), recordings_by_parts_.end(), key,
+                         [](const TRecordingByParts& entry, const TRecordingKey& wanted)
+                         { return entry.key < wanted; });
+    return found != recordings_by_parts_.end() && found->key == key ? found->recording : nullptr;
 }
 
 Tcupaitem& Tdata::append_item(std::unique_ptr<Tcupaitem> item)

@@ -8,9 +8,12 @@
 #include "data/data_reader.h"
 #include "data/records.h"
 
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace velmora
@@ -19,31 +22,53 @@ namespace velmora
 // Windows-1252 case-insensitive ordering of index keys.
 struct TCaseInsensitiveLess
 {
-    bool operator()(const std::string& a, const std::string& b) const;
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+// The equality and hash that go with it: keys equal when they are equal after upper-casing.
+struct TCaseInsensitiveEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+struct TCaseInsensitiveHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const;
 };
 
-// A sorted index of records by text key; the first record added under a key wins.
+// An index of records by text key, compared without regard to case; the first record added
+// under a key wins. Loading looks up hundreds of thousands of keys, so lookups go through a hash
+// table; the sorted order is made when a caller asks for it.
 template <class T> class TStringIndex
 {
   public:
-    using TMap = std::map<std::string, T*, TCaseInsensitiveLess>;
+    using TEntry = std::pair<std::string_view, T*>;
 
     // False (and nothing changes) when the key is already present.
-    bool add(const std::string& key, T* record) { return map_.emplace(key, record).second; }
-    T* find(const std::string& key) const
+    bool add(std::string key, T* record) { return map_.try_emplace(std::move(key), record).second; }
+    T* find(std::string_view key) const
     {
         auto found = map_.find(key);
         return found == map_.end() ? nullptr : found->second;
     }
     std::size_t size() const { return map_.size(); }
     bool empty() const { return map_.empty(); }
-    // Key order.
-    typename TMap::const_iterator begin() const { return map_.begin(); }
-    typename TMap::const_iterator end() const { return map_.end(); }
+    // Every key and record, sorted by key (TCaseInsensitiveLess). The keys are views of the
+    // index's own keys: valid while the index is not changed.
+    std::vector<TEntry> in_key_order() const
+    {
+        std::vector<TEntry> entries(map_.begin(), map_.end());
+        std::sort(entries.begin(), entries.end(),
+                  [](const TEntry& a, const TEntry& b)
+                  { return TCaseInsensitiveLess{}(a.first, b.first); });
+        return entries;
+    }
+    void reserve(std::size_t count) { map_.reserve(count); }
     void clear() { map_.clear(); }
 
   private:
-    TMap map_;
+    std::unordered_map<std::string, T*, TCaseInsensitiveHash, TCaseInsensitiveEqual> map_;
 };
 
 // An own recording item of a species and its 1-based position among the species' own items.
@@ -100,14 +125,14 @@ class Tdata
     const std::vector<std::unique_ptr<Tspecies>>& all_species() const { return species_; }
     // The species whose key is the ID written in decimal; null when none.
     Tspecies* find_species(int unique_id) const;
-    Tspecies* find_species_by_key(const std::string& key) const { return species_index_.find(key); }
+    Tspecies* find_species_by_key(std::string_view key) const { return species_index_.find(key); }
     const TStringIndex<Tspecies>& species_index() const { return species_index_; }
 
     // --- People.
     // The first person added becomes the default person.
     Tperson& add_person(std::unique_ptr<Tperson> person);
     Tperson* default_person() const { return default_person_; }
-    Tperson* find_person_by_name(const std::string& name) const { return person_index_.find(name); }
+    Tperson* find_person_by_name(std::string_view name) const { return person_index_.find(name); }
     // The n-th person (1-based, index order) whose upper-cased name contains the upper-cased
     // fragment; null when there are fewer.
     Tperson* find_person(const std::string& fragment, int n) const;
@@ -115,11 +140,11 @@ class Tdata
 
     // --- Map frames.
     Tmap_data& add_map(std::unique_ptr<Tmap_data> map);
-    Tmap_data* find_map(const std::string& name) const { return map_index_.find(name); }
+    Tmap_data* find_map(std::string_view name) const { return map_index_.find(name); }
 
     // --- Localities.
     Tlocality& add_locality(std::unique_ptr<Tlocality> locality);
-    Tlocality* find_locality(const std::string& key) const { return locality_index_.find(key); }
+    Tlocality* find_locality(std::string_view key) const { return locality_index_.find(key); }
     const TStringIndex<Tlocality>& locality_index() const { return locality_index_; }
     // Enters every locality with a site description page, in key order, under its
     // locality_text; called once after locality.txt.
@@ -134,10 +159,7 @@ class Tdata
     const std::vector<std::unique_ptr<TaudioCD>>& audio_cds() const { return audio_cds_; }
     int audio_cd_count() const { return static_cast<int>(audio_cds_.size()); }
     TaudioCD* find_audio_cd(int disc_number) const;
-    TaudioCD* find_audio_cd_by_key(const std::string& key) const
-    {
-        return audio_cd_index_.find(key);
-    }
+    TaudioCD* find_audio_cd_by_key(std::string_view key) const { return audio_cd_index_.find(key); }
     // Number of CDs whose tracks are not on the disc as files.
     int cds_not_on_disc() const;
     // Section AUDIO CDS: the set of copied CDs and, per CD, its short-name key and folder.
@@ -150,7 +172,7 @@ class Tdata
     Tcutpart& add_recording(std::unique_ptr<Tcutpart> recording);
     // Every recording, in load order.
     const std::vector<std::unique_ptr<Tcutpart>>& recordings() const { return recordings_; }
-    Tcutpart* find_recording_by_key(const std::string& key) const
+    Tcutpart* find_recording_by_key(std::string_view key) const
     {
         return recording_index_.find(key);
     }
@@ -219,9 +241,17 @@ class Tdata
     TStringIndex<Tlocality> locality_index_;
     TStringIndex<Tperson> person_index_;
     TStringIndex<Tcutpart> recording_index_;
-    // Recordings of the index by the parts of their ID; of equal parts the one first in index
-    // order is kept.
-    std::map<TRecordingKey, Tcutpart*> recording_by_parts_;
+    // The recordings of the index sorted by the parts of their ID, and of equal parts in index
+    // order. Only play lists look recordings up this way, so the list is made at the first
+    // lookup after recordings were added rather than while loading.
+    struct TRecordingByParts
+    {
+        TRecordingKey key;
+        Tcutpart* recording;
+    };
+    void sort_recordings_by_parts() const;
+    mutable std::vector<TRecordingByParts> recordings_by_parts_;
+    mutable std::size_t recordings_sorted_by_parts_ = 0; // recordings_ covered by that list
 };
 
 // --- Texts and names derived from records.
