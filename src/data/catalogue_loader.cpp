@@ -30,23 +30,32 @@ constexpr int ms_per_tenth = 100;
 // A number after a key of the CD field is read from this many characters.
 constexpr std::size_t cd_number_width = 5;
 
-bool contains(const std::string& text, const std::string& part)
+bool contains(std::string_view text, std::string_view part)
 {
-    return text.find(part) != std::string::npos;
+    return text.find(part) != std::string_view::npos;
 }
 
-bool whole_number(const std::string& text, int& value)
+bool whole_number(std::string_view text, int& value)
 {
     bool error = false;
-    value = GLB_string_to_int(text, 0, error);
+    value = GLB_string_to_int(std::string(text), 0, error);
     return !error;
 }
 
 // A whole number the tables do not check: empty or malformed text gives the fallback.
-int unchecked_number(const std::string& text, int fallback)
+int unchecked_number(std::string_view text, int fallback)
 {
     int value = 0;
     return whole_number(text, value) ? value : fallback;
+}
+
+// The text with its tags turned into markup characters. Most texts have no tag at all, and
+// every tag begins with "<", so only those are converted.
+std::string tagged_text(std::string_view text)
+{
+    if (text.find('<') == std::string_view::npos)
+        return std::string(text);
+    return GLB_convert_tags(std::string(text));
 }
 
 // Seconds to milliseconds without overflowing on absurd values.
@@ -55,9 +64,9 @@ int seconds_to_ms(int seconds)
     return seconds > INT_MAX / ms_per_second ? INT_MAX : seconds * ms_per_second;
 }
 
-std::string first_character_or_space(const std::string& text)
+char first_character_or_space(std::string_view text)
 {
-    return text.empty() ? std::string(1, ' ') : text.substr(0, 1);
+    return text.empty() ? ' ' : text.front();
 }
 
 // --- othermedia.txt.
@@ -71,7 +80,7 @@ std::unique_ptr<TaudioCD> audio_cd_from(const TFields& fields, int disc_index)
     cd->label = fields[2];
     cd->title = fields[3];
     cd->fourth_text = fields[4];
-    cd->on_disc = GLB_string_to_yes_no(fields[5]);
+    cd->on_disc = GLB_string_to_yes_no(std::string(fields[5]));
     cd->disc_signature = fields[6];
     cd->folder_name = fields[7];
     return cd;
@@ -83,7 +92,7 @@ std::unique_ptr<TaudioCD> audio_cd_from(const TFields& fields, int disc_index)
 // ID ends before it).
 void read_recording_id(Tcutpart& recording)
 {
-    const std::string& id = recording.recording_id;
+    const std::string_view id = recording.recording_id;
     std::size_t digits = 0;
     while (digits < id.size() && GLB_is_digit(id[digits]))
         ++digits;
@@ -98,21 +107,21 @@ void read_recording_id(Tcutpart& recording)
 // The number written after key in a CD field: one separator character, then up to five
 // characters of which only the digits count (a leading minus sign is kept, so a negative
 // offset reads as negative and starts at the track's beginning). No key: 0.
-int cd_number_after_key(const std::string& field, const std::string& key,
-                        const std::string& message_part)
+int cd_number_after_key(std::string_view field, std::string_view key, const char* message_part)
 {
     const std::size_t at = field.find(key);
-    if (at == std::string::npos)
+    if (at == std::string_view::npos)
         return 0;
     const std::size_t start = at + key.size() + 1;
-    const std::string window = start < field.size() ? field.substr(start, cd_number_width) : "";
+    const std::string_view window =
+        start < field.size() ? field.substr(start, cd_number_width) : std::string_view();
     std::string number;
     for (std::size_t i = 0; i < window.size(); ++i)
         if (GLB_is_digit(window[i]) || (i == 0 && window[i] == '-'))
             number += window[i];
     int value = 0;
     if (!whole_number(number, value))
-        GLB_fatal_error("Error occured when converting " + message_part + "!");
+        GLB_fatal_error(std::string("Error occured when converting ") + message_part + "!");
     return value;
 }
 
@@ -141,7 +150,7 @@ class TRecordingReader
     }
 
   private:
-    void read_cd_stretch(Tcutpart& recording, const std::string& field) const
+    void read_cd_stretch(Tcutpart& recording, std::string_view field) const
     {
         recording.is_file = false;
         recording.audio_cd = data_.find_audio_cd(recording.tape_number);
@@ -158,8 +167,8 @@ class TRecordingReader
         recording.length_is_estimate = false;
     }
 
-    static void read_sound_file(Tcutpart& recording, const std::string& kind_field,
-                                const std::string& length_field)
+    static void read_sound_file(Tcutpart& recording, std::string_view kind_field,
+                                std::string_view length_field)
     {
         recording.is_file = true;
         int kind = 0;
@@ -174,29 +183,29 @@ class TRecordingReader
         recording.length_is_estimate = true;
     }
 
-    Tlocality* locality(const std::string& key) const
+    Tlocality* locality(std::string_view key) const
     {
         if (key.empty())
             GLB_fatal_error("Locality is empty string!?");
         Tlocality* found = data_.find_locality(key);
         if (!found)
-            reader_.corrupt_file_error(GLB_recordings_file_name, 1, key);
+            reader_.corrupt_file_error(GLB_recordings_file_name, 1, std::string(key));
         return found;
     }
 
-    Tperson* recordist(const std::string& name) const
+    Tperson* recordist(std::string_view name) const
     {
         if (name.empty())
             return nullptr;
         Tperson* found = data_.find_person_by_name(name);
         if (!found)
-            reader_.corrupt_file_error(GLB_recordings_file_name, 2, name);
+            reader_.corrupt_file_error(GLB_recordings_file_name, 2, std::string(name));
         return found;
     }
 
-    static std::string remark(const std::string& field)
+    static std::string remark(std::string_view field)
     {
-        std::string text = GLB_convert_tags(field);
+        std::string text = tagged_text(field);
         if (GLB_edition().number == 109)
             text = GLB_remove_country_suffixes(text);
         return text;
@@ -208,7 +217,7 @@ class TRecordingReader
 
 // --- cupaitem.txt.
 
-std::uint8_t percentage_from(const std::string& field)
+std::uint8_t percentage_from(std::string_view field)
 {
     if (field.empty() || field[0] == '?')
         return GLB_no_percentage;
@@ -219,14 +228,14 @@ std::uint8_t percentage_from(const std::string& field)
     return static_cast<std::uint8_t>(value);
 }
 
-std::string joined_note(const std::string& note, const std::string& continued)
+std::string joined_note(std::string_view note, std::string_view continued)
 {
-    std::string text = GLB_convert_tags(note);
+    std::string text = tagged_text(note);
     if (!continued.empty())
     {
         if (!text.empty())
             text += ' ';
-        text += GLB_convert_tags(continued);
+        text += tagged_text(continued);
     }
     return text;
 }
@@ -256,13 +265,13 @@ class TItemReader
     // The eight fields after field number first.
     void add_item(Tspecies& species, int first)
     {
-        auto field = [&](int n) -> const std::string& { return fields_[first + n]; };
+        auto field = [&](int n) { return fields_[first + n]; };
         auto item = std::make_unique<Tcupaitem>();
         item->species = &species;
-        item->quality_class = first_character_or_space(field(1))[0];
+        item->quality_class = first_character_or_space(field(1));
         item->percentage = percentage_from(field(2));
         item->subspecies_data = read_subspecies_statement(field(3), species);
-        item->short_note = GLB_convert_tags(field(4));
+        item->short_note = tagged_text(field(4));
         item->is_own = contains(field(5), "P");
         item->note = joined_note(field(6), field(7));
         item->recording = data_.find_recording_by_key(field(8));
@@ -299,12 +308,12 @@ class TPictureReader
         picture->in_slide_show = !contains(fields[6], "NSS");
         if (picture->in_slide_show)
             picture->species->has_slide_show_picture = true;
-        picture->caption = GLB_convert_tags(fields[7]);
+        picture->caption = tagged_text(fields[7]);
         return picture;
     }
 
   private:
-    Tperson* photographer(const std::string& name) const
+    Tperson* photographer(std::string_view name) const
     {
         if (name.empty())
             return nullptr;
@@ -314,13 +323,13 @@ class TPictureReader
         return found;
     }
 
-    Tlocality* locality(const std::string& key) const
+    Tlocality* locality(std::string_view key) const
     {
         if (key.empty())
             return nullptr;
         Tlocality* found = data_.find_locality(key);
         if (!found)
-            reader_.corrupt_file_error(GLB_big_pictures_file_name, 1, key);
+            reader_.corrupt_file_error(GLB_big_pictures_file_name, 1, std::string(key));
         return found;
     }
 
@@ -395,15 +404,15 @@ void load_recording_items(Tdata& data)
     }
 }
 
-std::unique_ptr<Trecord_ssp_data> read_subspecies_statement(const std::string& field,
+std::unique_ptr<Trecord_ssp_data> read_subspecies_statement(std::string_view field,
                                                             const Tspecies& species)
 {
     if (field.empty())
         return nullptr;
     auto statement = std::make_unique<Trecord_ssp_data>();
-    std::string name = field;
+    std::string_view name = field;
     const std::size_t probable_mark = field.find("(P)");
-    if (probable_mark != std::string::npos)
+    if (probable_mark != std::string_view::npos)
     {
         statement->probable = true;
         // The mark follows the name after one separator character.
@@ -416,7 +425,7 @@ std::unique_ptr<Trecord_ssp_data> read_subspecies_statement(const std::string& f
             statement->subspecies = subspecies;
             return statement;
         }
-    GLB_message("Error occured with a subspecies \"" + name + "\"", mb::icon_stop);
+    GLB_message("Error occured with a subspecies \"" + std::string(name) + "\"", mb::icon_stop);
     return statement;
 }
 

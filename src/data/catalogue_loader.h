@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace velmora
 {
@@ -40,7 +41,7 @@ void load_recording_items(Tdata& data);
 
 // A subspecies statement of a recording item or picture: none for an empty field; a name that
 // matches none of the species' subspecies is reported (not fatal) and the statement names none.
-std::unique_ptr<Trecord_ssp_data> read_subspecies_statement(const std::string& field,
+std::unique_ptr<Trecord_ssp_data> read_subspecies_statement(std::string_view field,
                                                             const Tspecies& species);
 
 } // namespace velmora

@@ -6,8 +6,12 @@
 #include "data/line_scramble.h"
 #include "platform/messages.h"
 
+#include <array>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -19,44 +23,37 @@ namespace
 
 constexpr const char* data_texts_section = "QL_DATA";
 
-void replace_all(std::string& text, const std::string& what, const std::string& by)
+// Replaces every "LINEFEED_ONLY_REPLACER" of the line by a line feed, in place; returns the new
+// length. The replacement is shorter than the text, so the line only shrinks.
+std::size_t replace_linefeed_texts(char* line, std::size_t length)
 {
-    for (std::size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + by.size()))
-        text.replace(at, what.size(), by);
-}
-
-// The whole file, or false when it cannot be read or is too large to be a table.
-bool read_whole_file(const std::string& path, std::string& bytes, bool& too_large)
-{
-    std::error_code error;
-    too_large = false;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error)
-        return false;
-    if (size > GLB_max_data_file_size)
+    const std::string_view what = GLB_linefeed_replacer;
+    if (length < what.size())
+        return length;
+    std::string_view rest(line, length);
+    std::size_t found = rest.find(what);
+    if (found == std::string_view::npos)
+        return length;
+    char* out = line;
+    while (found != std::string_view::npos)
     {
-        too_large = true;
-        return false;
+        std::memmove(out, rest.data(), found);
+        out += found;
+        *out++ = '\n';
+        rest.remove_prefix(found + what.size());
+        found = rest.find(what);
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes.assign(static_cast<std::size_t>(size), '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    return !file.bad();
+    std::memmove(out, rest.data(), rest.size());
+    out += rest.size();
+    return static_cast<std::size_t>(out - line);
 }
 
 } // namespace
 
-const std::string& TFields::operator[](int number) const
+std::string_view TFields::operator[](int number) const
 {
-    static const std::string empty;
     if (number < 1 || number > count())
-        return empty;
+        return {};
     return lines_[static_cast<std::size_t>(number - 1)];
 }
 
@@ -79,61 +76,139 @@ std::string corrupt_file_message(const std::string& file_name, int error_number,
     return file_name + middle + std::to_string(error_number) + "\nhint: \"" + hint + "\"";
 }
 
+void TDataReader::TFreeBytes::operator()(char* bytes) const
+{
+    std::free(bytes);
+}
+
 TDataReader::TDataReader(TMissingSectionTexts texts) : texts_(std::move(texts)) {}
+
+TDataReader::TDataReader(TDataReader&& other) noexcept
+    : texts_(std::move(other.texts_)), file_name_(std::move(other.file_name_)),
+      bytes_(std::move(other.bytes_)), capacity_(std::exchange(other.capacity_, 0)),
+      size_(std::exchange(other.size_, 0)), position_(std::exchange(other.position_, 0)),
+      next_line_(std::exchange(other.next_line_, 0)),
+      current_line_(std::exchange(other.current_line_, {}))
+{
+}
+
+TDataReader& TDataReader::operator=(TDataReader&& other) noexcept
+{
+    if (this != &other)
+    {
+        texts_ = std::move(other.texts_);
+        file_name_ = std::move(other.file_name_);
+        bytes_ = std::move(other.bytes_);
+        capacity_ = std::exchange(other.capacity_, 0);
+        size_ = std::exchange(other.size_, 0);
+        position_ = std::exchange(other.position_, 0);
+        next_line_ = std::exchange(other.next_line_, 0);
+        current_line_ = std::exchange(other.current_line_, {});
+    }
+    return *this;
+}
+
+// The whole file into the buffer (grown only when it is too small), or false when it cannot be
+// read or is too large to be a table.
+bool TDataReader::read_file(const std::string& path, bool& too_large)
+{
+    std::error_code error;
+    too_large = false;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error)
+        return false;
+    if (size > GLB_max_data_file_size)
+    {
+        too_large = true;
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    if (size > capacity_)
+    {
+        // Every byte is read from the file before it is used, so the buffer is not cleared.
+        char* grown =
+            static_cast<char*>(std::realloc(bytes_.get(), static_cast<std::size_t>(size)));
+        if (!grown)
+            throw std::bad_alloc();
+        (void)bytes_.release();
+        bytes_.reset(grown);
+        capacity_ = static_cast<std::size_t>(size);
+    }
+    file.read(bytes_.get(), static_cast<std::streamsize>(size));
+    size_ = static_cast<std::size_t>(file.gcount());
+    return !file.bad();
+}
 
 bool TDataReader::open_data_file(const std::string& file_name, bool required)
 {
-    release();
+    size_ = 0;
+    position_ = 0;
+    next_line_ = 0;
+    current_line_ = {};
     const bool found = GLB_find_file(file_name, file_name_);
-    std::string bytes;
     bool too_large = false;
-    const bool read = found && read_whole_file(file_name_, bytes, too_large);
+    const bool read = found && read_file(file_name_, too_large);
     if (too_large)
         GLB_fatal_error("File \"" + file_name_ + "\" is too large to be one of the data tables!");
     if (!read)
     {
+        size_ = 0;
         if (required)
             GLB_fatal_error("File \"" + file_name_ + "\" could not be loaded!");
         return false;
     }
     // The header line is dropped unread.
-    const std::size_t first_line_end = bytes.find('\n');
-    bytes_ = std::move(bytes);
-    position_ = first_line_end == std::string::npos ? bytes_.size() : first_line_end + 1;
-    next_line_ = 0;
+    const void* first_line_end = size_ ? std::memchr(bytes_.get(), '\n', size_) : nullptr;
+    position_ =
+        first_line_end
+            ? static_cast<std::size_t>(static_cast<const char*>(first_line_end) - bytes_.get()) + 1
+            : size_;
     current_line_ = read_line();
     return true;
 }
 
-std::string TDataReader::read_line()
+std::string_view TDataReader::read_line()
 {
     if (!lines_remain())
         return {};
-    std::size_t end = bytes_.find('\n', position_);
-    if (end == std::string::npos)
-        end = bytes_.size();
-    std::size_t length = end - position_;
-    if (length > 0 && bytes_[position_ + length - 1] == '\r')
-        --length;
-    std::string line = unscramble_line(bytes_.substr(position_, length), next_line_);
-    position_ = end < bytes_.size() ? end + 1 : end;
+    // One pass over the stored line: look for its line feed and unscramble on the way.
+    const std::array<unsigned char, 256>& plain = line_unscrambling_table(next_line_);
+    char* const line = bytes_.get() + position_;
+    const char* const end = bytes_.get() + size_;
+    char* at = line;
+    unsigned char last = 0;
+    for (; at != end && *at != '\n'; ++at)
+    {
+        last = static_cast<unsigned char>(*at);
+        *at = static_cast<char>(plain[last]);
+    }
+    std::size_t length = static_cast<std::size_t>(at - line);
+    position_ += at != end ? length + 1 : length;
     ++next_line_;
-    replace_all(line, GLB_linefeed_replacer, "\n");
-    return line;
+    // A stored carriage return before the line feed is not part of the line.
+    if (length > 0 && last == '\r')
+        --length;
+    return {line, replace_linefeed_texts(line, length)};
 }
 
-bool TDataReader::find_header(const std::string& header)
+bool TDataReader::find_header(std::string_view header)
 {
     while (!current_line_.starts_with(header) && lines_remain())
         current_line_ = read_line();
     return current_line_.starts_with(header);
 }
 
-bool TDataReader::read_section(const std::string& name, bool required, int max_fields,
+bool TDataReader::read_section(std::string_view name, bool required, int max_fields,
                                TFields& fields)
 {
     fields.clear();
-    const std::string header = std::string(GLB_header_start) + name + "]";
+    std::string header;
+    header.reserve(name.size() + 4);
+    header.append(GLB_header_start).append(name).append("]");
     if (!find_header(header))
     {
         if (required)
@@ -168,19 +243,20 @@ void TDataReader::too_many_records_error() const
     GLB_fatal_error("File \"" + file_name_ + "\" holds more records than a collection can have!");
 }
 
-void TDataReader::missing_section(const std::string& header) const
+void TDataReader::missing_section(std::string_view header) const
 {
-    GLB_fatal_error(texts_.before_path + file_name_ + "\n" + texts_.before_header + " \"" + header +
-                    "\" " + texts_.after_header);
+    GLB_fatal_error(texts_.before_path + file_name_ + "\n" + texts_.before_header + " \"" +
+                    std::string(header) + "\" " + texts_.after_header);
 }
 
 void TDataReader::release()
 {
-    bytes_.clear();
-    bytes_.shrink_to_fit();
+    bytes_.reset();
+    capacity_ = 0;
+    size_ = 0;
     position_ = 0;
     next_line_ = 0;
-    current_line_.clear();
+    current_line_ = {};
 }
 
 } // namespace velmora

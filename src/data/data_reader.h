@@ -6,24 +6,27 @@
 // forward: a section search starts at the current line, so sections are read in file order.
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora
 {
 
 // The fields of one section or record, numbered from 1 as the tables describe them. Fields
-// past the last one read are empty.
+// past the last one read are empty. The fields are views of the reader's lines: they stay valid
+// until the reader opens another file or is released, so loaders copy what they keep.
 class TFields
 {
   public:
-    const std::string& operator[](int number) const;
+    std::string_view operator[](int number) const;
     int count() const { return static_cast<int>(lines_.size()); }
     void clear() { lines_.clear(); }
-    void add(std::string line) { lines_.push_back(std::move(line)); }
+    void add(std::string_view line) { lines_.push_back(line); }
 
   private:
-    std::vector<std::string> lines_;
+    std::vector<std::string_view> lines_;
 };
 
 // The three lines of section QL_DATA that make the missing-section message.
@@ -50,18 +53,21 @@ class TDataReader
 {
   public:
     explicit TDataReader(TMissingSectionTexts texts = {});
+    // A moved-from reader is empty, as after release.
+    TDataReader(TDataReader&& other) noexcept;
+    TDataReader& operator=(TDataReader&& other) noexcept;
 
     // Finds the file with GLB_find_file and loads it. Missing: fatal when required
     // ("File "<path>" could not be loaded!"), else false. A file that cannot be read or is
     // larger than GLB_max_data_file_size is fatal whether required or not.
     bool open_data_file(const std::string& file_name, bool required);
     // The line with the next line number, "LINEFEED_ONLY_REPLACER" turned into line feeds;
-    // empty past the end.
-    std::string read_line();
+    // empty past the end. The view stays valid like the fields of read_section.
+    std::string_view read_line();
     // Searches the header "@#[" + name + "]" from the current line on and reads up to
     // max_fields fields after it into fields. Not found: fatal when required (the
     // missing-section message), else false with no fields.
-    bool read_section(const std::string& name, bool required, int max_fields, TFields& fields);
+    bool read_section(std::string_view name, bool required, int max_fields, TFields& fields);
 
     // Fatal: "<file_name> corrupt! Error <number>\nhint: "<hint>"" in the edition's language.
     [[noreturn]] void corrupt_file_error(const std::string& file_name, int error_number,
@@ -71,26 +77,35 @@ class TDataReader
 
     // The full path of the open file (the last candidate when the file was not found).
     const std::string& current_file_name() const { return file_name_; }
-    const std::string& current_line() const { return current_line_; }
+    std::string_view current_line() const { return current_line_; }
     // Number of the next line to read, counted from 0 for the line after the header.
     std::size_t current_line_number() const { return next_line_; }
-    bool lines_remain() const { return position_ < bytes_.size(); }
+    bool lines_remain() const { return position_ < size_; }
 
     // Frees the lines of the open file.
     void release();
 
   private:
-    bool find_header(const std::string& header);
-    [[noreturn]] void missing_section(const std::string& header) const;
+    bool read_file(const std::string& path, bool& too_large);
+    bool find_header(std::string_view header);
+    [[noreturn]] void missing_section(std::string_view header) const;
 
     TMissingSectionTexts texts_;
     std::string file_name_;
-    // The stored lines after the header, each unscrambled when it is read; the reader only
-    // moves forward, so nothing else is kept.
-    std::string bytes_;
+    struct TFreeBytes
+    {
+        void operator()(char* bytes) const;
+    };
+    // The file's bytes. Each line is unscrambled in place when it is read, and the reader only
+    // moves forward, so the lines read are the plain text that fields and the current line
+    // view. The buffer is kept from one table to the next until the reader is released, and
+    // grows in place where it can (fresh memory is what loading spends most time on).
+    std::unique_ptr<char, TFreeBytes> bytes_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
     std::size_t position_ = 0; // start of the next line in bytes_
     std::size_t next_line_ = 0;
-    std::string current_line_;
+    std::string_view current_line_;
 };
 
 // The corrupt-file message in the edition's language (Spanish, Dutch, else English).

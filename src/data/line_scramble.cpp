@@ -2,6 +2,8 @@
 
 #include "data/format_constants.h"
 
+#include <array>
+
 namespace velmora
 {
 
@@ -20,23 +22,53 @@ long long key_of_line(std::size_t line_index)
     const auto k = static_cast<long long>(line_index % line_key_period);
     return k * k;
 }
+
+unsigned char plain_byte(unsigned char c, long long key)
+{
+    long long v = (c - line_offset - key) % line_modulus;
+    if (v < 0)
+        v += line_modulus;
+    if (v <= line_raise_limit)
+        v += line_modulus;
+    return static_cast<unsigned char>(v & 0xFF);
+}
+
+// The key repeats every line_key_period lines, so each byte of a table is unscrambled by one
+// look-up in the translation of its line's key.
+using TTranslation = std::array<unsigned char, 256>;
+
+const std::array<TTranslation, line_key_period>& translations()
+{
+    static const std::array<TTranslation, line_key_period> tables = []
+    {
+        std::array<TTranslation, line_key_period> t{};
+        for (std::size_t line = 0; line < t.size(); ++line)
+            for (int c = 0; c < 256; ++c)
+                t[line][static_cast<std::size_t>(c)] =
+                    plain_byte(static_cast<unsigned char>(c), key_of_line(line));
+        return t;
+    }();
+    return tables;
+}
 } // namespace
 
 std::string unscramble_line(const std::string& line, std::size_t line_index)
 {
-    const long long key = key_of_line(line_index);
-    std::string plain(line.size(), '\0');
-    for (std::size_t i = 0; i < line.size(); ++i)
-    {
-        const long long c = static_cast<unsigned char>(line[i]);
-        long long v = (c - line_offset - key) % line_modulus;
-        if (v < 0)
-            v += line_modulus;
-        if (v <= line_raise_limit)
-            v += line_modulus;
-        plain[i] = static_cast<char>(v & 0xFF);
-    }
+    std::string plain = line;
+    unscramble_line_in_place(plain, line_index);
     return plain;
+}
+
+void unscramble_line_in_place(std::span<char> line, std::size_t line_index)
+{
+    const TTranslation& translation = line_unscrambling_table(line_index);
+    for (char& c : line)
+        c = static_cast<char>(translation[static_cast<unsigned char>(c)]);
+}
+
+const std::array<unsigned char, 256>& line_unscrambling_table(std::size_t line_index)
+{
+    return translations()[line_index % line_key_period];
 }
 
 bool is_storable_line_byte(unsigned char c)

@@ -41,24 +41,33 @@ class TRecordReader
     int count_ = 0;
 };
 
-bool contains(const std::string& text, char c)
+bool contains(std::string_view text, char c)
 {
-    return text.find(c) != std::string::npos;
+    return text.find(c) != std::string_view::npos;
 }
 
 // A whole number, or false.
-bool whole_number(const std::string& text, int& value)
+bool whole_number(std::string_view text, int& value)
 {
     bool error = false;
-    value = GLB_string_to_int(text, 0, error);
+    value = GLB_string_to_int(std::string(text), 0, error);
     return !error;
 }
 
 // A whole number the tables do not check: malformed text reads as 0.
-int unchecked_number(const std::string& text)
+int unchecked_number(std::string_view text)
 {
     int value = 0;
     return whole_number(text, value) ? value : 0;
+}
+
+// The text with its tags turned into markup characters. Most texts have no tag at all, and
+// every tag begins with "<", so only those are converted.
+std::string tagged_text(std::string_view text)
+{
+    if (text.find('<') == std::string_view::npos)
+        return std::string(text);
+    return GLB_convert_tags(std::string(text));
 }
 
 std::string species_section_name(int family_number)
@@ -70,24 +79,24 @@ std::string species_section_name(int family_number)
 
 struct TStatusLine
 {
-    std::string letters;
-    std::string parameters;
+    std::string_view letters;
+    std::string_view parameters;
 };
 
-TStatusLine split_status_line(const std::string& line)
+TStatusLine split_status_line(std::string_view line)
 {
     const std::size_t comma = line.find(',');
-    if (comma == std::string::npos)
+    if (comma == std::string_view::npos)
         return {line, {}};
     return {line.substr(0, comma), line.substr(comma + 1)};
 }
 
-std::uint8_t threatened_status_from(const std::string& parameters)
+std::uint8_t threatened_status_from(std::string_view parameters)
 {
     const std::size_t at = parameters.find("T(");
-    if (at == std::string::npos)
+    if (at == std::string_view::npos)
         return threat::none;
-    const std::string code = GLB_upper_case(parameters.substr(at + 2, 2));
+    const std::string code = GLB_upper_case(std::string(parameters.substr(at + 2, 2)));
     if (code == "VU")
         return threat::vulnerable;
     if (code == "EN")
@@ -99,8 +108,8 @@ std::uint8_t threatened_status_from(const std::string& parameters)
     return threat::none;
 }
 
-bool species_in_edition(int edition, int species_id, const std::string& distribution_codes,
-                        const std::string& letters)
+bool species_in_edition(int edition, int species_id, std::string_view distribution_codes,
+                        std::string_view letters)
 {
     switch (edition)
     {
@@ -136,21 +145,22 @@ class TSpeciesReader
         species->scientific_name = fields[1];
         species->folder_name = family.folder_name;
         read_ids(*species, fields[2]);
-        read_status(*species, fields[3]);
-        read_distribution(*species, fields[4], split_status_line(fields[3]).letters);
+        const TStatusLine status = split_status_line(fields[3]);
+        read_status(*species, status);
+        read_distribution(*species, fields[4], status.letters);
         species->credited_person = credited_person(fields[5]);
         Tspecies& added = data_.add_species(family, std::move(species));
         for (int field = 6; field <= fields.count() && !fields[field].empty(); ++field)
-            data_.add_subspecies(added, fields[field]);
+            data_.add_subspecies(added, std::string(fields[field]));
     }
 
   private:
-    static void read_ids(Tspecies& species, const std::string& field)
+    static void read_ids(Tspecies& species, std::string_view field)
     {
         const std::size_t space = field.find(' ');
-        const std::string species_id = field.substr(0, space);
-        const std::string unique_id =
-            space == std::string::npos ? std::string() : field.substr(space + 1, 100);
+        const std::string_view species_id = field.substr(0, space);
+        const std::string_view unique_id =
+            space == std::string_view::npos ? std::string_view() : field.substr(space + 1, 100);
         if (!whole_number(species_id, species.species_number[GLB_first_order]))
             GLB_fatal_error("Error occured when converting species ID!");
         if (!whole_number(unique_id, species.unique_id))
@@ -158,9 +168,9 @@ class TSpeciesReader
         species.unique_id_text = unique_id;
     }
 
-    void read_status(Tspecies& species, const std::string& line) const
+    void read_status(Tspecies& species, const TStatusLine& status) const
     {
-        const auto [letters, parameters] = split_status_line(line);
+        const auto [letters, parameters] = status;
         species.is_amphibian = contains(letters, 'A');
         species.is_reptile = contains(letters, 'R');
         species.is_mammal = contains(letters, 'M');
@@ -179,7 +189,7 @@ class TSpeciesReader
         }
     }
 
-    void read_map_references(Tspecies& species, const std::string& parameters) const
+    void read_map_references(Tspecies& species, std::string_view parameters) const
     {
         std::array<TMapReference, 2> references;
         const int count = parse_map_references(parameters, references);
@@ -194,8 +204,8 @@ class TSpeciesReader
         species.distribution_map_count = count;
     }
 
-    void read_distribution(Tspecies& species, const std::string& codes,
-                           const std::string& letters) const
+    void read_distribution(Tspecies& species, std::string_view codes,
+                           std::string_view letters) const
     {
         species.distribution = create_area_scheme(edition_);
         if (species.distribution)
@@ -204,7 +214,7 @@ class TSpeciesReader
             species_in_edition(edition_, species.species_number[GLB_first_order], codes, letters);
     }
 
-    Tperson* credited_person(const std::string& field) const
+    Tperson* credited_person(std::string_view field) const
     {
         int number = 0;
         if (field.empty() || !whole_number(field, number) || number < 1 ||
@@ -219,6 +229,26 @@ class TSpeciesReader
 };
 
 // --- syst_ord.txt.
+
+// Sorts keeping equal elements in their order. A recording has only a few items, and
+// std::stable_sort would get a buffer from the heap for each of the many recordings.
+template <class T, class Less> void sort_stably(std::vector<T>& elements, Less less)
+{
+    constexpr std::size_t few = 16;
+    if (elements.size() > few)
+    {
+        std::stable_sort(elements.begin(), elements.end(), less);
+        return;
+    }
+    for (std::size_t i = 1; i < elements.size(); ++i)
+    {
+        T element = elements[i];
+        std::size_t j = i;
+        for (; j > 0 && less(element, elements[j - 1]); --j)
+            elements[j] = elements[j - 1];
+        elements[j] = element;
+    }
+}
 
 class TOrderReader
 {
@@ -245,9 +275,9 @@ class TOrderReader
         for (int i = 1; i <= fields.count(); ++i)
         {
             auto family = std::make_unique<Tfamily>();
-            const std::string& field = fields[i];
+            const std::string_view field = fields[i];
             const std::size_t comma = field.find(',');
-            if (comma == std::string::npos)
+            if (comma == std::string_view::npos)
                 family->common_name = field;
             else
             {
@@ -272,10 +302,10 @@ class TOrderReader
         int current_number = 1;
         for (int line = 0; line < fields.count() && !fields[line + 1].empty(); ++line)
         {
-            const std::string& field = fields[line + 1];
+            const std::string_view field = fields[line + 1];
             const std::size_t comma = field.find(',');
-            const std::string id =
-                comma == std::string::npos ? std::string() : field.substr(comma + 1);
+            const std::string_view id =
+                comma == std::string_view::npos ? std::string_view() : field.substr(comma + 1);
             Tspecies* species = data_.find_species_by_key(id);
             // A species listed twice keeps its first place: linking it again would cut the
             // chain it is already in.
@@ -325,9 +355,8 @@ class TOrderReader
                 items.push_back(item);
             auto number = [&](const Tcupaitem* item)
             { return item->species ? item->species->species_number[order_] : -1; };
-            std::stable_sort(items.begin(), items.end(),
-                             [&](const Tcupaitem* a, const Tcupaitem* b)
-                             { return number(a) < number(b); });
+            sort_stably(items, [&](const Tcupaitem* a, const Tcupaitem* b)
+                        { return number(a) < number(b); });
             items.erase(std::unique(items.begin(), items.end(),
                                     [&](const Tcupaitem* a, const Tcupaitem* b)
                                     { return number(a) == number(b); }),
@@ -344,10 +373,10 @@ class TOrderReader
 
 } // namespace
 
-int parse_map_references(const std::string& parameters, std::array<TMapReference, 2>& references)
+int parse_map_references(std::string_view parameters, std::array<TMapReference, 2>& references)
 {
     const std::size_t start = parameters.find("D(");
-    if (start == std::string::npos)
+    if (start == std::string_view::npos)
         return 0;
     // One reference: quote, name, quote, separator, then "Mask" or 4 others, "Main" or 4 others.
     auto read_reference = [&](std::size_t position, TMapReference& reference)
@@ -356,7 +385,7 @@ int parse_map_references(const std::string& parameters, std::array<TMapReference
             return parameters.size();
         const char quote = parameters[position];
         std::size_t name_end = parameters.find(quote, position + 1);
-        if (name_end == std::string::npos)
+        if (name_end == std::string_view::npos)
             name_end = parameters.size();
         reference.name = parameters.substr(position + 1, name_end - position - 1);
         const std::size_t marks = std::min(name_end + 2, parameters.size());
@@ -375,7 +404,7 @@ int parse_map_references(const std::string& parameters, std::array<TMapReference
     return 2;
 }
 
-void parse_coordinates(const std::string& field, int& first, bool& first_seconds, int& second,
+void parse_coordinates(std::string_view field, int& first, bool& first_seconds, int& second,
                        bool& second_seconds)
 {
     auto read = [&](std::size_t start, int& value, bool& seconds)
@@ -398,7 +427,7 @@ void load_maps(Tdata& data)
         auto map = std::make_unique<Tmap_data>();
         map->name = fields[1];
         map->number = unchecked_number(fields[2]);
-        std::string numbers = fields[3];
+        std::string numbers(fields[3]);
         map->west_longitude = GLB_decimal_from_text(GLB_cut_first_item(numbers), 0);
         map->east_longitude = GLB_decimal_from_text(GLB_cut_first_item(numbers), 0);
         map->north_latitude = GLB_decimal_from_text(GLB_cut_first_item(numbers), 0);
@@ -470,9 +499,9 @@ void load_species(Tdata& data)
              species = species->next_in_order[GLB_first_order], field += 4)
         {
             species->common_name = fields[field];
-            species->other_names = GLB_convert_tags(fields[field + 1]);
-            species->species_note = GLB_convert_tags(fields[field + 2]);
-            species->distribution_text = GLB_convert_tags(fields[field + 3]);
+            species->other_names = tagged_text(fields[field + 1]);
+            species->species_note = tagged_text(fields[field + 2]);
+            species->distribution_text = tagged_text(fields[field + 3]);
         }
     }
 }
@@ -492,18 +521,18 @@ void load_localities(Tdata& data)
         locality->key = fields[1];
         locality->name = fields[2];
         locality->region = fields[3];
-        const std::string& country = fields[4];
+        const std::string_view country = fields[4];
         locality->country = country;
         if ((edition.spanish || edition.portuguese) && country == "Brazil")
             locality->country = "Brasil";
         if (edition.spanish && country == "Peru")
             locality->country = "Per\xFA";
         locality->remark = fields[5];
-        locality->short_description = GLB_convert_tags(fields[6]);
+        locality->short_description = tagged_text(fields[6]);
         parse_coordinates(
             fields[7], locality->first_coordinate.value, locality->first_coordinate.seconds_given,
             locality->second_coordinate.value, locality->second_coordinate.seconds_given);
-        locality->site_description = GLB_convert_tags(fields[9]);
+        locality->site_description = tagged_text(fields[9]);
         locality->shows_country =
             !(hides_home_country && !country.empty() &&
               std::find(edition.home_countries.begin(), edition.home_countries.end(), country) !=

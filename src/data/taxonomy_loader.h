@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace velmora
 {
@@ -62,9 +63,9 @@ struct TMapReference
     bool is_main = false;
 };
 // Reads the one or two references after "D(" (none when there is no "D(").
-int parse_map_references(const std::string& parameters, std::array<TMapReference, 2>& references);
+int parse_map_references(std::string_view parameters, std::array<TMapReference, 2>& references);
 // locality.txt field 7: two 9-character coordinates.
-void parse_coordinates(const std::string& field, int& first, bool& first_seconds, int& second,
+void parse_coordinates(std::string_view field, int& first, bool& first_seconds, int& second,
                        bool& second_seconds);
 
 } // namespace velmora

@@ -44,7 +44,7 @@ class ReaderTest : public ::testing::Test
     {
         std::vector<std::string> result;
         for (int i = 1; i <= fields.count(); ++i)
-            result.push_back(fields[i]);
+            result.emplace_back(fields[i]);
         return result;
     }
 
