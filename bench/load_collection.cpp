@@ -121,6 +121,8 @@ void prepare_loading(const TCollectionFolder& folder)
     GLB_set_settings_file(path + "bench-settings.ini", true);
 }
 
+// Start-up time: loading only. Freeing the collection happens when the program ends, so it is
+// left out of the timing (but not out of the process, for /usr/bin/time).
 void load(benchmark::State& state, const TCollectionFolder& folder)
 {
     prepare_loading(folder);
@@ -129,6 +131,9 @@ void load(benchmark::State& state, const TCollectionFolder& folder)
         auto data = std::make_unique<Tdata>(TMissingSectionTexts{"", "", ""});
         load_collection_into(*data);
         benchmark::DoNotOptimize(data->all_species().size());
+        state.PauseTiming();
+        data.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * folder.table_bytes());
 }
