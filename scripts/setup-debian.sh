@@ -14,7 +14,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   espeak-ng sox ffmpeg
   fonts-liberation
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick xdotool
 )
 
 missing=()

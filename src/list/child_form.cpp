@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -239,16 +240,19 @@ void TChildForm::initialize(const TChildFormSetup& setup)
 
 void TChildForm::fill_list(const TChildFormSetup& setup)
 {
+    const std::string section = SHST_window_section(context_.top_forms.count());
+    if (setup.restore_from_settings)
+        restore_place(section);
+    else
+        place_by_default();
+    give_list_view_its_size();
     if (setup.restore_from_settings)
     {
-        const std::string section = SHST_window_section(context_.top_forms.count());
-        restore_place(section);
         const SHST_TShowStringsData settings(context_.data, section);
         list_view_->fill_from_settings(settings,
                                        GLB_read_ini_string(section, SHST_visible_key, ""));
         return;
     }
-    place_by_default();
     if (setup.list_to_copy)
     {
         list_view_->fill_as_copy(*setup.list_to_copy);
@@ -277,6 +281,15 @@ void TChildForm::restore_place(const std::string& section)
     }
     setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     maximize_ = GLB_read_ini_bool(section, CHILD_maximized_key, true);
+}
+
+// The list wraps its texts to its width when it is filled: lay the window out first, so that
+// the list has the width of the window's client area and not a stand-in. (A window that is then
+// maximized gets its final width only when it shows; the list wraps again then.)
+void TChildForm::give_list_view_its_size()
+{
+    if (layout())
+        layout()->activate();
 }
 
 void TChildForm::place_by_default()
@@ -518,6 +531,7 @@ void TChildForm::prepare_rebuild()
 void TChildForm::finish_rebuild()
 {
     list_view_ = create_list_view();
+    give_list_view_its_size();
     list_view_->fill_from_settings(*saved_settings_, TViewState{});
     list_view_->show();
     list_view_->setFocus();

@@ -218,6 +218,7 @@ class TChildForm : public QMainWindow
     TShowForm* create_list_view();
     void fill_list(const TChildFormSetup& setup);
     void restore_place(const std::string& section);
+    void give_list_view_its_size();
     void place_by_default();
     void remember_normal_rectangle();
     void set_panel_widths();

@@ -346,16 +346,24 @@ void TShowForm::set_sound_bar_host(TListSoundBarHost* host)
 
 // --- Filling.
 
+std::unique_ptr<TShowStrings> TShowForm::make_engine() const
+{
+    auto engine = std::make_unique<TShowStrings>(data_, fonts_, small_pictures_);
+    engine->set_viewport(viewport_measures(engine->viewport()));
+    return engine;
+}
+
 void TShowForm::create_engine()
 {
-    engine_ = std::make_unique<TShowStrings>(data_, fonts_, small_pictures_);
-    update_viewport();
+    engine_ = make_engine();
 }
 
 void TShowForm::fill_as_copy(const TShowStrings& other)
 {
     create_engine();
     engine_->build_as_copy(other);
+    // The copied texts are wrapped to the other list's view.
+    wrap_width_ = other.viewport().client_width;
     start_position_ = 0;
     after_fill();
 }
@@ -371,15 +379,17 @@ void TShowForm::fill_from_settings(const SHST_TShowStringsData& settings,
 {
     create_engine();
     engine_->build_from_settings(settings);
+    wrap_width_ = engine_->viewport().client_width;
     start_position_ = restore_view_state(*engine_, view_state);
     after_fill();
 }
 
 void TShowForm::after_fill()
 {
+    start_position_taken_ = false;
+    rewrap_if_width_changed();
     set_context_of(engine_->current_line());
     update_scroll_range();
-    start_position_taken_ = false;
     if (isVisible())
     {
         scroll_to(start_position_);
@@ -541,24 +551,99 @@ TListPaintContext TShowForm::paint_context() const
 }
 
 // The engine wraps texts to the view and works out its scroll amounts from it. Before the view
-// has been given a size it keeps its own defaults.
-void TShowForm::update_viewport()
+// has been given a size it keeps its own defaults. The client area is the view's own, scroll bar
+// included (the engine leaves room for the bar itself); it is known as soon as the view has a
+// size, also while it is hidden and its viewport has not been laid out yet.
+TListViewport TShowForm::viewport_measures(TListViewport measures) const
 {
-    if (!engine_)
-        return;
-    TListViewport viewport_measures = engine_->viewport();
     if (isVisible() || testAttribute(Qt::WA_Resized))
     {
-        const QScrollBar* bar = verticalScrollBar();
-        viewport_measures.client_width =
-            viewport()->width() + (bar->isVisible() ? bar->width() : 0);
-        viewport_measures.client_height = viewport()->height();
+        measures.client_width = contentsRect().width();
+        measures.client_height = contentsRect().height();
     }
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    viewport_measures.vertical_scroll_bar_width = extent;
-    viewport_measures.horizontal_scroll_bar_height = extent;
-    viewport_measures.scroll_position = scroll_position();
-    engine_->set_viewport(viewport_measures);
+    measures.vertical_scroll_bar_width = extent;
+    measures.horizontal_scroll_bar_height = extent;
+    measures.scroll_position = scroll_position();
+    return measures;
+}
+
+void TShowForm::update_viewport()
+{
+    if (engine_)
+        engine_->set_viewport(viewport_measures(engine_->viewport()));
+}
+
+void TShowForm::rewrap_if_width_changed()
+{
+    if (!engine_ || !(isVisible() || testAttribute(Qt::WA_Resized)))
+        return;
+    const int width = contentsRect().width();
+    if (width == wrap_width_)
+        return;
+    // A bar on the list may be playing: its list keeps its lines until a later change of width.
+    if (has_live_sound_bars())
+        return;
+    wrap_width_ = width;
+    if (rewrap())
+        viewport()->update();
+}
+
+// The same entries unfolded again from the settings, now wrapped to the view's width. The lines
+// come back in the same order, only their texts and heights change, so each line keeps its
+// index: the current line stays, and so does the line at the top of the view.
+bool TShowForm::rewrap()
+{
+    std::unique_ptr<TShowStrings> fresh = unfolded_like(*engine_);
+    if (!fresh)
+        return false;
+    const TShowStrings& old = *engine_;
+    // The top of the view stays on the same line, as far into it as before.
+    const int top = start_position_taken_ ? scroll_position() : start_position_;
+    const int top_line = std::min(old.first_line_reaching(top), old.line_count() - 1);
+    const int into_top_line = top_line >= 0 ? top - old.line_y(top_line) : 0;
+    fresh->set_current_line(old.current_line());
+    engine_ = std::move(fresh);
+    set_context_of(engine_->current_line());
+    update_scroll_range();
+    const int new_top = top_line >= 0 ? engine_->line_y(top_line) + into_top_line : 0;
+    if (start_position_taken_)
+        scroll_to(new_top);
+    else
+        start_position_ = new_top;
+    update_viewport();
+    return true;
+}
+
+// A new engine with the entries of the list unfolded; none when its lines come out different
+// (the collection's media changed meanwhile): then the list keeps its lines.
+std::unique_ptr<TShowStrings> TShowForm::unfolded_like(const TShowStrings& list) const
+{
+    std::unique_ptr<TShowStrings> fresh = make_engine();
+    fresh->build_from_settings(list.settings());
+    for (int i = 0; i < list.line_count(); ++i)
+    {
+        const Tshow_string_data& line = list.line(i);
+        if (!SHST_is_fold_type(line.type) || !line.unfolded())
+            continue;
+        if (i >= fresh->line_count() || fresh->line(i).type != line.type)
+            return nullptr;
+        fresh->unfold_or_fold(i, TFoldMode::unfold_only);
+    }
+    if (fresh->line_count() != list.line_count())
+        return nullptr;
+    for (int i = 0; i < list.line_count(); ++i)
+        if (fresh->line(i).type != list.line(i).type)
+            return nullptr;
+    return fresh;
+}
+
+bool TShowForm::has_live_sound_bars() const
+{
+    for (int i = 0; i < engine_->line_count(); ++i)
+        if (const TSoundBarRecord* record = engine_->line(i).sound_bar.get(); record && record->bar)
+            return true;
+    return false;
 }
 
 void TShowForm::update_scroll_range()
@@ -713,6 +798,7 @@ void TShowForm::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     quarter_height_ = viewport()->height() / 4;
     update_viewport();
+    rewrap_if_width_changed();
     update_scroll_range();
 }
 
@@ -721,6 +807,7 @@ void TShowForm::showEvent(QShowEvent* event)
     QAbstractScrollArea::showEvent(event);
     quarter_height_ = viewport()->height() / 4;
     update_viewport();
+    rewrap_if_width_changed();
     update_scroll_range();
     if (engine_ && !start_position_taken_)
     {

@@ -118,9 +118,19 @@ class TShowForm : public QAbstractScrollArea
     class TClick;
 
     TListPaintContext paint_context() const;
+    // A new engine for this view, told the view's measures.
+    std::unique_ptr<TShowStrings> make_engine() const;
     void create_engine();
     void after_fill();
+    // The view's measures as the engine takes them; the engine's own until the view has a size.
+    TListViewport viewport_measures(TListViewport measures) const;
     void update_viewport();
+    // The list's texts are wrapped to the view's width: when the width changed since they were
+    // wrapped, the list is laid out again.
+    void rewrap_if_width_changed();
+    bool rewrap();
+    std::unique_ptr<TShowStrings> unfolded_like(const TShowStrings& list) const;
+    bool has_live_sound_bars() const;
     void update_scroll_range();
     void update_status_text();
     void beep() const;
@@ -159,6 +169,8 @@ class TShowForm : public QAbstractScrollArea
     TListSoundBarHost* sound_bar_host_ = nullptr;
     std::function<void()> beep_;
     int quarter_height_ = 0;
+    // The view's width the list's texts were wrapped to.
+    int wrap_width_ = 0;
     int start_position_ = 0;
     bool start_position_taken_ = false;
     QPoint paint_offset_;
