@@ -7,69 +7,15 @@
 #include "core/settings.h"
 #include "data/data_reader.h"
 #include "data/records.h"
+#include "data/string_index.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace velmora
 {
-
-// Windows-1252 case-insensitive ordering of index keys.
-struct TCaseInsensitiveLess
-{
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-};
-// The equality and hash that go with it: keys equal when they are equal after upper-casing.
-struct TCaseInsensitiveEqual
-{
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-};
-struct TCaseInsensitiveHash
-{
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const;
-};
-
-// An index of records by text key, compared without regard to case; the first record added
-// under a key wins. Loading looks up hundreds of thousands of keys, so lookups go through a hash
-// table; the sorted order is made when a caller asks for it.
-template <class T> class TStringIndex
-{
-  public:
-    using TEntry = std::pair<std::string_view, T*>;
-
-    // False (and nothing changes) when the key is already present.
-    bool add(std::string key, T* record) { return map_.try_emplace(std::move(key), record).second; }
-    T* find(std::string_view key) const
-    {
-        auto found = map_.find(key);
-        return found == map_.end() ? nullptr : found->second;
-    }
-    std::size_t size() const { return map_.size(); }
-    bool empty() const { return map_.empty(); }
-    // Every key and record, sorted by key (TCaseInsensitiveLess). The keys are views of the
-    // index's own keys: valid while the index is not changed.
-    std::vector<TEntry> in_key_order() const
-    {
-        std::vector<TEntry> entries(map_.begin(), map_.end());
-        std::sort(entries.begin(), entries.end(),
-                  [](const TEntry& a, const TEntry& b)
-                  { return TCaseInsensitiveLess{}(a.first, b.first); });
-        return entries;
-    }
-    void reserve(std::size_t count) { map_.reserve(count); }
-    void clear() { map_.clear(); }
-
-  private:
-    std::unordered_map<std::string, T*, TCaseInsensitiveHash, TCaseInsensitiveEqual> map_;
-};
 
 // An own recording item of a species and its 1-based position among the species' own items.
 struct TItemPosition
