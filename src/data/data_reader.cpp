@@ -50,6 +50,13 @@ std::size_t replace_linefeed_texts(char* line, std::size_t length)
 
 } // namespace
 
+void TFields::move_views(const char* from, const char* from_end, const char* to)
+{
+    for (std::string_view& line : lines_)
+        if (line.data() >= from && line.data() <= from_end)
+            line = {to + (line.data() - from), line.size()};
+}
+
 std::string_view TFields::operator[](int number) const
 {
     if (number < 1 || number > count())
@@ -85,6 +92,7 @@ TDataReader::TDataReader(TMissingSectionTexts texts) : texts_(std::move(texts)) 
 
 TDataReader::TDataReader(TDataReader&& other) noexcept
     : texts_(std::move(other.texts_)), file_name_(std::move(other.file_name_)),
+      file_(std::move(other.file_)), unread_(std::exchange(other.unread_, 0)),
       bytes_(std::move(other.bytes_)), capacity_(std::exchange(other.capacity_, 0)),
       size_(std::exchange(other.size_, 0)), position_(std::exchange(other.position_, 0)),
       next_line_(std::exchange(other.next_line_, 0)),
@@ -98,6 +106,8 @@ TDataReader& TDataReader::operator=(TDataReader&& other) noexcept
     {
         texts_ = std::move(other.texts_);
         file_name_ = std::move(other.file_name_);
+        file_ = std::move(other.file_);
+        unread_ = std::exchange(other.unread_, 0);
         bytes_ = std::move(other.bytes_);
         capacity_ = std::exchange(other.capacity_, 0);
         size_ = std::exchange(other.size_, 0);
@@ -108,9 +118,8 @@ TDataReader& TDataReader::operator=(TDataReader&& other) noexcept
     return *this;
 }
 
-// The whole file into the buffer (grown only when it is too small), or false when it cannot be
-// read or is too large to be a table.
-bool TDataReader::read_file(const std::string& path, bool& too_large)
+// Opens the file for reading, or false when it cannot be read or is too large to be a table.
+bool TDataReader::open_file(const std::string& path, bool& too_large)
 {
     std::error_code error;
     too_large = false;
@@ -124,71 +133,139 @@ bool TDataReader::read_file(const std::string& path, bool& too_large)
         too_large = true;
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    file_.open(path, std::ios::binary);
+    if (!file_)
         return false;
-    if (size > capacity_)
-    {
-        // Every byte is read from the file before it is used, so the buffer is not cleared.
-        char* grown =
-            static_cast<char*>(std::realloc(bytes_.get(), static_cast<std::size_t>(size)));
-        if (!grown)
-            throw std::bad_alloc();
-        (void)bytes_.release();
-        bytes_.reset(grown);
-        capacity_ = static_cast<std::size_t>(size);
-    }
-    file.read(bytes_.get(), static_cast<std::streamsize>(size));
-    size_ = static_cast<std::size_t>(file.gcount());
-    return !file.bad();
+    unread_ = static_cast<std::size_t>(size);
+    return true;
 }
 
 bool TDataReader::open_data_file(const std::string& file_name, bool required)
 {
+    file_.close();
+    file_.clear();
+    unread_ = 0;
     size_ = 0;
     position_ = 0;
     next_line_ = 0;
     current_line_ = {};
     const bool found = GLB_find_file(file_name, file_name_);
     bool too_large = false;
-    const bool read = found && read_file(file_name_, too_large);
+    const bool opened = found && open_file(file_name_, too_large);
     if (too_large)
         GLB_fatal_error("File \"" + file_name_ + "\" is too large to be one of the data tables!");
-    if (!read)
+    if (!opened)
     {
-        size_ = 0;
+        unread_ = 0;
         if (required)
             GLB_fatal_error("File \"" + file_name_ + "\" could not be loaded!");
         return false;
     }
-    // The header line is dropped unread.
-    const void* first_line_end = size_ ? std::memchr(bytes_.get(), '\n', size_) : nullptr;
-    position_ =
-        first_line_end
-            ? static_cast<std::size_t>(static_cast<const char*>(first_line_end) - bytes_.get()) + 1
-            : size_;
+    skip_header_line();
     current_line_ = read_line();
     return true;
 }
 
-std::string_view TDataReader::read_line()
+void TDataReader::skip_header_line()
+{
+    for (;;)
+    {
+        const void* end = std::memchr(bytes_.get() + position_, '\n', size_ - position_);
+        if (end)
+        {
+            position_ = static_cast<std::size_t>(static_cast<const char*>(end) - bytes_.get()) + 1;
+            return;
+        }
+        position_ = size_; // all of it header: nothing to keep
+        if (!read_more(nullptr))
+            return;
+    }
+}
+
+bool TDataReader::read_more(TFields* fields_in_use)
+{
+    if (unread_ == 0)
+        return false;
+    // Keep the current line, the fields in use and the line being read (from position_).
+    char* const base = bytes_.get();
+    std::size_t keep = position_;
+    auto keep_view = [&](std::string_view view)
+    {
+        if (view.data() >= base && view.data() <= base + size_)
+            keep = std::min(keep, static_cast<std::size_t>(view.data() - base));
+    };
+    if (base)
+    {
+        keep_view(current_line_);
+        if (fields_in_use && fields_in_use->count() > 0)
+            keep_view(fields_in_use->lines_.front());
+    }
+    if (keep > 0)
+    {
+        std::memmove(base, base + keep, size_ - keep);
+        move_views(fields_in_use, base + keep, base + size_, base);
+        size_ -= keep;
+        position_ -= keep;
+    }
+    if (size_ == capacity_)
+    {
+        constexpr std::size_t window = 256 * 1024;
+        const std::size_t grown_capacity = capacity_ == 0 ? window : capacity_ * 2;
+        char* grown = static_cast<char*>(std::realloc(bytes_.get(), grown_capacity));
+        if (!grown)
+            throw std::bad_alloc();
+        (void)bytes_.release();
+        bytes_.reset(grown);
+        capacity_ = grown_capacity;
+        if (base && grown != base)
+            move_views(fields_in_use, base, base + size_, grown);
+    }
+    const std::size_t wanted = std::min(capacity_ - size_, unread_);
+    file_.read(bytes_.get() + size_, static_cast<std::streamsize>(wanted));
+    const auto got = static_cast<std::size_t>(file_.gcount());
+    if (file_.bad())
+        GLB_fatal_error("File \"" + file_name_ + "\" could not be loaded!");
+    size_ += got;
+    // A file that became shorter ends where it ends.
+    unread_ = got == 0 ? 0 : unread_ - got;
+    return got > 0;
+}
+
+void TDataReader::move_views(TFields* fields_in_use, const char* from, const char* from_end,
+                             const char* to)
+{
+    if (current_line_.data() >= from && current_line_.data() <= from_end)
+        current_line_ = {to + (current_line_.data() - from), current_line_.size()};
+    if (fields_in_use)
+        fields_in_use->move_views(from, from_end, to);
+}
+
+std::string_view TDataReader::next_line(TFields* fields_in_use)
 {
     if (!lines_remain())
         return {};
     // One pass over the stored line: look for its line feed and unscramble on the way.
     const std::array<unsigned char, 256>& plain = line_unscrambling_table(next_line_);
-    char* const line = bytes_.get() + position_;
-    const char* const end = bytes_.get() + size_;
-    char* at = line;
+    std::size_t scanned = 0; // bytes of the line unscrambled so far
     unsigned char last = 0;
-    for (; at != end && *at != '\n'; ++at)
+    for (;;)
     {
-        last = static_cast<unsigned char>(*at);
-        *at = static_cast<char>(plain[last]);
+        char* at = bytes_.get() + position_ + scanned;
+        const char* const end = bytes_.get() + size_;
+        for (; at != end && *at != '\n'; ++at)
+        {
+            last = static_cast<unsigned char>(*at);
+            *at = static_cast<char>(plain[last]);
+        }
+        scanned = static_cast<std::size_t>(at - (bytes_.get() + position_));
+        if (at != end || !read_more(fields_in_use))
+            break;
     }
-    std::size_t length = static_cast<std::size_t>(at - line);
-    position_ += at != end ? length + 1 : length;
+    char* const line = bytes_.get() + position_;
+    const bool ends_with_line_feed = position_ + scanned < size_;
+    position_ += ends_with_line_feed ? scanned + 1 : scanned;
     ++next_line_;
+    std::size_t length = scanned;
     // A stored carriage return before the line feed is not part of the line.
     if (length > 0 && last == '\r')
         --length;
@@ -198,7 +275,7 @@ std::string_view TDataReader::read_line()
 bool TDataReader::find_header(std::string_view header)
 {
     while (!current_line_.starts_with(header) && lines_remain())
-        current_line_ = read_line();
+        current_line_ = next_line(nullptr);
     return current_line_.starts_with(header);
 }
 
@@ -216,7 +293,7 @@ bool TDataReader::read_section(std::string_view name, bool required, int max_fie
         return false;
     }
     const bool header_was_last_line = !lines_remain();
-    current_line_ = read_line();
+    current_line_ = next_line(&fields);
     if (header_was_last_line)
         return true;
     while (fields.count() < max_fields && !current_line_.starts_with(GLB_header_start))
@@ -227,7 +304,9 @@ bool TDataReader::read_section(std::string_view name, bool required, int max_fie
             fields.add(current_line_);
             break;
         }
-        fields.add(std::exchange(current_line_, read_line()));
+        // The next line may move the bytes held, and the current line with them.
+        std::string_view next = next_line(&fields);
+        fields.add(std::exchange(current_line_, next));
     }
     return true;
 }
@@ -251,6 +330,9 @@ void TDataReader::missing_section(std::string_view header) const
 
 void TDataReader::release()
 {
+    file_.close();
+    file_.clear();
+    unread_ = 0;
     bytes_.reset();
     capacity_ = 0;
     size_ = 0;

@@ -6,6 +6,7 @@
 // forward: a section search starts at the current line, so sections are read in file order.
 
 #include <cstddef>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ namespace velmora
 
 // The fields of one section or record, numbered from 1 as the tables describe them. Fields
 // past the last one read are empty. The fields are views of the reader's lines: they stay valid
-// until the reader opens another file or is released, so loaders copy what they keep.
+// until the reader reads again (another section, a line, another file), so loaders copy what
+// they keep.
 class TFields
 {
   public:
@@ -26,6 +28,10 @@ class TFields
     void add(std::string_view line) { lines_.push_back(line); }
 
   private:
+    friend class TDataReader;
+    // The reader moved the bytes [from, from_end] to to: the views follow them.
+    void move_views(const char* from, const char* from_end, const char* to);
+
     std::vector<std::string_view> lines_;
 };
 
@@ -57,13 +63,14 @@ class TDataReader
     TDataReader(TDataReader&& other) noexcept;
     TDataReader& operator=(TDataReader&& other) noexcept;
 
-    // Finds the file with GLB_find_file and loads it. Missing: fatal when required
-    // ("File "<path>" could not be loaded!"), else false. A file that cannot be read or is
-    // larger than GLB_max_data_file_size is fatal whether required or not.
+    // Finds the file with GLB_find_file and opens it. Missing or unreadable: fatal when
+    // required ("File "<path>" could not be loaded!"), else false. A file larger than
+    // GLB_max_data_file_size, or one that fails while it is being read, is fatal whether
+    // required or not.
     bool open_data_file(const std::string& file_name, bool required);
     // The line with the next line number, "LINEFEED_ONLY_REPLACER" turned into line feeds;
     // empty past the end. The view stays valid like the fields of read_section.
-    std::string_view read_line();
+    std::string_view read_line() { return next_line(nullptr); }
     // Searches the header "@#[" + name + "]" from the current line on and reads up to
     // max_fields fields after it into fields. Not found: fatal when required (the
     // missing-section message), else false with no fields.
@@ -80,26 +87,38 @@ class TDataReader
     std::string_view current_line() const { return current_line_; }
     // Number of the next line to read, counted from 0 for the line after the header.
     std::size_t current_line_number() const { return next_line_; }
-    bool lines_remain() const { return position_ < size_; }
+    bool lines_remain() const { return position_ < size_ || unread_ > 0; }
 
     // Frees the lines of the open file.
     void release();
 
   private:
-    bool read_file(const std::string& path, bool& too_large);
+    bool open_file(const std::string& path, bool& too_large);
+    // fields_in_use: the fields of the section being read, which must stay valid.
+    std::string_view next_line(TFields* fields_in_use);
+    void skip_header_line();
+    // Reads more of the file behind the bytes held, first dropping the bytes before the
+    // current line and the fields in use (the views follow the bytes they see). False at the
+    // end of the file.
+    bool read_more(TFields* fields_in_use);
+    // The bytes [from, from_end] moved to to: the current line and the fields follow them.
+    void move_views(TFields* fields_in_use, const char* from, const char* from_end, const char* to);
     bool find_header(std::string_view header);
     [[noreturn]] void missing_section(std::string_view header) const;
 
     TMissingSectionTexts texts_;
     std::string file_name_;
+    std::ifstream file_;
+    std::size_t unread_ = 0; // bytes of the file not read yet
     struct TFreeBytes
     {
         void operator()(char* bytes) const;
     };
-    // The file's bytes. Each line is unscrambled in place when it is read, and the reader only
-    // moves forward, so the lines read are the plain text that fields and the current line
-    // view. The buffer is kept from one table to the next until the reader is released, and
-    // grows in place where it can (fresh memory is what loading spends most time on).
+    // A window on the file: the lines in use and the bytes read ahead. Each line is
+    // unscrambled in place when it is read, and the reader only moves forward, so the lines
+    // read are the plain text that fields and the current line view. The window is small and
+    // kept from one table to the next (fresh memory is what loading spends most time on); it
+    // grows only for a section that does not fit.
     std::unique_ptr<char, TFreeBytes> bytes_;
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;

@@ -164,6 +164,64 @@ TEST_F(ReaderTest, LinesEndedByLineFeedAloneOrWithCarriageReturn)
     }
 }
 
+// The reader holds a small window on the file: tables far larger than it, sections and single
+// lines that do not fit in it, and line ends split between two reads must read as if the whole
+// file were in memory.
+TEST_F(ReaderTest, TablesLargerThanTheReadersWindow)
+{
+    std::vector<std::string> plain;
+    std::vector<std::vector<std::string>> records;
+    for (int r = 0; r < 6000; ++r)
+    {
+        plain.push_back("@#[]");
+        records.emplace_back();
+        for (int f = 0; f < 1 + r % 5; ++f)
+        {
+            // Lengths that put line ends at every position of a read.
+            std::string field(static_cast<std::size_t>((r * 7 + f * 13) % 97), 'a' + f);
+            if (r % 10 == 0 && f == 0)
+                field += "\nafter a line feed";
+            plain.push_back(field);
+            records.back().push_back(field);
+        }
+    }
+    plain.push_back("@#[BIG]");
+    std::vector<std::string> big;
+    for (int f = 0; f < 1500; ++f)
+        big.push_back(std::string(700 + f % 11, static_cast<char>('A' + f % 26)));
+    big.push_back(std::string(900'000, 'L')); // one line longer than several windows
+    plain.insert(plain.end(), big.begin(), big.end());
+    plain.push_back("@#[END]");
+    plain.push_back("last");
+
+    for (const char* ending : {"\n", "\r\n"})
+    {
+        SCOPED_TRACE(ending[0] == '\r' ? "CR LF" : "LF");
+        std::string bytes = std::string(400'000, 'h') + ending; // a header longer than a window
+        for (std::size_t i = 0; i < plain.size(); ++i)
+        {
+            std::string line = plain[i];
+            for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n'))
+                line.replace(at, 1, "LINEFEED_ONLY_REPLACER");
+            bytes += writers::scramble_line(line, i) + ending;
+        }
+        TDataReader reader(missing_texts);
+        ASSERT_TRUE(reader.open_data_file(dir.write("large.txt", bytes), true));
+        TFields fields;
+        for (const auto& expected : records)
+        {
+            ASSERT_TRUE(reader.read_section("", false, 10, fields));
+            ASSERT_EQ(fields_of(fields), expected);
+        }
+        ASSERT_TRUE(reader.read_section("BIG", true, 5000, fields));
+        EXPECT_EQ(fields_of(fields), big);
+        ASSERT_TRUE(reader.read_section("END", true, 5, fields));
+        EXPECT_EQ(fields_of(fields), std::vector<std::string>{"last"});
+        EXPECT_FALSE(reader.lines_remain());
+        EXPECT_EQ(reader.current_line_number(), plain.size());
+    }
+}
+
 TEST_F(ReaderTest, OpeningAgainStartsAtTheTopOfTheNewFile)
 {
     TDataReader reader = open({"@#[A]", "1"});
