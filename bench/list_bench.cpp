@@ -5,7 +5,10 @@
 //
 // Every benchmark times its operations alone (manual time): the setting up around them is not
 // counted. One iteration is one operation unless its name says otherwise; the counters give
-// the median and the longest single operation of a run in milliseconds.
+// the median and the longest single operation of a run in milliseconds, and how many took
+// longer than they should (10 ms to fold or unfold, 4 ms to paint, 50 ms to find), both by the
+// clock and in the processor time of the benchmark's thread ("_cpu"), which leaves out the time
+// other programs on a busy machine took.
 //
 // The collection is made once per run in a temporary folder (its tables only: the list reads no
 // media files). Set VELMORA_BENCH_LARGE_COLLECTION to a folder made by
@@ -33,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -173,35 +177,54 @@ int visible_family_count()
 
 // --- Timing.
 
-// The durations of single operations within one run of a benchmark.
+// The time this thread has run on a processor, in seconds: on a shared machine it leaves out
+// the time other programs had the processor.
+double thread_processor_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The durations of single operations within one run of a benchmark, by the clock and in
+// processor time.
 class TOperationTimes
 {
   public:
-    // Runs the operation and gives its duration in seconds.
+    // Runs the operation and gives its duration by the clock in seconds.
     double measure(const std::function<void()>& operation)
     {
+        const double processor_start = thread_processor_seconds();
         const auto start = std::chrono::steady_clock::now();
         operation();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        processor_seconds_.push_back(thread_processor_seconds() - processor_start);
         seconds_.push_back(elapsed.count());
         return elapsed.count();
     }
-    // Counters: the median and the longest of the operations in milliseconds, and how many
-    // took longer than the aim.
+    // Counters: the median and the longest of the operations in milliseconds and how many took
+    // longer than the aim, by the clock; the same in processor time ("_cpu").
     void report(benchmark::State& state, const std::string& name, double aim_ms) const
     {
-        if (seconds_.empty())
-            return;
-        std::vector<double> sorted = seconds_;
-        std::sort(sorted.begin(), sorted.end());
-        state.counters[name + "_median_ms"] = 1000 * sorted[sorted.size() / 2];
-        state.counters[name + "_max_ms"] = 1000 * sorted.back();
-        state.counters[name + "_over_aim"] = static_cast<double>(
-            sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), aim_ms / 1000));
+        report(state, name, aim_ms, seconds_);
+        report(state, name + "_cpu", aim_ms, processor_seconds_);
     }
 
   private:
+    static void report(benchmark::State& state, const std::string& name, double aim_ms,
+                       std::vector<double> seconds)
+    {
+        if (seconds.empty())
+            return;
+        std::sort(seconds.begin(), seconds.end());
+        state.counters[name + "_median_ms"] = 1000 * seconds[seconds.size() / 2];
+        state.counters[name + "_max_ms"] = 1000 * seconds.back();
+        state.counters[name + "_over_aim"] = static_cast<double>(
+            seconds.end() - std::upper_bound(seconds.begin(), seconds.end(), aim_ms / 1000));
+    }
+
     std::vector<double> seconds_;
+    std::vector<double> processor_seconds_;
 };
 
 // --- Lists.
@@ -390,6 +413,25 @@ void BM_UnfoldEachSpeciesOfFamily(benchmark::State& state)
     state.counters["species"] = species;
     state.counters["lines"] = list->line_count();
     species_times.report(state, "species", fold_aim_ms);
+}
+
+// From every family unfolded back to the top level with the list's own command (the view's "fold
+// all"), which builds the top level again and frees every other line.
+void BM_FoldAllFromEveryFamilyUnfolded(benchmark::State& state)
+{
+    const auto list = make_list(full_hd_viewport());
+    TOperationTimes times;
+    int lines_removed = 0;
+    for (auto _ : state)
+    {
+        build_with_regions_unfolded(*list);
+        unfold_every(*list, line_type::family_fold);
+        const int before = list->line_count();
+        state.SetIterationTime(times.measure([&] { list->fold_all(); }));
+        lines_removed = before - list->line_count();
+    }
+    state.counters["lines_removed"] = lines_removed;
+    times.report(state, "fold_all", fold_aim_ms);
 }
 
 // Folding the opened family again after every species in it was unfolded.
@@ -593,6 +635,7 @@ BENCHMARK(BM_UnfoldFamily)->Apply(measure_operations)->ArgName("others_unfolded"
 BENCHMARK(BM_FoldFamily)->Apply(measure_operations)->ArgName("others_unfolded")->Arg(0)->Arg(1);
 BENCHMARK(BM_UnfoldEachSpeciesOfFamily)->Apply(measure_operations)->Iterations(1);
 BENCHMARK(BM_FoldFamilyWithSpeciesUnfolded)->Apply(measure_operations)->Iterations(5);
+BENCHMARK(BM_FoldAllFromEveryFamilyUnfolded)->Apply(measure_operations)->Iterations(1);
 BENCHMARK(BM_PaintFrame)
     ->Apply(measure_operations)
     ->ArgName("families_above")
