@@ -48,6 +48,13 @@ std::size_t replace_linefeed_texts(char* line, std::size_t length)
     return static_cast<std::size_t>(out - line);
 }
 
+// The first line feed of the bytes, or null (also when there are none: the window may not be
+// there yet).
+const void* find_line_feed(const char* bytes, std::size_t count)
+{
+    return count > 0 ? std::memchr(bytes, '\n', count) : nullptr;
+}
+
 } // namespace
 
 void TFields::move_views(const char* from, const char* from_end, const char* to)
@@ -170,7 +177,7 @@ void TDataReader::skip_header_line()
 {
     for (;;)
     {
-        const void* end = std::memchr(bytes_.get() + position_, '\n', size_ - position_);
+        const void* end = find_line_feed(bytes_.get() + position_, size_ - position_);
         if (end)
         {
             position_ = static_cast<std::size_t>(static_cast<const char*>(end) - bytes_.get()) + 1;
