@@ -300,6 +300,7 @@ class TOrderReader
         }
         std::size_t current = 0;
         int current_number = 1;
+        std::size_t placed = 0;
         for (int line = 0; line < fields.count() && !fields[line + 1].empty(); ++line)
         {
             const std::string_view field = fields[line + 1];
@@ -326,11 +327,10 @@ class TOrderReader
                 continue;
             species->species_number[order_] = line;
             data_.link_species_in_order(order_, *families_[current], *species);
+            ++placed;
         }
-        const auto& all = data_.all_species();
-        data_.set_order_complete(order_, std::none_of(all.begin(), all.end(),
-                                                      [&](const auto& s)
-                                                      { return s->species_number[order_] < 0; }));
+        // Each species is placed once at most: the order is complete when all of them were.
+        data_.set_order_complete(order_, placed == data_.all_species().size());
     }
 
     void install_families()
