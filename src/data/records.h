@@ -162,13 +162,15 @@ struct Tspecies
     int animal_group() const;
 };
 
+// Loading makes hundreds of thousands of items and recordings, so their small fields sit
+// together and the records take no padding they need not.
 struct Tcupaitem
 {
     char quality_class = ' '; // 'A', 'B', 'X' or another letter; ' ' when none given
     std::uint8_t percentage = GLB_no_percentage;
+    bool is_own = false;    // one of the species' own recordings (it gets a sound bar)
     std::string short_note; // markup
     std::string note;       // markup
-    bool is_own = false;    // one of the species' own recordings (it gets a sound bar)
     std::unique_ptr<Trecord_ssp_data> subspecies_data;
     Tspecies* species = nullptr;
     Tcutpart* recording = nullptr;
@@ -204,18 +206,18 @@ struct Tcutpart
     char cut_letter = ' ';
     bool is_file = true;
     std::uint8_t sound_file_kind = 0; // 0..7, files only
-    TaudioCD* audio_cd = nullptr;     // CD stretches only
-    int cd_track = 0;                 // 1-based
-    int cd_offset_ms = 0;
     bool length_is_estimate = true;
+    TaudioCD* audio_cd = nullptr; // CD stretches only
+    int cd_track = 0;             // 1-based
+    int cd_offset_ms = 0;
     int length_ms = 0;
     int time_of_day = GLB_not_given;    // HHMM as a number
     int recording_date = GLB_not_given; // DDMMYY as a number
-    std::string text_1;                 // markup
-    std::string text_2;                 // markup
+    int group_number = 0;
+    std::string text_1; // markup
+    std::string text_2; // markup
     Tperson* recordist = nullptr;
     Tlocality* locality = nullptr;
-    int group_number = 0;
     TPerOrder<Tcupaitem*> first_item_in_order{};
 
     // Kept for appending items in load order (order 1).
