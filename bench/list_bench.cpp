@@ -526,6 +526,11 @@ class TPaintedList
 void BM_PaintFrame(benchmark::State& state)
 {
     TPaintedList painted(static_cast<int>(state.range(0)));
+    if (painted.family_height() < frame_size.height())
+    {
+        state.SkipWithError("the unfolded family is shorter than the view");
+        return;
+    }
     TOperationTimes frame_times;
     int frame = 0;
     for (auto _ : state)
