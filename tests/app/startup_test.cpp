@@ -39,15 +39,17 @@ class RunningCopy
 
 // Starts second copies in the probe folder until one finds the running copy's lock (the running
 // copy may still be starting). Returns the boxes of that copy, which answered No.
-std::vector<LoggedBox> boxes_of_copy_that_found_the_lock(const ProgramFolder& probe, int& exit_code)
+// The lock question is the last of boxes_when_found boxes.
+std::vector<LoggedBox> boxes_of_copy_that_found_the_lock(const ProgramFolder& probe, int& exit_code,
+                                                         std::size_t boxes_when_found = 1)
 {
     std::vector<LoggedBox> boxes;
-    for (int attempt = 0; attempt < 40 && boxes.empty(); ++attempt)
+    for (int attempt = 0; attempt < 40 && boxes.size() < boxes_when_found; ++attempt)
     {
         std::filesystem::remove(probe.dir().file("second.jsonl"));
         exit_code = probe.run({"no"}, true, "second.jsonl");
         boxes = probe.boxes("second.jsonl");
-        if (boxes.empty())
+        if (boxes.size() < boxes_when_found)
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     return boxes;
@@ -91,17 +93,9 @@ TEST(Startup, MissingEditionFileFallsBackToTheErrorTitle)
 {
     ProgramFolder folder("");
     RunningCopy running(folder);
-    std::vector<LoggedBox> boxes;
     int exit_code = -1;
     // The edition file's message comes first; the lock question shows the caption after it.
-    for (int attempt = 0; attempt < 40 && boxes.size() < 2; ++attempt)
-    {
-        std::filesystem::remove(folder.dir().file("second.jsonl"));
-        exit_code = folder.run({"no"}, true, "second.jsonl");
-        boxes = folder.boxes("second.jsonl");
-        if (boxes.size() < 2)
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
+    const auto boxes = boxes_of_copy_that_found_the_lock(folder, exit_code, 2);
     EXPECT_EQ(exit_code, 0);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, shipped_texts().get_line("QL_GLOBS", 1) + "PROGR_NM.TXT" +
