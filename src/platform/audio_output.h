@@ -1,0 +1,91 @@
+#pragma once
+// The program's one sound output: 44100 Hz, 2 channels, signed 16-bit samples, fed from a ring
+// buffer that a producer thread (a file decoder, a CD reader) fills. Only one stream plays at a
+// time; starting one stops the stream that was playing. The output is opened on first use and
+// stays open while a stream plays.
+//
+// The program's own output volume (see output_volume.h) is applied to every sample here.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace velmora
+{
+
+inline constexpr int AUDIO_sample_rate = 44100;
+inline constexpr int AUDIO_channels = 2;
+
+// A single-producer, single-consumer ring of stereo frames (one frame = 2 samples).
+class AudioRing
+{
+  public:
+    explicit AudioRing(std::size_t capacity_frames);
+    // Producer side: copies as many frames as fit; returns how many.
+    std::size_t write(const std::int16_t* frames, std::size_t count);
+    std::size_t free_frames() const;
+    // The producer has handed over the last frame of the stretch.
+    void mark_finished();
+    // Consumer side: copies up to count frames; returns how many.
+    std::size_t read(std::int16_t* frames, std::size_t count);
+    std::size_t queued_frames() const;
+    bool finished() const;
+    // Empties the ring (only while neither side runs).
+    void reset();
+
+  private:
+    std::vector<std::int16_t> samples_;
+    std::size_t capacity_;
+    std::atomic<std::size_t> read_index_{0};
+    std::atomic<std::size_t> write_index_{0};
+    std::atomic<bool> finished_{false};
+};
+
+// What a playing stream tells and is told. The output drains the ring; frames_played counts
+// the frames that the sound device has been given, and is what positions are computed from.
+class AudioStream
+{
+  public:
+    explicit AudioStream(std::size_t capacity_frames = AUDIO_sample_rate);
+    AudioRing& ring() { return ring_; }
+    // Frames handed to the device since the stream was started.
+    std::uint64_t frames_played() const { return frames_played_.load(); }
+    // The ring ran empty after the producer finished: the stretch has been played out.
+    bool played_out() const { return played_out_.load(); }
+
+  private:
+    friend class AudioOutput;
+    AudioRing ring_;
+    std::atomic<std::uint64_t> frames_played_{0};
+    std::atomic<bool> played_out_{false};
+};
+
+class AudioOutput
+{
+  public:
+    // The program's output.
+    static AudioOutput& instance();
+    // Opens the device when it is not open. 0 or an error code of mci::error (266 when no
+    // driver can be opened, 326 when the device takes no 16-bit stereo sound).
+    int open();
+    // Makes the stream the one that plays (the stream stays the caller's; it must outlive the
+    // play or be stopped first). Waits until the first frame has been handed to the device or
+    // the stream has nothing to play; false when the output could not be opened.
+    int start(AudioStream& stream);
+    // The stream stops being played (no effect when it is not the playing one). Returns when the
+    // device no longer reads from it.
+    void stop(AudioStream& stream);
+    bool is_playing(const AudioStream& stream) const;
+    // Device latency: frames handed to the device that it has not yet made audible.
+    int latency_frames() const;
+
+  private:
+    AudioOutput();
+    ~AudioOutput();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace velmora
