@@ -31,11 +31,14 @@ std::function<void(int, const std::string&)> fatal_handler;
 
 int mb::default_answer(int flags)
 {
+    const bool second = (flags & default_button_mask) == default_button_2;
     switch (flags & buttons_mask)
     {
     case yes_no:
     case yes_no_cancel:
-        return id_yes;
+        return second ? id_no : id_yes;
+    case ok_cancel:
+        return second ? id_cancel : id_ok;
     default:
         return id_ok;
     }
@@ -82,6 +85,13 @@ void GLB_fatal_error(const std::string& text)
     if (fatal_handler)
         fatal_handler(1, text);
     std::exit(1);
+}
+
+void GLB_end_program(int exit_code)
+{
+    if (fatal_handler)
+        fatal_handler(exit_code, {});
+    std::exit(exit_code);
 }
 
 } // namespace velmora

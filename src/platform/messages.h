@@ -21,15 +21,20 @@ constexpr int icon_question = 32;
 constexpr int icon_exclamation = 48;
 constexpr int icon_information = 64;
 
+// The second button (Cancel of OK/Cancel, No of Yes/No) is the default instead of the first.
+constexpr int default_button_2 = 256;
+
 constexpr int buttons_mask = 0x0F;
 constexpr int icon_mask = 0xF0;
+constexpr int default_button_mask = 0xF00;
 
 constexpr int id_ok = 1;
 constexpr int id_cancel = 2;
 constexpr int id_yes = 6;
 constexpr int id_no = 7;
 
-// The button a box answers when nobody chooses: the first one.
+// The button a box answers when nobody chooses: the first one, or the second with
+// default_button_2 (a box with one button always answers it).
 int default_answer(int flags);
 } // namespace mb
 
@@ -56,6 +61,9 @@ int GLB_message_with_caption(const std::string& text, const std::string& caption
 // handler (std::exit by default; tests install one that throws FatalExit).
 [[noreturn]] void GLB_fatal_error(const std::string& text);
 void GLB_set_fatal_handler(std::function<void(int exit_code, const std::string& text)> handler);
+// Ends the program at once with the exit code and shows nothing: through the fatal handler (with
+// an empty text), then std::exit.
+[[noreturn]] void GLB_end_program(int exit_code);
 
 struct FatalExit
 {

@@ -120,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"yes_no_cancel_no", mb::yes_no_cancel | mb::icon_exclamation, yes_no_cancel,
                 QMessageBox::Warning, QMessageBox::Yes, QMessageBox::No, mb::id_no},
         BoxCase{"yes_no_cancel_cancel", mb::yes_no_cancel, yes_no_cancel, QMessageBox::NoIcon,
-                QMessageBox::Yes, QMessageBox::Cancel, mb::id_cancel}),
+                QMessageBox::Yes, QMessageBox::Cancel, mb::id_cancel},
+        BoxCase{"ok_cancel_default_cancel_ok", mb::ok_cancel | mb::default_button_2, ok_cancel,
+                QMessageBox::NoIcon, QMessageBox::Cancel, QMessageBox::Ok, mb::id_ok},
+        BoxCase{"yes_no_default_no_no", mb::yes_no | mb::icon_question | mb::default_button_2,
+                yes_no, QMessageBox::Question, QMessageBox::No, QMessageBox::No, mb::id_no}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(QtMessagesBoxTest, AnEmptyCaptionGivesAnEmptyTitleAndTextIsNeverMarkup)
