@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora
@@ -14,6 +15,8 @@ namespace velmora
 inline constexpr int CD_sectors_per_second = 75;
 inline constexpr int CD_bytes_per_sector = 2352;
 inline constexpr int CD_frames_per_sector = CD_bytes_per_sector / 4;
+// Sector 0 of the program area lies two seconds into the disc: its MSF position is 00:02:00.
+inline constexpr int CD_msf_offset_sectors = 2 * CD_sectors_per_second;
 
 // The drives the program offers for audio CDs: the optical drives libcdio finds (their device
 // paths), followed by the image files named in the settings.
@@ -22,39 +25,54 @@ std::vector<std::string> CD_audio_drives();
 // The settings key (section GENERAL) holding the CD images that act as drives: paths separated
 // by ";".
 inline constexpr const char* CD_images_key = "Audio CD Images";
+// The image paths of the key's value: split at ";", blanks around each path dropped, empty
+// entries left out.
+std::vector<std::string> CD_parse_image_list(std::string_view value);
 void CD_set_image_list(std::vector<std::string> images); // what the settings said, at start
 const std::vector<std::string>& CD_image_list();
 
 struct CdTrack
 {
-    int number = 0;         // 1-based
-    std::int32_t start = 0; // first sector (logical block address)
-    std::int32_t length = 0; // sectors
+    int number = 0;          // 1-based
+    std::int32_t start = 0;  // first sector, counted from sector 0 of the program area
+    std::int32_t length = 0; // sectors, up to the next track's start (the last: the lead-out)
     bool is_audio = true;
 };
 
-// One open drive or image.
+// One open drive or image. Not shared between threads: while one thread reads sectors, no other
+// may refresh.
 class CdDisc
 {
   public:
     // The drive's device path or the image file's path. Opening fails (nullptr) when libcdio
-    // cannot open it at all; an open drive may still have no disc in it.
+    // cannot open it at all; an open drive may still have no disc in it. A CUE sheet is read
+    // with the BIN file of the same name beside it.
     static std::unique_ptr<CdDisc> open(const std::string& drive);
     ~CdDisc();
+    CdDisc(const CdDisc&) = delete;
+    CdDisc& operator=(const CdDisc&) = delete;
 
-    // Reads the table of contents again (a disc may have been changed). False: no disc.
+    // Opens the drive again and reads its table of contents (a disc may have been changed, an
+    // image replaced or removed). False: no disc.
     bool refresh();
-    bool media_present() const;
+    bool media_present() const { return !tracks_.empty(); }
     const std::vector<CdTrack>& tracks() const { return tracks_; }
-    // Reads count sectors from lba into out (count * 2352 bytes). Sectors beyond what the image
-    // holds read as an error: returns the number of sectors read.
+    // The track of the given number, or nullptr.
+    const CdTrack* track(int number) const;
+    // The sector after the last track (the lead-out); an image's lead-out is where its data ends,
+    // even when its CUE sheet names tracks beyond it.
+    std::int32_t end() const { return end_; }
+    // Reads count sectors from lba into out (count * 2352 bytes). Sectors beyond what the disc
+    // or image holds read as an error: returns the number of sectors read from lba on.
     int read_audio(std::int32_t lba, int count, std::uint8_t* out);
 
   private:
     CdDisc();
+    void read_table_of_contents();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<CdTrack> tracks_;
+    std::int32_t end_ = 0;
 };
 
 } // namespace velmora
