@@ -11,9 +11,9 @@
 // other programs on a busy machine took.
 //
 // The collection is made once per run in a temporary folder (its tables only: the list reads no
-// media files). Set VELMORA_BENCH_LARGE_COLLECTION to a folder made by
-// `make-demo-disc --edition 103 --families 300 --species-per-family 400 --out FOLDER` to use
-// that instead. Edition 103 has only its own order, so its list shows every family at the top
+// media files). Set VELMORA_BENCH_LARGE_COLLECTION to a folder made by `make-demo-disc
+// --edition 103 --families 300 --species-per-family 400 --no-sounds --out FOLDER` to use that
+// instead. Edition 103 has only its own order, so its list shows every family at the top
 // level; a folder of an edition with regions works too (the regions are unfolded first).
 
 #include "core/edition.h"

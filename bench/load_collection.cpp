@@ -3,8 +3,8 @@
 // without unscrambling or parsing them.
 //
 // The large collection takes a while to make; set VELMORA_BENCH_LARGE_COLLECTION to a folder
-// made by `make-demo-disc --families 300 --species-per-family 400 --out FOLDER` to use that
-// instead (and to measure the loading process alone, e.g. with /usr/bin/time -v).
+// made by `make-demo-disc --families 300 --species-per-family 400 --no-sounds --out FOLDER` to
+// use that instead (and to measure the loading process alone, e.g. with /usr/bin/time -v).
 
 #include "data/load_collection.h"
 

@@ -3,7 +3,7 @@
 // files holding MP3 data carry the header chunks players look for, the CUE/BIN images describe
 // their tracks to the sector, and failed writes leave nothing behind.
 
-#include "platform/os.h"
+#include "sound_file_checks.h"
 #include "support/test_support.h"
 #include "writers/sound_writers.h"
 
@@ -22,6 +22,9 @@ namespace velmora
 namespace
 {
 
+using test::parse_cue;
+using test::probed;
+using test::probed_duration;
 using test::TempDir;
 using writers::TCallKind;
 using writers::TCdImageTrack;
@@ -29,35 +32,9 @@ using writers::TSamples;
 
 constexpr double mp3_frame_seconds = 1152.0 / 44100.0;
 
-// What ffprobe reports about the first stream and the container, as key=value pairs.
 std::map<std::string, std::string> probe(const TempDir& dir, const std::string& file)
 {
-    const std::string report = dir.file("probe.txt");
-    std::filesystem::remove(report);
-    const os::StartResult result =
-        os::start_program("ffprobe",
-                          {"-v", "error", "-show_entries",
-                           "format=format_name,duration:stream=codec_name,sample_rate,channels",
-                           "-of", "default=noprint_wrappers=1", "-o", report, file},
-                          true);
-    EXPECT_TRUE(result.started) << "ffprobe (package ffmpeg) is needed";
-    EXPECT_EQ(result.exit_code, 0) << file;
-    std::map<std::string, std::string> values;
-    std::istringstream lines(test::read_file(report));
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        const auto equals = line.find('=');
-        if (equals != std::string::npos && !values.contains(line.substr(0, equals)))
-            values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return values;
-}
-
-double probed_duration(const std::map<std::string, std::string>& values)
-{
-    const auto found = values.find("duration");
-    return found == values.end() ? -1.0 : std::stod(found->second);
+    return test::probe_sound_file(file, dir.file("probe.txt"));
 }
 
 std::uint32_t u32_at(const std::string& bytes, std::size_t at)
@@ -142,12 +119,10 @@ TEST(SoundWritersTest, EveryFileKindIsWhatTheProberFinds)
         const std::string file = dir.file(std::string("01") + c.suffix_and_extension);
         ASSERT_TRUE(writers::write_sound_file_of_kind(file, c.kind, call));
         const auto values = probe(dir, file);
-        EXPECT_EQ(values.count("format_name") ? values.at("format_name") : "", c.format);
-        EXPECT_EQ(values.count("codec_name") ? values.at("codec_name") : "", c.codec);
-        EXPECT_EQ(values.count("sample_rate") ? values.at("sample_rate") : "",
-                  std::to_string(c.sample_rate));
-        EXPECT_EQ(values.count("channels") ? values.at("channels") : "",
-                  std::to_string(c.channels));
+        EXPECT_EQ(probed(values, "format_name"), c.format);
+        EXPECT_EQ(probed(values, "codec_name"), c.codec);
+        EXPECT_EQ(probed(values, "sample_rate"), std::to_string(c.sample_rate));
+        EXPECT_EQ(probed(values, "channels"), std::to_string(c.channels));
         EXPECT_NEAR(probed_duration(values), 1.7, c.tolerance);
         EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
     }
@@ -236,8 +211,8 @@ TEST(SoundWritersTest, Mp3FilesAreTheFramesBetweenTheirTags)
     {
         SCOPED_TRACE(name);
         const auto values = probe(dir, dir.file(name));
-        EXPECT_EQ(values.count("codec_name") ? values.at("codec_name") : "", "mp3");
-        EXPECT_EQ(values.count("sample_rate") ? values.at("sample_rate") : "", "44100");
+        EXPECT_EQ(probed(values, "codec_name"), "mp3");
+        EXPECT_EQ(probed(values, "sample_rate"), "44100");
         // The encoder's delay and its last, partly filled frame come on top.
         EXPECT_NEAR(probed_duration(values), 2.0 + mp3_frame_seconds, 1.5 * mp3_frame_seconds);
     }
@@ -295,58 +270,6 @@ TEST(SoundWritersTest, TonesHaveExactSamples)
     for (int i = 0; i < stereo.frame_count(); ++i)
         ASSERT_EQ(stereo.data[2 * static_cast<std::size_t>(i)],
                   stereo.data[2 * static_cast<std::size_t>(i) + 1]);
-}
-
-// The CUE sheet's FILE name and the start sector of each TRACK's INDEX 01.
-struct TCueSheet
-{
-    std::string file;
-    std::vector<int> track_numbers;
-    std::vector<int> starts;
-};
-
-std::optional<TCueSheet> parse_cue(const std::string& text)
-{
-    TCueSheet cue;
-    std::istringstream lines(text);
-    std::string word;
-    while (lines >> word)
-    {
-        if (word == "FILE")
-        {
-            std::string name;
-            std::string type;
-            lines >> std::ws;
-            if (lines.get() != '"' || !std::getline(lines, name, '"') || !(lines >> type) ||
-                type != "BINARY")
-                return std::nullopt;
-            cue.file = name;
-        }
-        else if (word == "TRACK")
-        {
-            int number = 0;
-            std::string type;
-            if (!(lines >> number >> type) || type != "AUDIO")
-                return std::nullopt;
-            cue.track_numbers.push_back(number);
-        }
-        else if (word == "INDEX")
-        {
-            int index = 0;
-            int minutes = 0;
-            int seconds = 0;
-            int frames = 0;
-            char colon_1 = 0;
-            char colon_2 = 0;
-            if (!(lines >> index >> minutes >> colon_1 >> seconds >> colon_2 >> frames) ||
-                index != 1 || colon_1 != ':' || colon_2 != ':' || seconds >= 60 || frames >= 75)
-                return std::nullopt;
-            cue.starts.push_back((minutes * 60 + seconds) * 75 + frames);
-        }
-        else
-            return std::nullopt;
-    }
-    return cue;
 }
 
 std::int16_t bin_sample(const std::string& bin, std::size_t sector, std::size_t sample)

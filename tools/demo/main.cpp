@@ -1,7 +1,7 @@
 // make-demo-disc: writes the fictional demo collection of an edition into a folder.
 //
 //   make-demo-disc --edition 101 --out build/demo-disc [--code N]
-//                  [--families N] [--species-per-family M]
+//                  [--families N] [--species-per-family M] [--no-sounds]
 
 #include "writers/demo_collection.h"
 
@@ -17,12 +17,14 @@ using velmora::demo::TDemoOptions;
 
 const char* usage_text =
     "usage: make-demo-disc --edition NUMBER --out FOLDER [--code CODE]\n"
-    "                      [--families N] [--species-per-family M]\n"
+    "                      [--families N] [--species-per-family M] [--no-sounds]\n"
     "  --edition             edition number 101..116 (default 101)\n"
     "  --code                write this code into PROGR_NM.TXT instead of the edition's own\n"
     "  --out                 folder to write the collection into (made when missing)\n"
     "  --families            number of families, 1..300 (default 7)\n"
-    "  --species-per-family  species in every family, 1..400 (default: 3 to 6)\n";
+    "  --species-per-family  species in every family, 1..400 (default: 3 to 6)\n"
+    "  --no-sounds           write no sound files, audio-CD tracks or CD images (needed above\n"
+    "                        2000 recordings, e.g. for 300 families of 400 species)\n";
 
 bool parse_int(const std::string& text, int& value)
 {
@@ -48,6 +50,11 @@ std::string parse_arguments(int argc, char** argv, TArguments& arguments)
         {
             arguments.help = true;
             return "";
+        }
+        if (name == "--no-sounds")
+        {
+            arguments.options.sounds = false;
+            continue;
         }
         if (i + 1 >= argc)
             return name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument " + name;
@@ -86,6 +93,7 @@ std::string parse_arguments(int argc, char** argv, TArguments& arguments)
 int main(int argc, char** argv)
 {
     TArguments arguments;
+    arguments.options.sounds = true;
     const std::string problem = parse_arguments(argc, argv, arguments);
     if (arguments.help)
     {

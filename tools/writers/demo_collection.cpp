@@ -21,6 +21,12 @@ void write_demo_edition_file(const TDemoCollection& collection, const std::strin
 TDemoCollection generate_demo_collection(const TDemoOptions& options, const std::string& out_dir)
 {
     TDemoCollection collection = build_demo_collection(options);
+    if (options.sounds &&
+        collection.recordings.size() > static_cast<std::size_t>(demo_max_recordings_with_sounds))
+        throw std::invalid_argument(
+            "a collection of " + std::to_string(collection.recordings.size()) +
+            " recordings is too large for sound files (at most " +
+            std::to_string(demo_max_recordings_with_sounds) + "); leave the sounds out");
     std::error_code error;
     std::filesystem::create_directories(out_dir, error);
     if (!std::filesystem::is_directory(out_dir))
@@ -29,6 +35,8 @@ TDemoCollection generate_demo_collection(const TDemoOptions& options, const std:
     const std::string folder = GLB_with_trailing_backslash(out_dir);
     write_demo_edition_file(collection, folder);
     write_demo_tables(collection, folder);
+    if (options.sounds)
+        write_demo_sounds(collection, folder);
     // Each kind of media file is one more step here, written from the same description by its
     // own function (sounds, audio-CD tracks, pictures, maps, site descriptions, voices).
     return collection;

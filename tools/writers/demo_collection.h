@@ -23,7 +23,15 @@ struct TDemoOptions
     int families = 7;
     int species_per_family = 0; // 0: three to six, varying from family to family
     std::uint32_t seed = 20240611;
+    // The sound files of the recordings, the track files of the audio CDs on the disc and the
+    // images of the others; without them only the tables and the edition file are written.
+    bool sounds = false;
 };
+
+// Sound files take time and room; a collection with more recordings than this gets none.
+inline constexpr int demo_max_recordings_with_sounds = 2000;
+// The folder below the collection that holds the images of the audio CDs not on the disc.
+inline constexpr const char* demo_cd_images_folder = "cd-images";
 
 // The largest collection the tables can describe.
 inline constexpr int demo_max_families = 300;
@@ -223,8 +231,17 @@ TDemoCollection build_demo_collection(const TDemoOptions& options);
 void write_demo_edition_file(const TDemoCollection& collection, const std::string& folder);
 void write_demo_tables(const TDemoCollection& collection, const std::string& folder);
 
+// The image of an audio CD that is not on the disc: "cd-images/<folder name>.cue" below the
+// collection, its BIN beside it.
+std::string demo_cd_image_file(const TDemoAudioCD& cd);
+// Writes the recordings' sound files below "tapes/", the tracks of the CDs on the disc below
+// "Audio CDs/<folder name>/" ("Track 01.wav" ...) and the image of every other CD. Throws
+// std::runtime_error when a file cannot be written.
+void write_demo_sounds(const TDemoCollection& collection, const std::string& folder);
+
 // Builds the collection and writes it into out_dir (created when missing); returns what was
-// written. Throws std::invalid_argument for bad options, std::runtime_error when writing fails.
+// written. Throws std::invalid_argument for bad options (also for sounds in a collection of more
+// than demo_max_recordings_with_sounds recordings), std::runtime_error when writing fails.
 TDemoCollection generate_demo_collection(const TDemoOptions& options, const std::string& out_dir);
 
 } // namespace velmora::demo

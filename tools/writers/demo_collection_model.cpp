@@ -493,7 +493,7 @@ class TRecordingNumbers
         if (static_cast<int>(cd.track_seconds.size()) < track)
             cd.track_seconds.push_back(0);
         const int offset_tenths = cd.track_seconds.back() * 10;
-        const int length_tenths = random.between(80, 600);
+        const int length_tenths = random.between(30, 200); // short calls keep the CDs small
         cd.track_seconds.back() += (length_tenths + 9) / 10 + 2;
 
         recording.is_file = false;
@@ -542,7 +542,8 @@ TDemoItem make_own_item(TDemoRandom& random, const TDemoSpecies& species,
 void fill_recording(TDemoRandom& random, TDemoRecording& recording,
                     const std::vector<TDemoLocality>& localities)
 {
-    recording.length_seconds = recording.is_file ? random.between(6, 95) : 0;
+    // Short calls: the demo disc holds a sound file of this length for every one.
+    recording.length_seconds = recording.is_file ? random.between(3, 20) : 0;
     recording.time_of_day = random.chance(75) ? random_time(random) : -1;
     recording.date = random.chance(85) ? random_date(random) : -1;
     const int last = static_cast<int>(localities.size()) - 1;
