@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace
@@ -117,6 +118,12 @@ int main(int argc, char** argv)
                     collection.edition.number, collection.code, collection.families.size(), species,
                     collection.recordings.size(), collection.audio_cds.size(),
                     arguments.out_dir.c_str());
+    }
+    catch (const std::invalid_argument& error)
+    {
+        // Only the sounds can make options that passed the check unusable.
+        std::fprintf(stderr, "make-demo-disc: %s\nmake-demo-disc: add --no-sounds\n", error.what());
+        return 2;
     }
     catch (const std::exception& error)
     {
