@@ -174,6 +174,8 @@ TShowForm* TChildForm::create_list_view()
 {
     auto* view = new TShowForm(context_.data, this);
     view->set_actions(context_.list_actions);
+    if (context_.attach_sound_bars)
+        context_.attach_sound_bars(*view);
     connect(view, &TShowForm::status_text_changed, this,
             [this](const QString& text) { panels_.front()->setText(text); });
     connect(view, &TShowForm::find_requested, this, &TChildForm::find);

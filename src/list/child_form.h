@@ -76,6 +76,8 @@ struct TChildFormContext
     // The text of the last status panel about the disc in the drive chosen for audio CDs; none
     // until the options that choose the drive exist.
     std::function<std::string()> audio_cd_status;
+    // Gives a new list view its sound bars; none: the view shows placeholders.
+    std::function<void(TShowForm& view)> attach_sound_bars;
 };
 
 enum class TChildFormKind

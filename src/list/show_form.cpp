@@ -344,12 +344,29 @@ void TShowForm::set_sound_bar_host(TListSoundBarHost* host)
     viewport()->update();
 }
 
+void TShowForm::set_sound_bars_factory(TSoundBarsFactory factory)
+{
+    sound_bars_factory_ = std::move(factory);
+    if (engine_ && !engine_->sound_bars() && sound_bars_factory_)
+        engine_->set_sound_bars(sound_bars_factory_(*this, *engine_));
+    viewport()->update();
+}
+
+TListSoundBarHost* TShowForm::sound_bar_host() const
+{
+    if (sound_bar_host_ || !engine_)
+        return sound_bar_host_;
+    return dynamic_cast<TListSoundBarHost*>(engine_->sound_bars());
+}
+
 // --- Filling.
 
-std::unique_ptr<TShowStrings> TShowForm::make_engine() const
+std::unique_ptr<TShowStrings> TShowForm::make_engine()
 {
     auto engine = std::make_unique<TShowStrings>(data_, fonts_, small_pictures_);
     engine->set_viewport(viewport_measures(engine->viewport()));
+    if (sound_bars_factory_)
+        engine->set_sound_bars(sound_bars_factory_(*this, *engine));
     return engine;
 }
 
@@ -547,7 +564,7 @@ TListPaintContext TShowForm::paint_context() const
 {
     return TListPaintContext{*engine_,        bitmaps_,
                              window_colour,   highlighted_ ? engine_->current_line() : -1,
-                             sound_bar_host_, small_picture_drawing_};
+                             sound_bar_host(), small_picture_drawing_};
 }
 
 // The engine wraps texts to the view and works out its scroll amounts from it. Before the view
@@ -617,7 +634,7 @@ bool TShowForm::rewrap()
 
 // A new engine with the entries of the list unfolded; none when its lines come out different
 // (the collection's media changed meanwhile): then the list keeps its lines.
-std::unique_ptr<TShowStrings> TShowForm::unfolded_like(const TShowStrings& list) const
+std::unique_ptr<TShowStrings> TShowForm::unfolded_like(const TShowStrings& list)
 {
     std::unique_ptr<TShowStrings> fresh = make_engine();
     fresh->build_from_settings(list.settings());
@@ -713,14 +730,15 @@ void TShowForm::make_current(int line)
     const auto bar_of = [&list](int index) -> TSoundBarRecord* {
         return index >= 0 && index < list.line_count() ? list.line(index).sound_bar.get() : nullptr;
     };
-    if (sound_bar_host_ && old != line)
+    TListSoundBarHost* host = sound_bar_host();
+    if (host && old != line)
         if (TSoundBarRecord* bar = bar_of(old))
-            sound_bar_host_->set_bar_focus(*bar, false);
+            host->set_bar_focus(*bar, false);
     list.set_current_line(line);
     set_context_of(list.current_line());
-    if (sound_bar_host_ && old != line)
+    if (host && old != line)
         if (TSoundBarRecord* bar = bar_of(list.current_line()))
-            sound_bar_host_->set_bar_focus(*bar, true);
+            host->set_bar_focus(*bar, true);
     update_line_row(old);
     update_line_row(list.current_line());
     update_status_text();
@@ -781,13 +799,13 @@ void TShowForm::paintEvent(QPaintEvent* event)
         state.anchor_line = pass.places.front().line;
         state.anchor_bottom = pass.places.front().bottom();
     }
+    TListSoundBarHost* host = sound_bar_host();
     for (const TLinePlace& place : pass.places)
     {
         engine_->set_line_x(place.line, place.start.x());
         const Tshow_string_data& line = engine_->line(place.line);
-        if (sound_bar_host_ && line.sound_bar)
-            sound_bar_host_->place_bar(*this, *line.sound_bar, place.line,
-                                       to_client(place.content));
+        if (host && line.sound_bar)
+            host->place_bar(*this, *line.sound_bar, place.line, to_client(place.content));
     }
     paint_offset_ = QPoint(0, -scroll);
     update_status_text();

@@ -47,6 +47,13 @@ class TShowForm : public QAbstractScrollArea
     void set_small_pictures(TSmallPictures* pictures, TSmallPictureDrawing drawing = {});
     // The bars on the sound-bar lines; none: placeholders. The host outlives the view.
     void set_sound_bar_host(TListSoundBarHost* host);
+    // Makes the collection of sound bars of each list the view builds. When the collection is
+    // also a host of bars (and no host was set), it puts the bars on that list's lines.
+    using TSoundBarsFactory =
+        std::function<std::unique_ptr<TListSoundBars>(TShowForm& view, TShowStrings& list)>;
+    void set_sound_bars_factory(TSoundBarsFactory factory);
+    // The host that puts the bars on the current list's lines; none.
+    TListSoundBarHost* sound_bar_host() const;
     // What sounds where the list refuses a key or a click (the system beep by default).
     void set_beep(std::function<void()> beep) { beep_ = std::move(beep); }
 
@@ -119,7 +126,7 @@ class TShowForm : public QAbstractScrollArea
 
     TListPaintContext paint_context() const;
     // A new engine for this view, told the view's measures.
-    std::unique_ptr<TShowStrings> make_engine() const;
+    std::unique_ptr<TShowStrings> make_engine();
     void create_engine();
     void after_fill();
     // The view's measures as the engine takes them; the engine's own until the view has a size.
@@ -129,7 +136,7 @@ class TShowForm : public QAbstractScrollArea
     // wrapped, the list is laid out again.
     void rewrap_if_width_changed();
     bool rewrap();
-    std::unique_ptr<TShowStrings> unfolded_like(const TShowStrings& list) const;
+    std::unique_ptr<TShowStrings> unfolded_like(const TShowStrings& list);
     bool has_live_sound_bars() const;
     void update_scroll_range();
     void update_status_text();
@@ -167,6 +174,7 @@ class TShowForm : public QAbstractScrollArea
     TSmallPictures* small_pictures_ = nullptr;
     TSmallPictureDrawing small_picture_drawing_;
     TListSoundBarHost* sound_bar_host_ = nullptr;
+    TSoundBarsFactory sound_bars_factory_;
     std::function<void()> beep_;
     int quarter_height_ = 0;
     // The view's width the list's texts were wrapped to.

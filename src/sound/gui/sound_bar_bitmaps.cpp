@@ -1,0 +1,117 @@
+#include "sound/gui/sound_bar_bitmaps.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <map>
+
+namespace velmora
+{
+
+namespace
+{
+
+// The sign's colour on a button without and with the keyboard focus.
+const QColor sign_colour(0, 0, 0);
+const QColor focused_sign_colour(0, 0, 220);
+const QColor disc_colour(150, 150, 150);
+
+// Transparent, so the button's face shows around the sign.
+QImage blank()
+{
+    QImage image(SB_bitmap_size, SB_bitmap_size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void draw_play_sign(QPainter& painter, const QColor& colour)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const QPolygon triangle({QPoint(2, 0), QPoint(2, SB_bitmap_size - 1),
+                             QPoint(SB_bitmap_size - 1, SB_bitmap_size / 2)});
+    painter.drawPolygon(triangle);
+}
+
+void draw_pause_sign(QPainter& painter, const QColor& colour)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRect(1, 0, 3, SB_bitmap_size);
+    painter.drawRect(SB_bitmap_size - 4, 0, 3, SB_bitmap_size);
+}
+
+// A little disc behind the sign: the recording plays from an audio CD.
+void draw_disc(QPainter& painter)
+{
+    painter.setPen(disc_colour);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(0, 0, SB_bitmap_size - 1, SB_bitmap_size - 1);
+}
+
+QImage sign_bitmap(bool playing, bool focused, bool audio_cd)
+{
+    QImage image = blank();
+    QPainter painter(&image);
+    if (audio_cd)
+        draw_disc(painter);
+    const QColor& colour = focused ? focused_sign_colour : sign_colour;
+    if (playing)
+        draw_pause_sign(painter, colour);
+    else
+        draw_play_sign(painter, colour);
+    return image;
+}
+
+const std::map<std::string, QImage (*)()>& drawn_bitmaps()
+{
+    static const std::map<std::string, QImage (*)()> bitmaps{
+        {SB_not_playing_bitmap, [] { return sign_bitmap(false, false, false); }},
+        {SB_playing_bitmap, [] { return sign_bitmap(true, false, false); }},
+        {SB_not_playing_cursor_bitmap, [] { return sign_bitmap(false, true, false); }},
+        {SB_playing_cursor_bitmap, [] { return sign_bitmap(true, true, false); }},
+        {SB_audio_cd_not_playing_bitmap, [] { return sign_bitmap(false, false, true); }},
+        {SB_audio_cd_playing_bitmap, [] { return sign_bitmap(true, false, true); }},
+    };
+    return bitmaps;
+}
+
+// In the order of the array: not playing, playing, each then focused; the two of audio CDs.
+constexpr std::array<const char*, 6> bitmap_names{
+    SB_not_playing_bitmap,          SB_playing_bitmap,
+    SB_not_playing_cursor_bitmap,   SB_playing_cursor_bitmap,
+    SB_audio_cd_not_playing_bitmap, SB_audio_cd_playing_bitmap,
+};
+
+} // namespace
+
+std::optional<QImage> SB_sound_bar_bitmap_resource(const std::string& name)
+{
+    const auto found = drawn_bitmaps().find(name);
+    if (found == drawn_bitmaps().end())
+        return std::nullopt;
+    return found->second();
+}
+
+TSoundBarBitmaps::TSoundBarBitmaps()
+{
+    for (std::size_t i = 0; i < bitmap_names.size(); ++i)
+        bitmaps_[i] = SB_sound_bar_bitmap_resource(bitmap_names[i]).value_or(blank());
+}
+
+const QImage& TSoundBarBitmaps::bitmap(bool playing, bool focused) const
+{
+    return bitmaps_[(playing ? 1 : 0) + (focused ? 2 : 0)];
+}
+
+const QImage& TSoundBarBitmaps::audio_cd_bitmap(bool playing) const
+{
+    return bitmaps_[playing ? 5 : 4];
+}
+
+const TSoundBarBitmaps& GLB_sound_bar_bitmaps()
+{
+    static const TSoundBarBitmaps bitmaps;
+    return bitmaps;
+}
+
+} // namespace velmora

@@ -1,0 +1,45 @@
+#pragma once
+// The bitmaps of the sound bars' buttons: the play sign while a bar is not playing, the pause
+// sign while it plays, each also in the form a focused button shows, and two for bars of audio
+// CDs. The program draws them itself; every button shares the one set.
+
+#include <QImage>
+#include <array>
+#include <optional>
+#include <string>
+
+namespace velmora
+{
+
+inline constexpr const char* SB_not_playing_bitmap = "SOUNDBAR_BUTTON_NOT_PLAYING";
+inline constexpr const char* SB_playing_bitmap = "SOUNDBAR_BUTTON_PLAYING";
+inline constexpr const char* SB_not_playing_cursor_bitmap = "SOUNDBAR_BUTTON_NOT_PLAYING_CURSOR";
+inline constexpr const char* SB_playing_cursor_bitmap = "SOUNDBAR_BUTTON_PLAYING_CURSOR";
+inline constexpr const char* SB_audio_cd_not_playing_bitmap =
+    "SOUNDBAR_BUTTON_AUDIO_CD_NOT_PLAYING";
+inline constexpr const char* SB_audio_cd_playing_bitmap = "SOUNDBAR_BUTTON_AUDIO_CD_PLAYING";
+
+// The side of every button bitmap; it stands 2 pixels inside the button's edge.
+inline constexpr int SB_bitmap_size = 10;
+
+// The program's bitmap of a resource name; none when the program has no bitmap of that name.
+std::optional<QImage> SB_sound_bar_bitmap_resource(const std::string& name);
+
+class TSoundBarBitmaps
+{
+  public:
+    TSoundBarBitmaps();
+
+    // The button's face for its state.
+    const QImage& bitmap(bool playing, bool focused) const;
+    // Loaded with the others; no button draws them.
+    const QImage& audio_cd_bitmap(bool playing) const;
+
+  private:
+    std::array<QImage, 6> bitmaps_;
+};
+
+// The shared set, loaded at first use.
+const TSoundBarBitmaps& GLB_sound_bar_bitmaps();
+
+} // namespace velmora
