@@ -2,7 +2,9 @@
 // The program's one sound output: 44100 Hz, 2 channels, signed 16-bit samples, fed from a ring
 // buffer that a producer thread (a file decoder, a CD reader) fills. Only one stream plays at a
 // time; starting one stops the stream that was playing. The output is opened on first use and
-// stays open while a stream plays.
+// stays open while a stream plays; after a few seconds with nothing playing it is closed again,
+// so an idle program holds no sound device and a later open chooses the driver anew
+// (SDL_AUDIODRIVER).
 //
 // The program's own output volume (see output_volume.h) is applied to every sample here.
 
@@ -70,15 +72,20 @@ class AudioOutput
     // Opens the device when it is not open. 0 or an error code of mci::error (266 when no
     // driver can be opened, 326 when the device takes no 16-bit stereo sound).
     int open();
+    // Closes the device now unless a stream is playing (at the end of the program, or to make
+    // the next open read SDL_AUDIODRIVER again).
+    void close();
     // Makes the stream the one that plays (the stream stays the caller's; it must outlive the
     // play or be stopped first). Waits until the first frame has been handed to the device or
-    // the stream has nothing to play; false when the output could not be opened.
+    // the stream has nothing to play. 0, or the error of open(), or mci::error::hardware when
+    // the device stopped taking sound.
     int start(AudioStream& stream);
     // The stream stops being played (no effect when it is not the playing one). Returns when the
     // device no longer reads from it.
     void stop(AudioStream& stream);
     bool is_playing(const AudioStream& stream) const;
-    // Device latency: frames handed to the device that it has not yet made audible.
+    // Device latency: frames handed to the device that it has not yet made audible (one
+    // period of the device; 0 while it is closed).
     int latency_frames() const;
 
   private:

@@ -1,0 +1,242 @@
+// Playing sound files through the media device service, with the dummy sound driver: how long
+// from a play command until the first sample is handed to the output (open included or not),
+// seeking in a ten-minute MP3-in-WAVE file, the share of one processor core that playing takes,
+// and how far the shown position lags behind the time played.
+//
+// Aims: under 50 ms to sound, under 20 ms a seek, under 3 % of a core.
+//
+// The play figures include waiting for the output's next period (1024 frames, 23 ms): a play
+// returns only once its first sample has been taken. The decoder figures leave that wait out.
+//
+// Run: build with -DVELMORA_BENCH=ON, then bench/bench_sound (the sound files are made first,
+// which takes some seconds).
+
+#include "platform/audio_output.h"
+#include "platform/media_decoder.h"
+#include "platform/media_devices.h"
+#include "writers/sound_writers.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+using namespace velmora;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Commands come at any moment of the output's period: a pause of random length between them
+// keeps back-to-back iterations from all landing at the same place in it.
+void random_pause(std::mt19937& random)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+}
+
+double cpu_seconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The sound files, made once a run in a temporary folder.
+class Sounds
+{
+  public:
+    static const Sounds& get()
+    {
+        static const Sounds sounds;
+        return sounds;
+    }
+    ~Sounds() { fs::remove_all(folder_); }
+
+    std::string pcm_wave;    // one minute
+    std::string mp3_in_wave; // ten minutes, 128 kbit/s
+
+  private:
+    Sounds()
+        : folder_(fs::temp_directory_path() / ("velmora-sound-bench-" + std::to_string(getpid())))
+    {
+        fs::create_directories(folder_);
+        pcm_wave = (folder_ / "minute.wav").string();
+        mp3_in_wave = (folder_ / "ten_minutes_mp3.wav").string();
+        writers::write_pcm_wave(pcm_wave,
+                                writers::synthesise_call(writers::TCallKind::trill, 60000, 1));
+        writers::write_mp3_in_wave(mp3_in_wave, writers::synthesise_tone(440.0, 600000));
+    }
+    fs::path folder_;
+};
+
+const std::string& sound_of(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? Sounds::get().pcm_wave : Sounds::get().mp3_in_wave;
+}
+
+void name_sound(benchmark::State& state)
+{
+    state.SetLabel(state.range(0) == 0 ? "PCM WAVE, 1 min" : "MP3-in-WAVE, 10 min");
+}
+
+// Open, then play from the start: the time to the first sample handed to the output.
+void BM_OpenAndPlay(benchmark::State& state)
+{
+    const std::string& path = sound_of(state);
+    MediaDevices devices;
+    std::mt19937 random(3);
+    for (auto _ : state)
+    {
+        random_pause(random);
+        const auto start = Clock::now();
+        std::uint32_t id = 0;
+        if (devices.open(mci::devtype_wave_audio, path, false, id) != 0 ||
+            devices.play(id, true, 0, false, 0) != 0)
+            state.SkipWithError("cannot play");
+        state.SetIterationTime(seconds_since(start));
+        devices.close(id);
+    }
+    name_sound(state);
+}
+BENCHMARK(BM_OpenAndPlay)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+
+// A seek to a random place of the open file, then play: the time to the first sample there.
+void BM_SeekAndPlay(benchmark::State& state)
+{
+    const std::string& path = sound_of(state);
+    MediaDevices devices;
+    std::uint32_t id = 0;
+    std::uint32_t length = 0;
+    devices.open(mci::devtype_wave_audio, path, false, id);
+    devices.status(id, 0, mci::status_length, length);
+    std::mt19937 random(5);
+    for (auto _ : state)
+    {
+        const std::uint32_t to = random() % (length - 1000);
+        random_pause(random);
+        const auto start = Clock::now();
+        if (devices.seek(id, to) != 0 || devices.play(id, false, 0, false, 0) != 0)
+            state.SkipWithError("cannot play");
+        state.SetIterationTime(seconds_since(start));
+    }
+    devices.close(id);
+    name_sound(state);
+}
+BENCHMARK(BM_SeekAndPlay)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+
+// The decoder alone: a seek to a random place and the first piece of sound decoded there.
+void BM_DecoderSeek(benchmark::State& state)
+{
+    int error = 0;
+    auto decoder = SoundDecoder::open(sound_of(state), true, error);
+    if (!decoder)
+    {
+        state.SkipWithError("cannot open");
+        return;
+    }
+    std::mt19937 random(9);
+    std::vector<std::int16_t> piece;
+    for (auto _ : state)
+    {
+        const std::int64_t from = random() % (decoder->length_samples() - 44100);
+        decoder->start(from, decoder->length_samples());
+        piece.clear();
+        decoder->decode(piece);
+        benchmark::DoNotOptimize(piece.data());
+    }
+    name_sound(state);
+}
+BENCHMARK(BM_DecoderSeek)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The decoder alone: opening, which finds the exact length.
+void BM_DecoderOpen(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        int error = 0;
+        auto decoder = SoundDecoder::open(sound_of(state), true, error);
+        benchmark::DoNotOptimize(decoder.get());
+    }
+    name_sound(state);
+}
+BENCHMARK(BM_DecoderOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Playing for a few seconds: the processor time of the whole program (decoder thread, output
+// thread, nothing else runs) as a share of one core, and the shown position against the time
+// played (the clock since the first sample).
+void BM_Playing(benchmark::State& state)
+{
+    constexpr double seconds = 4.0;
+    const std::string& path = sound_of(state);
+    MediaDevices devices;
+    double cpu_share = 0;
+    double lag_sum = 0;
+    double lag_max = 0;
+    int lag_samples = 0;
+    for (auto _ : state)
+    {
+        std::uint32_t id = 0;
+        devices.open(mci::devtype_wave_audio, path, false, id);
+        const double cpu_before = cpu_seconds();
+        const std::uint32_t from = 20000;
+        if (devices.play(id, true, from, false, 0) != 0)
+            state.SkipWithError("cannot play");
+        const auto start = Clock::now();
+        while (seconds_since(start) < seconds)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::uint32_t position = 0;
+            devices.status(id, 0, mci::status_position, position);
+            const double lag = 1000 * seconds_since(start) - (position - from);
+            lag_sum += lag;
+            lag_max = std::max(lag_max, lag);
+            ++lag_samples;
+        }
+        cpu_share = (cpu_seconds() - cpu_before) / seconds_since(start);
+        devices.close(id);
+    }
+    state.counters["cpu_percent_of_a_core"] = 100 * cpu_share;
+    state.counters["position_lag_mean_ms"] = lag_sum / lag_samples;
+    state.counters["position_lag_max_ms"] = lag_max;
+    state.counters["output_latency_ms"] =
+        1000.0 * AudioOutput::instance().latency_frames() / AUDIO_sample_rate;
+    name_sound(state);
+}
+BENCHMARK(BM_Playing)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Audio-CD stretches (a CUE/BIN image as the drive): added with the CD device.
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

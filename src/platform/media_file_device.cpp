@@ -1,0 +1,272 @@
+// The media device of a sound file: a decoder thread fills the ring of the device's stream, the
+// sound output drains it. Positions come from what the output has taken, never from what was
+// decoded ahead.
+
+#include "platform/media_file_device.h"
+
+#include "platform/audio_output.h"
+#include "platform/media_decoder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace velmora
+{
+
+namespace
+{
+// Frames decoded ahead before the output is started, so its first period is sound.
+constexpr std::size_t prime_frames = 2048;
+constexpr auto prime_limit = std::chrono::seconds(5);
+// How often a decoder waiting for room in the ring looks again.
+constexpr auto refill_interval = std::chrono::milliseconds(40);
+
+class MediaFileDevice final : public MediaDevice
+{
+  public:
+    explicit MediaFileDevice(std::unique_ptr<SoundDecoder> decoder)
+        : decoder_(std::move(decoder)), length_ms_(to_ms(decoder_->length_samples()))
+    {
+    }
+    ~MediaFileDevice() override { halt(); }
+
+    int set_time_format(int format) override;
+    int status(int track, int item, std::uint32_t& value) override;
+    int play(bool use_from, std::uint32_t from, bool use_to, std::uint32_t to) override;
+    int seek(std::uint32_t to) override;
+    int stop() override;
+
+  private:
+    std::uint32_t to_ms(std::int64_t samples) const
+    {
+        return static_cast<std::uint32_t>(samples * 1000 / decoder_->sample_rate());
+    }
+    // The first sample at or after the millisecond (so that to_ms gives the millisecond back).
+    std::int64_t to_sample(std::uint32_t ms) const
+    {
+        if (ms >= length_ms_)
+            return decoder_->length_samples();
+        const std::int64_t rate = decoder_->sample_rate();
+        return (static_cast<std::int64_t>(ms) * rate + 999) / 1000;
+    }
+    bool output_plays() const { return AudioOutput::instance().is_playing(stream_); }
+    std::int64_t stretch_position() const;
+    std::int64_t position();
+    void halt();
+    void decode_stretch();
+    bool wait_for_room(std::size_t frames);
+    // Wakes a waiter of wake_ after a change it waits for (made outside the mutex).
+    void signal()
+    {
+        {
+            std::lock_guard lock(mutex_);
+        }
+        wake_.notify_all();
+    }
+
+    std::unique_ptr<SoundDecoder> decoder_;
+    const std::uint32_t length_ms_;
+    AudioStream stream_;
+
+    // Where the next play without a start begins while no stretch is under way (samples).
+    std::int64_t position_ = 0;
+    // The stretch under way, from the play that started it until halt().
+    bool stretch_active_ = false;
+    std::int64_t stretch_start_ = 0;
+    std::int64_t stretch_end_ = 0;
+
+    std::thread decoder_thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_decoding_ = false;
+    // The output has taken the stream: from then on a stream it no longer plays (another play
+    // took the output) ends the decoding.
+    std::atomic<bool> attached_{false};
+    std::atomic<bool> reached_end_{false};
+};
+
+int MediaFileDevice::set_time_format(int format)
+{
+    return format == mci::format_milliseconds ? mci::error::none : mci::error::bad_time_format;
+}
+
+int MediaFileDevice::status(int track, int item, std::uint32_t& value)
+{
+    if (track > 1)
+        return mci::error::outofrange;
+    switch (item)
+    {
+    case mci::status_length:
+        value = length_ms_;
+        return mci::error::none;
+    case mci::status_position:
+        value = to_ms(position());
+        return mci::error::none;
+    case mci::status_number_of_tracks:
+        value = 1;
+        return mci::error::none;
+    case mci::status_mode:
+        value = stretch_active_ && output_plays() ? mci::mode_play : mci::mode_stop;
+        return mci::error::none;
+    case mci::status_media_present:
+        value = 1;
+        return mci::error::none;
+    default:
+        return mci::error::unsupported_function;
+    }
+}
+
+int MediaFileDevice::play(bool use_from, std::uint32_t from, bool use_to, std::uint32_t to)
+{
+    halt();
+    if ((use_from && from > length_ms_) || (use_to && to > length_ms_))
+        return mci::error::outofrange;
+    const std::int64_t start = use_from ? to_sample(from) : position_;
+    const std::int64_t end = use_to ? to_sample(to) : decoder_->length_samples();
+    if (start > end)
+        return mci::error::outofrange;
+    position_ = start;
+    if (start == end)
+        return mci::error::none;
+
+    decoder_->start(start, end);
+    stream_.ring().reset();
+    stop_decoding_ = false;
+    attached_ = false;
+    reached_end_ = false;
+    stretch_active_ = true;
+    stretch_start_ = start;
+    stretch_end_ = end;
+    decoder_thread_ = std::thread(&MediaFileDevice::decode_stretch, this);
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, prime_limit,
+                       [this] {
+                           return stream_.ring().queued_frames() >= prime_frames ||
+                                  stream_.ring().finished();
+                       });
+    }
+    if (const int error = AudioOutput::instance().start(stream_))
+    {
+        halt();
+        position_ = start;
+        return error;
+    }
+    attached_ = true;
+    signal();
+    return mci::error::none;
+}
+
+int MediaFileDevice::seek(std::uint32_t to)
+{
+    halt();
+    if (to > length_ms_)
+        return mci::error::outofrange;
+    position_ = to_sample(to);
+    return mci::error::none;
+}
+
+int MediaFileDevice::stop()
+{
+    halt();
+    return mci::error::none;
+}
+
+// Samples played of the stretch under way: what the output took, less what it holds unheard
+// while it still plays.
+std::int64_t MediaFileDevice::stretch_position() const
+{
+    const bool plays = output_plays();
+    if (!plays && stream_.played_out() && reached_end_)
+        return stretch_end_;
+    auto frames = static_cast<std::int64_t>(stream_.frames_played());
+    if (plays)
+        frames = std::max<std::int64_t>(0, frames - AudioOutput::instance().latency_frames());
+    return std::min(stretch_end_, stretch_start_ + decoder_->samples_of_output_frames(frames));
+}
+
+std::int64_t MediaFileDevice::position()
+{
+    if (!stretch_active_)
+        return position_;
+    if (!output_plays())
+    {
+        halt(); // played out, or another play took the output
+        return position_;
+    }
+    return stretch_position();
+}
+
+// Ends the stretch under way: the output lets go of the stream, the decoder thread ends, and the
+// position stays where the output was.
+void MediaFileDevice::halt()
+{
+    if (!stretch_active_)
+        return;
+    AudioOutput::instance().stop(stream_);
+    position_ = stretch_position();
+    {
+        std::lock_guard lock(mutex_);
+        stop_decoding_ = true;
+    }
+    wake_.notify_all();
+    decoder_thread_.join();
+    stretch_active_ = false;
+}
+
+void MediaFileDevice::decode_stretch()
+{
+    std::vector<std::int16_t> piece;
+    bool more = true;
+    while (more)
+    {
+        piece.clear();
+        more = decoder_->decode(piece);
+        const std::size_t frames = piece.size() / AUDIO_channels;
+        std::size_t written = 0;
+        while (written < frames)
+        {
+            written +=
+                stream_.ring().write(piece.data() + written * AUDIO_channels, frames - written);
+            signal();
+            if (written < frames && !wait_for_room(frames - written))
+            {
+                stream_.ring().mark_finished();
+                signal();
+                return;
+            }
+        }
+    }
+    reached_end_ = decoder_->reached_end();
+    stream_.ring().mark_finished();
+    signal();
+}
+
+// False when the decoding is to end: halted, or the output no longer plays the stream.
+bool MediaFileDevice::wait_for_room(std::size_t frames)
+{
+    std::unique_lock lock(mutex_);
+    for (;;)
+    {
+        if (stop_decoding_ || (attached_ && !output_plays()))
+            return false;
+        if (stream_.ring().free_frames() >= std::min(frames, prime_frames))
+            return true;
+        wake_.wait_for(lock, refill_interval);
+    }
+}
+} // namespace
+
+std::unique_ptr<MediaDevice> make_file_device(std::uint32_t device_type, const std::string& path,
+                                              int& error)
+{
+    auto decoder = SoundDecoder::open(path, device_type == mci::devtype_wave_audio, error);
+    if (!decoder)
+        return nullptr;
+    return std::make_unique<MediaFileDevice>(std::move(decoder));
+}
+
+} // namespace velmora

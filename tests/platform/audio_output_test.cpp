@@ -1,0 +1,160 @@
+// The sound output: its ring, one stream at a time, the volume it applies, and a system without
+// a sound output.
+
+#include "media_test_support.h"
+#include "platform/audio_output.h"
+#include "platform/media_devices.h"
+#include "platform/output_volume.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace velmora
+{
+namespace
+{
+using test::wait_until;
+
+std::vector<std::int16_t> counting_frames(std::size_t frames, std::int16_t first = 1)
+{
+    std::vector<std::int16_t> samples(frames * AUDIO_channels);
+    std::iota(samples.begin(), samples.end(), first);
+    return samples;
+}
+
+// A stream holding the frames, all of them handed over.
+void fill(AudioStream& stream, const std::vector<std::int16_t>& samples)
+{
+    stream.ring().reset();
+    ASSERT_EQ(stream.ring().write(samples.data(), samples.size() / AUDIO_channels),
+              samples.size() / AUDIO_channels);
+    stream.ring().mark_finished();
+}
+
+TEST(AudioRing, KeepsOrderAcrossTheWrapAndTakesNoMoreThanItsCapacity)
+{
+    AudioRing ring(5);
+    const auto first = counting_frames(7, 1);
+    EXPECT_EQ(ring.write(first.data(), 7), 5u);
+    EXPECT_EQ(ring.free_frames(), 0u);
+    std::vector<std::int16_t> out(20);
+    ASSERT_EQ(ring.read(out.data(), 3), 3u);
+    EXPECT_EQ(std::vector<std::int16_t>(out.begin(), out.begin() + 6),
+              std::vector<std::int16_t>(first.begin(), first.begin() + 6));
+    const auto second = counting_frames(3, 100);
+    EXPECT_EQ(ring.write(second.data(), 3), 3u); // wraps around the end
+    ASSERT_EQ(ring.read(out.data(), 10), 5u);
+    std::vector<std::int16_t> expected(first.begin() + 6, first.begin() + 10);
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(std::vector<std::int16_t>(out.begin(), out.begin() + 10), expected);
+    EXPECT_EQ(ring.queued_frames(), 0u);
+}
+
+TEST(AudioRing, FinishedUntilReset)
+{
+    AudioRing ring(4);
+    EXPECT_FALSE(ring.finished());
+    ring.mark_finished();
+    EXPECT_TRUE(ring.finished());
+    const auto frames = counting_frames(2);
+    ring.write(frames.data(), 2);
+    ring.reset();
+    EXPECT_FALSE(ring.finished());
+    EXPECT_EQ(ring.queued_frames(), 0u);
+    EXPECT_EQ(ring.free_frames(), 4u);
+}
+
+TEST(AudioOutput, PlaysAStreamOutAndCountsEveryFrame)
+{
+    AudioStream stream(8192);
+    fill(stream, counting_frames(4410));
+    AudioOutput& output = AudioOutput::instance();
+    ASSERT_EQ(output.start(stream), mci::error::none);
+    EXPECT_GT(stream.frames_played(), 0u); // start returns once sound was handed over
+    ASSERT_TRUE(wait_until([&] { return stream.played_out(); }));
+    EXPECT_EQ(stream.frames_played(), 4410u);
+    EXPECT_FALSE(output.is_playing(stream));
+}
+
+TEST(AudioOutput, AStartedStreamTakesTheOutputFromThePlayingOne)
+{
+    AudioStream first(AUDIO_sample_rate * 2);
+    AudioStream second(AUDIO_sample_rate * 2);
+    fill(first, counting_frames(AUDIO_sample_rate * 2));
+    fill(second, counting_frames(AUDIO_sample_rate * 2));
+    AudioOutput& output = AudioOutput::instance();
+    ASSERT_EQ(output.start(first), mci::error::none);
+    ASSERT_EQ(output.start(second), mci::error::none);
+    EXPECT_FALSE(output.is_playing(first));
+    EXPECT_TRUE(output.is_playing(second));
+    const auto taken = first.frames_played();
+    ASSERT_TRUE(wait_until([&] { return second.frames_played() > 3 * 1024; }));
+    EXPECT_EQ(first.frames_played(), taken);
+    output.stop(second);
+    const auto played = second.frames_played();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(second.frames_played(), played);
+    EXPECT_FALSE(output.is_playing(second));
+}
+
+TEST(AudioOutput, AppliesTheVolumeOfEachChannel)
+{
+    test::TempDir dir;
+    test::DiskCapture capture(dir.file("out.raw"));
+    std::vector<std::int16_t> samples(2000 * AUDIO_channels);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>((i % 2 ? -1 : 1) * (1000 + static_cast<int>(i)));
+    ASSERT_EQ(GLB_set_output_volume(0x7FFF | (0xFFFFu << 16)), mci::error::none);
+    AudioStream stream(4096);
+    fill(stream, samples);
+    ASSERT_EQ(AudioOutput::instance().start(stream), mci::error::none);
+    ASSERT_TRUE(wait_until([&] { return stream.played_out(); }));
+    GLB_set_output_volume(0xFFFFFFFF);
+
+    std::vector<std::int16_t> expected = samples;
+    for (std::size_t i = 0; i < expected.size(); i += 2)
+        expected[i] = static_cast<std::int16_t>(expected[i] * 0x7FFF / 0xFFFF);
+    const auto played = capture.samples();
+    const auto at = test::find_run(played, expected);
+    ASSERT_GE(at, 0) << "the scaled samples were not played";
+    EXPECT_TRUE(test::silent_outside(played, static_cast<std::size_t>(at),
+                                     static_cast<std::size_t>(at) + expected.size()));
+}
+
+TEST(OutputVolume, KeepsLeftAndRightAndTellsTheCaps)
+{
+    std::uint32_t volume = 0;
+    ASSERT_EQ(GLB_set_output_volume(0x12345678), mci::error::none);
+    ASSERT_EQ(GLB_get_output_volume(volume), mci::error::none);
+    EXPECT_EQ(volume, 0x12345678u);
+    GLB_set_output_volume(0xFFFFFFFF);
+
+    OutputDeviceCaps caps;
+    caps.channels = 0;
+    caps.supports_volume = false;
+    EXPECT_EQ(GLB_output_device_caps(caps), mci::error::none);
+    EXPECT_EQ(caps.channels, 2);
+    EXPECT_TRUE(caps.supports_volume);
+}
+
+TEST(AudioOutput, ASystemWithoutSoundOutputSaysSo)
+{
+    AudioOutput::instance().close();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(GLB_has_sound_output());
+    EXPECT_EQ(AudioOutput::instance().open(), mci::error::cannot_load_driver);
+    OutputDeviceCaps caps;
+    EXPECT_EQ(GLB_output_device_caps(caps), mci::error::cannot_load_driver);
+    EXPECT_FALSE(caps.supports_volume);
+    std::string text;
+    EXPECT_TRUE(GLB_output_error_text(mci::error::cannot_load_driver, text));
+    EXPECT_FALSE(text.empty());
+
+    AudioStream stream(16);
+    EXPECT_EQ(AudioOutput::instance().start(stream), mci::error::cannot_load_driver);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(GLB_has_sound_output());
+}
+
+} // namespace
+} // namespace velmora

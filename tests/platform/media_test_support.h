@@ -1,0 +1,90 @@
+#pragma once
+// Helpers of the sound output and media device tests: bounded waits, and the "disk" sound driver
+// that writes what the output plays to a file, to compare it with what should have played.
+
+#include "platform/audio_output.h"
+#include "support/test_support.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velmora::test
+{
+
+// True as soon as the condition holds; false when it still does not after the timeout.
+inline bool wait_until(const std::function<bool()>& condition,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(5))
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// While it lives, the output plays into a file (after silence while nothing plays). The output is
+// closed at both ends, so the driver is chosen anew.
+class DiskCapture
+{
+  public:
+    explicit DiskCapture(std::string path) : path_(std::move(path))
+    {
+        AudioOutput::instance().close();
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "4", 1); // milliseconds a period: quicker than real time
+    }
+    ~DiskCapture()
+    {
+        AudioOutput::instance().close();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    DiskCapture(const DiskCapture&) = delete;
+    DiskCapture& operator=(const DiskCapture&) = delete;
+
+    // Closes the output (the driver writes out its file) and gives the interleaved samples.
+    std::vector<std::int16_t> samples() const
+    {
+        AudioOutput::instance().close();
+        const std::string bytes = read_file(path_);
+        std::vector<std::int16_t> out(bytes.size() / sizeof(std::int16_t));
+        std::memcpy(out.data(), bytes.data(), out.size() * sizeof(std::int16_t));
+        return out;
+    }
+
+  private:
+    std::string path_;
+};
+
+// Where the run of samples begins in the capture, or -1.
+inline std::ptrdiff_t find_run(const std::vector<std::int16_t>& capture,
+                               const std::vector<std::int16_t>& run)
+{
+    if (run.empty() || run.size() > capture.size())
+        return -1;
+    for (std::size_t at = 0; at + run.size() <= capture.size(); at += 2)
+        if (std::equal(run.begin(), run.end(), capture.begin() + static_cast<std::ptrdiff_t>(at)))
+            return static_cast<std::ptrdiff_t>(at);
+    return -1;
+}
+
+// Whether the samples of the capture outside [begin, end) are all silence.
+inline bool silent_outside(const std::vector<std::int16_t>& capture, std::size_t begin,
+                           std::size_t end)
+{
+    for (std::size_t i = 0; i < capture.size(); ++i)
+        if ((i < begin || i >= end) && capture[i] != 0)
+            return false;
+    return true;
+}
+
+} // namespace velmora::test
