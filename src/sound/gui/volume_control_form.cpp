@@ -75,10 +75,10 @@ VOL_volume_keys(const std::unique_ptr<TVolume_control_form>& volume_control)
 
 TVolume_control_form::TVolume_control_form(QWidget* main_window)
     : QWidget(nullptr,
-              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      main_window_(main_window)
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setAttribute(Qt::WA_QuitOnClose, false);
+    set_main_window(main_window);
     for (int i = 0; i < VOL_text_count; ++i)
         texts_[i] = GLB_textfile().get_line(VOL_text_section, i + 1);
     setWindowTitle(to_qstring(text(texts_, 1)));
@@ -180,6 +180,22 @@ void TVolume_control_form::set_volume(int position)
     GLB_set_output_volume(VOL_volume_of_position(position));
 }
 
+void TVolume_control_form::set_main_window(QWidget* main_window)
+{
+    if (main_window_)
+        main_window_->removeEventFilter(this);
+    main_window_ = main_window;
+    if (main_window_)
+        main_window_->installEventFilter(this);
+}
+
+bool TVolume_control_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == main_window_ && event->type() == QEvent::Close)
+        shown_at_close_ = isVisible();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TVolume_control_form::Show()
 {
     if (initialise_device())
@@ -209,7 +225,7 @@ void TVolume_control_form::keyPressEvent(QKeyEvent* event)
 
 void TVolume_control_form::write_settings() const
 {
-    GLB_write_ini_bool(GLB_general_section, VOL_show_key, isVisible());
+    GLB_write_ini_bool(GLB_general_section, VOL_show_key, shown_at_close_.value_or(isVisible()));
     GLB_write_ini_string(GLB_general_section, VOL_coordinates_key,
                          std::to_string(x()) + "," + std::to_string(y()));
     // The program sets both channels alike: the left one says how loud it plays.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -59,13 +60,14 @@ class TVolume_control_form : public QWidget
     void Step(int steps, bool quieter);
     // Reads the volume of the output into the slider; false (after the message) on an error.
     bool read_volume();
-    void set_main_window(QWidget* main_window) { main_window_ = main_window; }
+    void set_main_window(QWidget* main_window);
 
     QSlider* trackbar() const { return trackbar_; }
     bool stereo() const { return stereo_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void read_place();
@@ -80,6 +82,9 @@ class TVolume_control_form : public QWidget
     // Set while the program moves the slider, so only the user's moves set the volume.
     bool reading_ = false;
     QPointer<QWidget> main_window_;
+    // Whether the window showed when the main window closed: the program closes every window
+    // as it ends, so that is what the settings keep.
+    std::optional<bool> shown_at_close_;
 };
 
 // The options frame: one check box that shows or hides the volume control.
