@@ -14,19 +14,28 @@
 #include "list/find_dialog.h"
 #include "list/top_forms.h"
 #include "platform/automated_messages.h"
+#include "platform/cd_drive.h"
 #include "platform/instance_lock.h"
 #include "platform/messages.h"
 #include "platform/os.h"
 #include "platform/qt_folder_dialog.h"
 #include "platform/qt_messages.h"
 #include "platform/qt_text.h"
+#include "platform/trimmed.h"
+#include "sound/gui/sound_bar.h"
+#include "sound/gui/sound_bars.h"
+#include "sound/gui/volume_control_form.h"
+#include "sound/players.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <string_view>
+#include <vector>
 
 namespace velmora
 {
@@ -104,6 +113,23 @@ std::unique_ptr<Tdata> load_collection_with_wait_cursor()
     return data;
 }
 
+// The CD images that stand in for drives, as the settings name them (";" between them).
+std::vector<std::string> audio_cd_images()
+{
+    std::vector<std::string> images;
+    const std::string list = GLB_read_ini_string(GLB_general_section, CD_images_key, "");
+    std::size_t start = 0;
+    while (start <= list.size())
+    {
+        const std::size_t end = std::min(list.find(';', start), list.size());
+        const std::string_view image = trimmed(std::string_view(list).substr(start, end - start));
+        if (!image.empty())
+            images.emplace_back(image);
+        start = end + 1;
+    }
+    return images;
+}
+
 std::string instance_lock_name()
 {
     return std::string("Velmora Mutex") + GLB_edition().title + " " + GLB_edition().version;
@@ -133,10 +159,13 @@ int run(int argc, char** argv, QApplication& app)
     set_up_core_globals(argc > 0 ? argv[0] : nullptr);
     const auto texts = load_text_file();
     identify_edition();
-    // The audio-CD checker joins here with the players; the area schemes need no start-up.
+    // The area schemes need no start-up.
+    CD_set_image_list(audio_cd_images());
+    Taudio_CD_key_checker audio_cd_checker;
     const std::unique_ptr<Tdata> data = load_collection_with_wait_cursor();
     GLB_set_base_directory_changed_handler([&data] { data->reset_cached_media_state(); });
     // The text sections of the windows' modules are read when their windows are made.
+    SB_tell_if_no_sound_output();
     Ttop_forms top_forms;
     settle_base_directory();
     const int text_size =
@@ -147,10 +176,28 @@ int run(int argc, char** argv, QApplication& app)
     const bool go_on = check_single_instance(lock);
 
     // The windows; the main window's closing writes every window's settings and ends the loop.
+    TSoundBarServices sound_bar_services;
+    sound_bar_services.disc_check = &audio_cd_checker;
+    std::unique_ptr<TVolume_control_form> volume_control;
+    std::string disc_in_drive;
     TChildFormContext window_context{*data, top_forms};
+    window_context.attach_sound_bars = [&sound_bar_services](TShowForm& view)
+    { SB_attach_sound_bars(view, sound_bar_services); };
+    window_context.list_actions.change_volume = VOL_volume_keys(volume_control);
+    window_context.audio_cd_status = [&data, &disc_in_drive]
+    {
+        DescribeDiscInDrive(*data,
+                            GLB_read_ini_integer(GLB_general_section, SB_audio_cd_drive_key,
+                                                 SB_default_audio_cd_drive),
+                            disc_in_drive);
+        return disc_in_drive;
+    };
     const auto main_window = std::make_unique<TChildForm>(window_context);
     const auto find_dialog = std::make_unique<TFindInShowStringsDialog>();
     window_context.find_dialog = find_dialog.get();
+    // A copy that ends at once shows no volume window.
+    if (go_on)
+        volume_control = std::make_unique<TVolume_control_form>(main_window.get());
     if (go_on)
     {
         main_window->initialize({.kind = TChildFormKind::primary, .restore_from_settings = true});
@@ -161,6 +208,7 @@ int run(int argc, char** argv, QApplication& app)
     }
 
     // Shut-down, in reverse order of start-up.
+    volume_control.reset();
     GLB_write_ini_integer(GLB_general_section, text_size_key, text_size);
     write_base_directory_settings();
     GLB_set_base_directory_changed_handler(nullptr);
