@@ -4,6 +4,7 @@
 #include "core/edition.h"
 #include "sound/id3_test_support.h"
 #include "sound/sound_streams.h"
+#include "writers/sound_writers.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,77 @@ TEST_F(Mp3FileTest, TaggedMp3FromAWaveFileWithAListChunk)
     expect_tag_reads_back(file, 4096);
     expect_audio_is(file, frames, 25);
     expect_ffprobe_reads(path, 25);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// Frames from a real encoder, from an MP3 file with both tags and from a WAVE file with a
+// "LIST" chunk, as the demo collection writes them.
+class EncodedMp3FileTest : public Mp3FileTest
+{
+  protected:
+    const writers::TSamples samples = writers::synthesise_call(writers::TCallKind::trill, 1500, 7);
+};
+
+TEST_F(EncodedMp3FileTest, EncodedMp3WithBothTagsKeepsItsFramesAndGetsTheNewTag)
+{
+    const std::string source = dir.file("source.mp3");
+    ASSERT_TRUE(writers::write_mp3(source, samples, 128, true, true));
+    const Bytes original = test::bytes_of(test::read_file(source));
+    const test::Id3Tag old_tag = test::read_id3_tag(original);
+    ASSERT_EQ(old_tag.error, "");
+    ASSERT_EQ(test::text_of(original, original.size() - 128, original.size() - 125), "TAG");
+    const Bytes frames(original.begin() + static_cast<long>(old_tag.end()), original.end() - 128);
+    const std::size_t frame_count = test::split_frames(frames).starts.size();
+    ASSERT_EQ(test::split_frames(frames).end, frames.size());
+    ASSERT_GT(frame_count, 50u);
+
+    TMP3MemoryStream stream;
+    ASSERT_TRUE(stream.LoadFromFile(source));
+    EXPECT_TRUE(stream.Bytes() == frames) << "the frames between the tags are not kept exactly";
+    EXPECT_EQ(stream.Position(), 0u);
+    ASSERT_TRUE(stream.Repeat(2));
+    ASSERT_TRUE(stream.WriteTag(recording_texts(), web_address));
+    const std::string path = dir.file("out.mp3");
+    ASSERT_TRUE(stream.SaveToFile(path));
+
+    const Bytes file = test::bytes_of(test::read_file(path));
+    expect_tag_reads_back(file, 4096);
+    expect_audio_is(file, frames + frames + frames, 3 * frame_count);
+    expect_ffprobe_reads(path, 3 * frame_count);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(EncodedMp3FileTest, EncodedMp3InWaveWithAListChunkGivesItsFrames)
+{
+    const Bytes frames = writers::encode_mp3_frames(samples, 128);
+    ASSERT_FALSE(frames.empty());
+    const std::size_t frame_count = test::split_frames(frames).starts.size();
+    const std::string source = dir.file("source_MF.wav");
+    ASSERT_TRUE(writers::write_mp3_in_wave(source, samples, 128, true));
+    ASSERT_TRUE(IsMP3InWaveFile(source, true));
+
+    TWaveMemoryStream wave;
+    ASSERT_TRUE(wave.LoadFromFile(source));
+    std::size_t start = 0, size = 0;
+    ASSERT_TRUE(wave.GetMP3Data(start, size));
+    EXPECT_EQ(start + size, wave.Size());
+    // The data runs to the end of the file, so the padding byte after an odd data chunk comes
+    // with it.
+    const Bytes data = frames.size() % 2 ? frames + Bytes{0} : frames;
+    TMP3MemoryStream stream(wave.Bytes().data() + start, size);
+    EXPECT_TRUE(stream.Bytes() == data) << "the WAVE file's data is not the encoder's frames";
+    ASSERT_TRUE(stream.WriteTag(recording_texts(), web_address));
+    const std::string path = dir.file("out.mp3");
+    ASSERT_TRUE(stream.SaveToFile(path));
+
+    const Bytes file = test::bytes_of(test::read_file(path));
+    expect_tag_reads_back(file, 4096);
+    const test::Id3Tag tag = test::read_id3_tag(file);
+    EXPECT_TRUE(test::text_of(file, tag.end()) == test::text_of(data));
+    const test::FrameRun run = test::split_frames(file, tag.end());
+    EXPECT_EQ(run.starts.size(), frame_count);
+    EXPECT_EQ(run.end, tag.end() + frames.size());
+    expect_ffprobe_reads(path, frame_count);
     EXPECT_TRUE(messages.shown().empty());
 }
 
