@@ -1,7 +1,8 @@
 // Playing sound files through the media device service, with the dummy sound driver: how long
 // from a play command until the first sample is handed to the output (open included or not),
 // seeking in a ten-minute MP3-in-WAVE file, the share of one processor core that playing takes,
-// and how far the shown position lags behind the time played.
+// how far the shown position lags behind the time played, and the same time to the first
+// sample for a stretch of an audio CD (a CD image as the drive).
 //
 // Aims: under 50 ms to sound, under 20 ms a seek, under 3 % of a core.
 //
@@ -12,6 +13,7 @@
 // which takes some seconds).
 
 #include "platform/audio_output.h"
+#include "platform/cd_drive.h"
 #include "platform/media_decoder.h"
 #include "platform/media_devices.h"
 #include "writers/sound_writers.h"
@@ -226,7 +228,114 @@ void BM_Playing(benchmark::State& state)
 }
 BENCHMARK(BM_Playing)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Audio-CD stretches (a CUE/BIN image as the drive): added with the CD device.
+// Audio-CD stretches, a CUE/BIN image acting as the drive: twenty tracks of twenty seconds
+// (70 MB), made once a run.
+class CdImage
+{
+  public:
+    static const CdImage& get()
+    {
+        static const CdImage image;
+        return image;
+    }
+    ~CdImage() { fs::remove_all(folder_); }
+
+    std::string cue; // empty when it could not be written
+
+  private:
+    CdImage()
+        : folder_(fs::temp_directory_path() / ("velmora-cd-bench-" + std::to_string(getpid())))
+    {
+        fs::create_directories(folder_);
+        std::vector<writers::TCdImageTrack> tracks;
+        for (int i = 0; i < 20; ++i)
+            tracks.push_back(writers::cd_track_of_length(20000, 220.0 + 20 * i));
+        cue = (folder_ / "disc.cue").string();
+        if (!writers::write_cd_image(cue, (folder_ / "disc.bin").string(), tracks))
+            cue.clear();
+    }
+    fs::path folder_;
+};
+
+// The image as the last CD drive: the device type a player opens it by.
+std::uint32_t cd_image_device_type(benchmark::State& state)
+{
+    if (CdImage::get().cue.empty())
+    {
+        state.SkipWithError("cannot write the CD image");
+        return 0;
+    }
+    CD_set_image_list({CdImage::get().cue});
+    const auto ordinal = static_cast<std::uint32_t>(CD_audio_drives().size() - 1);
+    return mci::devtype_cd_audio + (ordinal << 16);
+}
+
+// A five-second stretch of a track (range 0: track 1 or 20), asked for in TMSF as the player
+// does; range 1 = 1: the drive is opened (its table of contents read) for every play, as when a
+// sound bar is first clicked. The time to the first sample handed to the output.
+void BM_CdImagePlay(benchmark::State& state)
+{
+    const std::uint32_t device_type = cd_image_device_type(state);
+    const int track = static_cast<int>(state.range(0));
+    const bool open_each_time = state.range(1) != 0;
+    MediaDevices devices;
+    std::uint32_t id = 0;
+    std::mt19937 random(11);
+    for (auto _ : state)
+    {
+        random_pause(random);
+        const int second = static_cast<int>(random() % 15);
+        const auto start = Clock::now();
+        if (open_each_time || id == 0)
+        {
+            if (devices.open(device_type, "", true, id) != 0 ||
+                devices.set_time_format(id, mci::format_tmsf) != 0)
+            {
+                state.SkipWithError("cannot open the image");
+                break;
+            }
+        }
+        if (devices.play(id, true, mci_make_tmsf(track, 0, second, 0), true,
+                         mci_make_tmsf(track, 0, second + 5, 0)) != 0)
+            state.SkipWithError("cannot play");
+        state.SetIterationTime(seconds_since(start));
+        devices.stop(id);
+        if (open_each_time)
+            devices.close(id);
+    }
+    if (!open_each_time)
+        devices.close(id);
+    state.SetLabel("CD image, track " + std::to_string(track) +
+                   (open_each_time ? ", opened each time" : ""));
+}
+BENCHMARK(BM_CdImagePlay)
+    ->Args({1, 0})
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+
+// The image alone: the reads of the first sectors of a stretch, here and there on the disc.
+void BM_CdImageRead(benchmark::State& state)
+{
+    auto disc = CdImage::get().cue.empty() ? nullptr : CdDisc::open(CdImage::get().cue);
+    if (!disc)
+    {
+        state.SkipWithError("cannot open the CD image");
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::uint8_t> sectors(static_cast<std::size_t>(count) * CD_bytes_per_sector);
+    std::int32_t lba = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(disc->read_audio(lba, count, sectors.data()));
+        lba = (lba + 997) % (disc->end() - count);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sectors.size()));
+}
+BENCHMARK(BM_CdImageRead)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
