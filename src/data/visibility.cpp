@@ -7,6 +7,8 @@
 #include "platform/messages.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace velmora
 {
@@ -119,9 +121,54 @@ TFamilyAndNumber family_holding_nth(const Tdata& data, int n, Qualifies qualifie
 
 // --- Find.
 
-bool holds(const std::string& name, const std::string& wanted)
+// Every byte in upper case, made once from the program's letter-case rule: the search compares
+// every name it passes, and a copy of each in upper case would cost more than the search itself.
+const std::array<unsigned char, 256>& upper_case_table()
 {
-    return GLB_upper_case(name).find(wanted) != std::string::npos;
+    static const std::array<unsigned char, 256> table = []
+    {
+        std::array<unsigned char, 256> bytes{};
+        for (std::size_t b = 0; b < bytes.size(); ++b)
+            bytes[b] = static_cast<unsigned char>(GLB_upper_case_char(static_cast<char>(b)));
+        return bytes;
+    }();
+    return table;
+}
+
+bool is_markup(unsigned char c)
+{
+    return c >= 10 && c <= 17;
+}
+
+// Whether the name, in upper case, contains wanted (which the search has upper-cased). With
+// skip_markup the markup characters of the name are passed over as if they were not there.
+bool holds(std::string_view name, std::string_view wanted, bool skip_markup = false)
+{
+    if (wanted.empty())
+        return true;
+    const auto& upper = upper_case_table();
+    const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+    const unsigned char first = byte(wanted.front());
+    // Markup only makes a name longer, so a start too near the end can never match.
+    for (std::size_t start = 0; start + wanted.size() <= name.size(); ++start)
+    {
+        const unsigned char c = byte(name[start]);
+        if (upper[c] != first || (skip_markup && is_markup(c)))
+            continue;
+        std::size_t matched = 1;
+        for (std::size_t i = start + 1; matched < wanted.size() && i < name.size(); ++i)
+        {
+            const unsigned char next = byte(name[i]);
+            if (skip_markup && is_markup(next))
+                continue;
+            if (upper[next] != byte(wanted[matched]))
+                break;
+            ++matched;
+        }
+        if (matched == wanted.size())
+            return true;
+    }
+    return false;
 }
 
 struct TNames
@@ -144,7 +191,7 @@ TNameMatch match_name(const TNames& names, int which, const std::string& wanted)
     if (holds(names.common, wanted))
         return {2, false};
     // Other names carry markup; the user types the words as they read them.
-    if (names.other_names && holds(GLB_remove_markup(*names.other_names), wanted))
+    if (names.other_names && holds(*names.other_names, wanted, true))
         return {2, true};
     return {};
 }
@@ -159,6 +206,24 @@ TNameMatch match_names(const TNames& names, const TNameSettings& settings,
     const int other = 3 - main;
     const bool other_shown = other == 1 ? settings.show_scientific : settings.show_other_language;
     return other_shown ? match_name(names, other, wanted) : TNameMatch{};
+}
+
+TNames names_of(const Tspecies& species)
+{
+    return {species.scientific_name, species.common_name, &species.other_names};
+}
+
+// Whether a species of the family, visible or not, shows a name with the text. Deciding which
+// species are visible costs far more than comparing their names, so the search passes over a
+// family without such a species at once.
+bool some_species_name_holds(const Tfamily& family, const TNameSettings& settings,
+                             const std::string& wanted)
+{
+    for (const Tspecies* species = family.first_species; species;
+         species = next_in_family(family, *species))
+        if (match_names(names_of(*species), settings, wanted).name)
+            return true;
+    return false;
 }
 
 TFindResult hit(const Tfamily& family, int family_number, int species_index, TNameMatch match)
@@ -429,15 +494,13 @@ TFindResult find_name(const Tdata& data, const std::string& text, int order,
             if (TNameMatch match = match_names(family_names, names, wanted); match.name)
                 return hit(*family, family_number, 0, match);
         }
+        if (!some_species_name_holds(*family, names, wanted))
+            continue;
         int index = start_family ? std::max(1, start.species_index) : 1;
         for (Tspecies* species = nth_visible_species(*family, index, filter); species;
              species = next_visible_in_family(*family, *species, filter), ++index)
-        {
-            const TNames species_names{species->scientific_name, species->common_name,
-                                       &species->other_names};
-            if (TNameMatch match = match_names(species_names, names, wanted); match.name)
+            if (TNameMatch match = match_names(names_of(*species), names, wanted); match.name)
                 return hit(*family, family_number, index, match);
-        }
     }
     return {};
 }

@@ -668,6 +668,64 @@ TEST_F(FindTest, HiddenSpeciesAreNotFoundAndSearchDoesNotWrap)
     EXPECT_FALSE(find("blackbird", {5, 0}).found);
 }
 
+TEST_F(FindTest, NamesMatchInAnyLetterCaseAndOtherNamesAcrossTheirMarkup)
+{
+    struct TCase
+    {
+        const char* common_name;
+        const char* other_names;
+        const char* text;
+        int matched; // 0 not found in the species, 2 in its name, 3 in its other names
+    };
+    const TCase cases[] = {
+        // Letter case of the accented letters of the code page, both ways.
+        {"Merle \xE0 ailes", "", "\xC0 AILES", 2},
+        {"MERLE \xC0 AILES", "", "\xE0 ailes", 2},
+        {"\x9A\x9C\x9E\xFF", "", "\x8A\x8C\x8E\x9F", 2},
+        {"\xF7 sign", "", "\xD7 sign", 0}, // not letters: no case to ignore
+        // Where a hit starts and ends.
+        {"Blackbird", "", "blackbird", 2},
+        {"Blackbird", "", "BIRD", 2},
+        {"Blackbird", "", "blackbirds", 0},
+        {"Blackbird", "", "bird ", 0},
+        {"Bla Blackbird", "", "black", 2}, // a false start is left for a later one
+        // Markup inside other names is passed over wherever it stands.
+        {"Blackbird", "Ou\x0bzel", "ouzel", 3},
+        {"Blackbird", "\x0c\x0bOuzel\x0b\x0c", "OUZEL", 3},
+        {"Blackbird", "Ou\x0d\x0e\x0f\x10\x11zel", "uzel", 3},
+        {"Blackbird", "Common\x0aOuzel", "commonouzel", 3},
+        {"Blackbird", "Ou\x0bzou\x0bzel", "ouzel", 3},
+        {"Blackbird", "Ouze\x0b", "ouzel", 0},
+        {"Blackbird", "Ouzel", "ou zel", 0},
+        // Other characters below and above the markup stay.
+        {"Blackbird", "Ou\x09zel", "ouzel", 0},
+        {"Blackbird", "Ou\x12zel", "ouzel", 0},
+    };
+    for (const TCase& c : cases)
+    {
+        blackbird.common_name = c.common_name;
+        blackbird.other_names = c.other_names;
+        const TFindResult result = find(c.text, {1, 1});
+        const bool in_blackbird = result.found && result.position.family_number == 1 &&
+                                  result.position.species_index == 1;
+        const int matched =
+            !in_blackbird ? 0 : (result.matched_in_other_names ? 3 : result.matched_name);
+        EXPECT_EQ(matched, c.matched) << c.common_name << " / " << c.other_names << " / " << c.text;
+    }
+}
+
+TEST_F(FindTest, AHiddenSpeciesWithTheNameDoesNotStopTheSearch)
+{
+    Tspecies& silent_frog = model.species(3, "Rana silens", "Silent Frog");
+    model.picture(silent_frog);
+
+    // The thrush family holds a name with the text, but only in its hidden species.
+    const TFindResult found = find("silent", {1, 0});
+    ASSERT_TRUE(found.found);
+    EXPECT_EQ(found.position.family_number, 2);
+    EXPECT_EQ(found.position.species_index, 2);
+}
+
 // --- The filter and its settings.
 
 class FilterSettingsTest : public VisibilityTest
