@@ -236,13 +236,64 @@ void SHST_check_list_bitmaps(const std::function<bool(const std::string&)>& has_
             GLB_fatal_error(std::string("Bitmap ") + name + " resource missing");
 }
 
+// --- The line records.
+
+// Keeps the records of one list's lines in blocks. A line that leaves the list gives up its
+// picture and sound-bar record at once and waits, text buffer and all, to be taken by the next
+// line that is built: folding a long list then costs one pass over its lines instead of freeing
+// every record and text, and unfolding again allocates nothing until the list outgrows its
+// largest size. Every record is freed with the pool.
+class TShowStrings::TLinePool
+{
+  public:
+    // A record with every field zero or empty, as a new line starts.
+    Tshow_string_data* take()
+    {
+        if (!spare_.empty())
+        {
+            Tshow_string_data* line = spare_.back();
+            spare_.pop_back();
+            clear_keeping_text_buffer(*line);
+            return line;
+        }
+        if (used_in_last_block_ == block_size)
+        {
+            blocks_.push_back(std::make_unique<Tshow_string_data[]>(block_size));
+            used_in_last_block_ = 0;
+        }
+        return &blocks_.back()[used_in_last_block_++];
+    }
+
+    // The line has left the list (its sound bar is reported gone already).
+    void give_back(Tshow_string_data* line)
+    {
+        line->sound_bar.reset();
+        line->picture.reset();
+        spare_.push_back(line);
+    }
+
+  private:
+    static void clear_keeping_text_buffer(Tshow_string_data& line)
+    {
+        std::string text = std::move(line.text);
+        text.clear();
+        line = Tshow_string_data{};
+        line.text = std::move(text);
+    }
+
+    static constexpr std::size_t block_size = 1024;
+    std::vector<std::unique_ptr<Tshow_string_data[]>> blocks_;
+    std::size_t used_in_last_block_ = block_size;
+    std::vector<Tshow_string_data*> spare_;
+};
+
 // --- Building runs of lines.
 
 class TShowStrings::TLineBuilder
 {
   public:
     explicit TLineBuilder(const TShowStrings& list)
-        : list_(list), settings_(*list.settings_), filter_(*settings_.visible),
+        : list_(list), pool_(*list.pool_), settings_(*list.settings_), filter_(*settings_.visible),
           order_(safe_order(settings_.systematic_order)), th_(list.text_height())
     {
     }
@@ -389,16 +440,16 @@ class TShowStrings::TLineBuilder
         return &list_.fonts_.font(style, step, colour);
     }
 
-    static Tshow_string_data& add(TLines& lines, std::uint8_t type, int x, int height,
-                                  const TListFont* line_font = nullptr)
+    Tshow_string_data& add(TLines& lines, std::uint8_t type, int x, int height,
+                           const TListFont* line_font = nullptr) const
     {
-        auto line = std::make_unique<Tshow_string_data>();
+        Tshow_string_data* line = pool_.take();
         line->type = type;
         line->indent = x;
         line->height = height;
         line->font = line_font;
-        lines.push_back(std::move(line));
-        return *lines.back();
+        lines.push_back(line);
+        return *line;
     }
 
     // A text line wrapped to the view: its height is the line count times the text height plus
@@ -659,6 +710,7 @@ class TShowStrings::TLineBuilder
     }
 
     const TShowStrings& list_;
+    TLinePool& pool_;
     const SHST_TShowStringsData& settings_;
     const TVisibleSpeciesAndRecordings& filter_;
     int order_;
@@ -669,7 +721,8 @@ class TShowStrings::TLineBuilder
 
 TShowStrings::TShowStrings(const Tdata& data, const TListFonts& fonts, TSmallPictures* pictures)
     : data_(data), fonts_(fonts), pictures_(pictures),
-      settings_(std::make_unique<SHST_TShowStringsData>(data, true, true))
+      settings_(std::make_unique<SHST_TShowStringsData>(data, true, true)),
+      pool_(std::make_unique<TLinePool>())
 {
 }
 
@@ -715,7 +768,7 @@ void TShowStrings::build_as_copy(const TShowStrings& other)
     lines_.reserve(other.lines_.size());
     for (const auto& source : other.lines_)
     {
-        auto line = std::make_unique<Tshow_string_data>();
+        Tshow_string_data* line = pool_->take();
         line->type = source->type;
         line->font = source->font ? same_font[source->font] : nullptr;
         line->separator = source->separator;
@@ -737,7 +790,7 @@ void TShowStrings::build_as_copy(const TShowStrings& other)
         }
         if (source->picture)
             line->picture = source->picture->share();
-        lines_.push_back(std::move(line));
+        lines_.push_back(line);
     }
     geometry_ = other.geometry_;
     paint_state_ = TPaintState{};
@@ -762,9 +815,12 @@ void TShowStrings::change_names(const TNameSettings& names)
     {
         const int type = lines_[i]->type;
         if (SHST_is_name_type(type) && type != line_type::region_header)
+        {
+            pool_->give_back(lines_[i]);
             continue;
+        }
         new_index[i] = static_cast<int>(rebuilt.size());
-        rebuilt.push_back(std::move(lines_[i]));
+        rebuilt.push_back(lines_[i]);
         if (type == line_type::family_header || type == line_type::species_header)
             builder.add_name_lines(rebuilt, *rebuilt.back());
     }
@@ -805,8 +861,7 @@ void TShowStrings::insert_lines(int at, TLines new_lines)
         added[i].extent = new_lines[i]->picture ? new_lines[i]->picture->size().height() : 0;
     }
     geometry_.insert(geometry_.begin() + at, added.begin(), added.end());
-    lines_.insert(lines_.begin() + at, std::make_move_iterator(new_lines.begin()),
-                  std::make_move_iterator(new_lines.end()));
+    lines_.insert(lines_.begin() + at, new_lines.begin(), new_lines.end());
 }
 
 void TShowStrings::remove_lines(int first, int end)
@@ -814,8 +869,12 @@ void TShowStrings::remove_lines(int first, int end)
     if (end <= first)
         return;
     for (int i = first; i < end; ++i)
-        if (lines_[static_cast<std::size_t>(i)]->sound_bar && sound_bars_)
-            sound_bars_->remove_bar(*lines_[static_cast<std::size_t>(i)]->sound_bar);
+    {
+        Tshow_string_data* line = lines_[static_cast<std::size_t>(i)];
+        if (line->sound_bar && sound_bars_)
+            sound_bars_->remove_bar(*line->sound_bar);
+        pool_->give_back(line);
+    }
     shift_line_references(first, end - first, 0);
     lines_.erase(lines_.begin() + first, lines_.begin() + end);
     geometry_.erase(geometry_.begin() + first, geometry_.begin() + end);

@@ -9,7 +9,9 @@
 //
 // The lines are kept in order in a vector with the y of each line (the sum of the heights before
 // it), so the line at a y position is found by halving, and folding or unfolding costs the lines
-// built or freed plus one pass that moves the positions of the lines below.
+// built or freed plus one pass that moves the positions of the lines below. The line records
+// themselves live in blocks of the engine's line pool: a line that goes is kept for the next one
+// that comes, so folding a long list frees no memory record by record.
 //
 // The engine paints nothing: the list view lays the lines out with the fonts given here, draws
 // their icons and texts, and tells the engine its viewport.
@@ -347,7 +349,9 @@ class TShowStrings : public TRecordingDescriptionService
         int extent = 0; // how far its content reaches below top + height (pictures)
         int reach = 0;  // the lowest y reached by this line's content and every line before
     };
-    using TLines = std::vector<std::unique_ptr<Tshow_string_data>>;
+    // Lines owned by the line pool: the list's own, or a run built to be inserted.
+    using TLines = std::vector<Tshow_string_data*>;
+    class TLinePool;
     class TLineBuilder;
 
     void clear_lines();
@@ -376,6 +380,7 @@ class TShowStrings : public TRecordingDescriptionService
     std::unique_ptr<TListSoundBars> sound_bars_;
     TListViewport viewport_;
     TPaintState paint_state_;
+    std::unique_ptr<TLinePool> pool_;
     TLines lines_;
     std::vector<TLineGeometry> geometry_;
     int current_line_ = -1;

@@ -825,6 +825,97 @@ TEST_F(ListTest, FoldAllFoldsEveryFamilyAndSelectsTheFirstEntry)
     EXPECT_EQ(list().current_line(), list().first_entry());
 }
 
+// Every field of every line, the view's x included.
+void expect_same_lines(const TShowStrings& actual, const TShowStrings& expected)
+{
+    ASSERT_EQ(actual.line_count(), expected.line_count());
+    for (int i = 0; i < actual.line_count(); ++i)
+    {
+        const Tshow_string_data& a = actual.line(i);
+        const Tshow_string_data& e = expected.line(i);
+        SCOPED_TRACE("line " + std::to_string(i) + " of type " + std::to_string(e.type));
+        EXPECT_EQ(a.type, e.type);
+        EXPECT_EQ(a.font, e.font);
+        EXPECT_EQ(a.separator, e.separator);
+        EXPECT_EQ(a.indent, e.indent);
+        EXPECT_EQ(a.x, e.x);
+        EXPECT_EQ(a.height, e.height);
+        EXPECT_EQ(a.text, e.text);
+        EXPECT_EQ(a.data, e.data);
+        EXPECT_EQ(a.family, e.family);
+        EXPECT_EQ(a.species, e.species);
+        EXPECT_EQ(a.node, e.node);
+        EXPECT_EQ(a.subspecies, e.subspecies);
+        EXPECT_EQ(actual.line_y(i), expected.line_y(i));
+        ASSERT_EQ(a.sound_bar != nullptr, e.sound_bar != nullptr);
+        if (e.sound_bar)
+        {
+            EXPECT_EQ(a.sound_bar->node, e.sound_bar->node);
+            EXPECT_EQ(a.sound_bar->recording_number, e.sound_bar->recording_number);
+            EXPECT_EQ(a.sound_bar->id, e.sound_bar->id);
+            EXPECT_EQ(a.sound_bar->saved_position, 0);
+            EXPECT_EQ(a.sound_bar->bar, nullptr);
+        }
+        ASSERT_EQ(a.picture != nullptr, e.picture != nullptr);
+        if (e.picture)
+        {
+            EXPECT_EQ(&a.picture->species(), &e.picture->species());
+        }
+    }
+}
+
+TEST_F(ListTest, LinesBuiltAfterFoldingAllStartAsNewOnes)
+{
+    Tspecies& species = first_species();
+    species.has_small_picture = true;
+    TCountedSmallPictures& thumbnails = pictures(QSize(100, 120));
+    build(&thumbnails);
+    // Every kind of line once, with what the view and the bars write into them.
+    const int header = open_species(species);
+    for (int i = list().line_count() - 1; i > header; --i)
+        if (list().line(i).type == line_type::details_fold)
+            list().unfold_or_fold(i, TFoldMode::unfold_only);
+    list().change_names(TNameSettings{true, true, 1});
+    bars_->place_all(list());
+    const std::size_t bar_count = bars_->bars.size();
+    ASSERT_GT(bar_count, 0u);
+    for (int i = 0; i < list().line_count(); ++i)
+    {
+        list().set_line_x(i, 100 + i);
+        if (TSoundBarRecord* record = list().line(i).sound_bar.get())
+            record->saved_position = 77;
+    }
+
+    list().fold_all();
+    EXPECT_EQ(thumbnails.total_uses(), 0);
+    EXPECT_TRUE(bars_->bars.empty());
+    EXPECT_EQ(bars_->removed.size(), bar_count);
+
+    // The same entries opened again, in another order, and in a list that never had lines.
+    const std::vector<Tfamily*> families = visible_families(data(), list().settings());
+    list().unfold_or_fold(find_line(list(), line_type::family_header,
+                                    [&](const auto& line)
+                                    { return line.family == families.back(); }),
+                          TFoldMode::unfold_only);
+    open_species(species);
+    const Tfamily* family =
+        species.family_in_order[static_cast<std::size_t>(list().settings().systematic_order)];
+    TShowStrings fresh(data(), fonts_, &thumbnails);
+    fresh.build_from_settings(list().settings());
+    fresh.unfold_or_fold(find_line(fresh, line_type::family_header,
+                                   [&](const auto& line) { return line.family == family; }),
+                         TFoldMode::unfold_only);
+    fresh.unfold_or_fold(find_line(fresh, line_type::family_header,
+                                   [&](const auto& line)
+                                   { return line.family == families.back(); }),
+                         TFoldMode::unfold_only);
+    fresh.unfold_or_fold(find_line(fresh, line_type::species_header,
+                                   [&](const auto& line) { return line.species == &species; }),
+                         TFoldMode::unfold_only);
+    expect_same_lines(list(), fresh);
+    EXPECT_EQ(thumbnails.uses[&species], 2);
+}
+
 TEST_F(ListTest, EntriesAndTheDisplayNameOfTheCurrentOne)
 {
     build();
