@@ -16,6 +16,7 @@ extern "C"
 {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 }
 
@@ -58,6 +59,19 @@ constexpr int max_packets_before_sound = 64;
 // MPEG layer 3 frames decoded before a seek target: the bit reservoir and the overlap of the
 // previous frame must be filled for the first wanted sample to come out exact.
 constexpr int mpeg_preroll_frames = 10;
+// The largest block FFmpeg may allocate at once.
+constexpr std::size_t max_block_bytes = 64u << 20;
+
+// Once a run, before the first file.
+void set_up_ffmpeg()
+{
+    // Damaged files are answered with an error code; FFmpeg's own reports would only reach a
+    // terminal nobody reads.
+    av_log_set_level(AV_LOG_QUIET);
+    // A damaged chunk size makes FFmpeg allocate (and clear) what the chunk claims, up to
+    // gigabytes; no sound file needs a single block anywhere near the limit.
+    av_max_alloc(max_block_bytes);
+}
 
 bool is_pcm(AVCodecID id)
 {
@@ -509,10 +523,8 @@ SoundDecoder::~SoundDecoder() = default;
 std::unique_ptr<SoundDecoder> SoundDecoder::open(const std::string& path, bool wave_only,
                                                  int& error)
 {
-    // Damaged files are answered with an error code; FFmpeg's own reports would only reach a
-    // terminal nobody reads.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    static std::once_flag settings;
+    std::call_once(settings, &set_up_ffmpeg);
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     error = impl->open(wave_only);

@@ -7,6 +7,7 @@
 #include "writers/sound_writers.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace velmora
 {
@@ -225,6 +226,38 @@ TEST(MediaFileDevice, DamagedOrWrongFilesGiveTheirErrors)
         EXPECT_EQ(devices.open(c.type, c.path, false, id), c.error) << c.what;
         EXPECT_EQ(id, 0u) << c.what;
     }
+}
+
+long peak_memory_kib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(MediaFileDevice, AChunkClaimingGigabytesIsNotBelieved)
+{
+    test::TempDir dir;
+    ASSERT_TRUE(writers::write_pcm_wave(dir.file("good.wav"), fixture_samples(500)));
+    std::string wave = bytes_of(dir.file("good.wav"));
+    const std::size_t data = wave.find("data");
+    ASSERT_NE(data, std::string::npos);
+    // A text chunk inside a list, each claiming far more than the file holds.
+    std::string list = "LIST....INFOISFT....text";
+    put_u32(list, 4, 0x9E000000u);
+    put_u32(list, 16, 0x70000000u);
+    wave.insert(data, list);
+    const std::string path = dir.write("huge_list.wav", wave);
+
+    const long before = peak_memory_kib();
+    MediaDevices devices;
+    for (const std::uint32_t type : {mci::devtype_wave_audio, mci::devtype_any})
+    {
+        std::uint32_t id = 0;
+        EXPECT_EQ(devices.open(type, path, false, id), mci::error::invalid_file);
+    }
+    EXPECT_LT(peak_memory_kib() - before, 256 * 1024)
+        << "memory was taken for what the chunk claims";
 }
 
 TEST(MediaFileDevice, ATruncatedFileOpensWithWhatIsLeftAndPlaysItToTheEnd)
