@@ -41,7 +41,8 @@ class DiskCapture
         AudioOutput::instance().close();
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "4", 1); // milliseconds a period: quicker than real time
+        // Milliseconds a period: about twice real time, leaving the decoder time to keep ahead.
+        setenv("SDL_DISKAUDIODELAY", "12", 1);
     }
     ~DiskCapture()
     {
