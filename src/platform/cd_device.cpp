@@ -11,7 +11,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -388,16 +387,6 @@ class CdMediaDevice final : public MediaDevice
     std::unique_ptr<SectorReader> reader_;
 };
 
-int open_error(const std::string& drive)
-{
-    std::error_code ec;
-    const auto kind = std::filesystem::status(drive, ec).type();
-    if (kind == std::filesystem::file_type::not_found)
-        return mci::error::file_not_found;
-    if (kind == std::filesystem::file_type::regular)
-        return mci::error::invalid_file;
-    return mci::error::cannot_load_driver;
-}
 } // namespace
 
 std::unique_ptr<MediaDevice> make_cd_device(int ordinal, int& error)
@@ -412,7 +401,9 @@ std::unique_ptr<MediaDevice> make_cd_device(int ordinal, int& error)
     auto disc = CdDisc::open(drive);
     if (!disc)
     {
-        error = open_error(drive);
+        // A drive the system cannot open is a fault of the drive, which the player reports
+        // (images never get here: a missing one is a drive without a disc).
+        error = mci::error::hardware;
         return nullptr;
     }
     error = mci::error::none;

@@ -16,10 +16,9 @@ namespace velmora
 {
 
 // ordinal: 0-based among CD_audio_drives(). error: 0, or an mci::error code: no such drive:
-// invalid_device_id; an image file that is not there: file_not_found; an image file libcdio
-// cannot read: invalid_file; a drive that cannot be opened: cannot_load_driver. A drive without
-// a disc opens and answers media present = 0 (and device_not_ready to the questions about
-// tracks).
+// invalid_device_id; a drive the system cannot open: hardware. A drive without a disc (and an
+// image whose file is missing or unreadable) opens and answers media present = 0 (and
+// device_not_ready to the questions about tracks), so the player says there is no disc.
 std::unique_ptr<MediaDevice> make_cd_device(int ordinal, int& error);
 
 } // namespace velmora

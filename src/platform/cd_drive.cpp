@@ -126,7 +126,8 @@ std::unique_ptr<CdDisc> CdDisc::open(const std::string& drive)
     std::unique_ptr<CdDisc> disc(new CdDisc());
     disc->impl_->drive = drive;
     disc->impl_->cdio.reset(cdio_open(drive.c_str(), DRIVER_UNKNOWN));
-    if (!disc->impl_->cdio)
+    const auto& images = CD_image_list();
+    if (!disc->impl_->cdio && std::find(images.begin(), images.end(), drive) == images.end())
         return nullptr;
     disc->impl_->image = is_image(disc->impl_->cdio.get());
     disc->read_table_of_contents();

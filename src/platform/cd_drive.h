@@ -44,9 +44,11 @@ struct CdTrack
 class CdDisc
 {
   public:
-    // The drive's device path or the image file's path. Opening fails (nullptr) when libcdio
-    // cannot open it at all; an open drive may still have no disc in it. A CUE sheet is read
-    // with the BIN file of the same name beside it.
+    // The drive's device path or the image file's path. Opening a drive fails (nullptr) when
+    // libcdio cannot open it at all; an open drive may still have no disc in it. An image named
+    // in the settings always opens: while its file is missing or unreadable it is a drive
+    // without a disc, as a drive whose disc was taken out. A CUE sheet is read with the BIN file
+    // of the same name beside it.
     static std::unique_ptr<CdDisc> open(const std::string& drive);
     ~CdDisc();
     CdDisc(const CdDisc&) = delete;

@@ -389,27 +389,31 @@ TEST_F(CdDeviceTest, ImageTakenAwayIsAnEmptyDrive)
     EXPECT_EQ(status(0, mci::status_number_of_tracks), 3u);
 }
 
-TEST_F(CdDeviceTest, DrivesThatCannotBeOpenedGiveClearErrors)
+TEST_F(CdDeviceTest, ImagesThatCannotBeReadAreDrivesWithoutADisc)
 {
     write_image("nobin", calls_of_lengths({1000}));
     std::filesystem::remove(dir_.file("nobin.bin"));
-    struct Case
-    {
-        std::string image;
-        int error;
+    const std::string images[] = {
+        dir_.file("missing.cue"),
+        dir_.file("nobin.cue"),
+        dir_.write("garbage.cue", std::string(3000, '\x9c')),
+        dir_.write("garbage.nrg", std::string(3000, '\x01')),
+        dir_.path().string(),
     };
-    const Case cases[] = {
-        {dir_.file("missing.cue"), mci::error::file_not_found},
-        {dir_.file("nobin.cue"), mci::error::invalid_file},
-        {dir_.write("garbage.cue", std::string(3000, '\x9c')), mci::error::invalid_file},
-        {dir_.write("garbage.nrg", std::string(3000, '\x01')), mci::error::invalid_file},
-        {dir_.path().string(), mci::error::cannot_load_driver},
-    };
-    for (const Case& c : cases)
+    for (const std::string& image : images)
     {
-        EXPECT_EQ(open_image(c.image), c.error) << c.image;
-        EXPECT_EQ(device_, nullptr);
+        ASSERT_EQ(open_image(image), mci::error::none) << image;
+        EXPECT_EQ(status(0, mci::status_media_present), 0u) << image;
+        EXPECT_EQ(status_error(1, mci::status_length), mci::error::device_not_ready) << image;
     }
+    // The image appears later, as a disc put into the drive.
+    const std::string late = dir_.file("late.cue");
+    ASSERT_EQ(open_image(late), mci::error::none);
+    EXPECT_EQ(status(0, mci::status_media_present), 0u);
+    write_image("late", calls_of_lengths(three_tracks_ms));
+    EXPECT_EQ(status(0, mci::status_media_present), 1u);
+    EXPECT_EQ(status(0, mci::status_number_of_tracks), 3u);
+
     int error = 0;
     EXPECT_EQ(make_cd_device(-1, error), nullptr);
     EXPECT_EQ(error, mci::error::invalid_device_id);

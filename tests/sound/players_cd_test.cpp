@@ -322,17 +322,29 @@ TEST_F(CdPlayersTest, AnEmptyDriveIsDescribedThroughThePlayerThatHoldsIt)
     EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(CdPlayersTest, ADriveThatCannotBeAskedLeavesTheTextAsItWas)
+TEST_F(CdPlayersTest, AnImageThatIsNotThereIsADriveWithoutADisc)
 {
     insert_disc({5000});
-    audio_cd("Calls of the Hills, CD 1", writers::cd_image_signature(tracks));
+    TaudioCD& cd = audio_cd("Calls of the Hills, CD 1", writers::cd_image_signature(tracks));
     const int missing = use_drive(dir.file("missing.cue"));
     std::string text = "before";
     DescribeDiscInDrive(collection, missing, text, &devices);
-    EXPECT_EQ(text, "before");
+    EXPECT_EQ(text, "No disc in the drive");
+
+    TAudioCDTrackPlayer player(&devices);
+    int length = 2000;
+    EXPECT_FALSE(player.OpenTrack(0, missing, length, nullptr, recording(cd, 1, 0, 2000)));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, Taudio_CD_key_checker().text(2));
+}
+
+TEST_F(CdPlayersTest, ADriveThatCannotBeAskedLeavesTheTextAsItWas)
+{
+    const int drive = insert_disc({5000});
+    std::string text = "before";
     DescribeDiscInDrive(collection, 0, text, &devices);
     EXPECT_EQ(text, "before");
-    DescribeDiscInDrive(collection, missing + 1, text, &devices); // no such drive
+    DescribeDiscInDrive(collection, drive + 1, text, &devices); // no such drive
     EXPECT_EQ(text, "before");
     EXPECT_TRUE(messages.shown().empty());
 }
