@@ -657,6 +657,8 @@ std::unique_ptr<TShowStrings> TShowForm::unfolded_like(const TShowStrings& list)
 
 bool TShowForm::has_live_sound_bars() const
 {
+    if (const auto* bars = dynamic_cast<const TListOpenSoundBars*>(engine_->sound_bars()))
+        return bars->has_open_bar();
     for (int i = 0; i < engine_->line_count(); ++i)
         if (const TSoundBarRecord* record = engine_->line(i).sound_bar.get(); record && record->bar)
             return true;

@@ -24,6 +24,16 @@ namespace velmora
 
 class Tdata;
 
+// Sound bars that can tell whether one of them is open (playing or paused). A list whose
+// collection of bars says so keeps its lines when the view's width changes; its other bars are
+// made again on the rewrapped lines.
+class TListOpenSoundBars
+{
+  public:
+    virtual ~TListOpenSoundBars() = default;
+    virtual bool has_open_bar() const = 0;
+};
+
 class TShowForm : public QAbstractScrollArea
 {
     Q_OBJECT

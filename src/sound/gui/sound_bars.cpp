@@ -17,8 +17,10 @@ bool id_below(const std::unique_ptr<Tsound_bar>& bar, TSoundBarId id)
 
 } // namespace
 
-Tsound_bars::Tsound_bars(TShowForm& view, TShowStrings& list, const TSoundBarServices& services)
-    : view_(view), list_(list), services_(services)
+Tsound_bars::Tsound_bars(TShowForm& view, TShowStrings& list, const TSoundBarServices& services,
+                         std::shared_ptr<TSoundBarPositions> positions)
+    : view_(view), list_(list), services_(services),
+      left_positions_(positions ? std::move(positions) : std::make_shared<TSoundBarPositions>())
 {
 }
 
@@ -33,7 +35,7 @@ void Tsound_bars::remove_bar(TSoundBarRecord& record)
     if (found == bars_.end())
         return;
     bars_.erase(found); // the bar writes its position into the record and clears record.bar
-    left_positions_[record.id] = record.saved_position;
+    (*left_positions_)[record.id] = record.saved_position;
 }
 
 void Tsound_bars::move_bars_below(TSoundBarId id, int dy)
@@ -61,7 +63,7 @@ void Tsound_bars::place_bar(TShowForm& view, TSoundBarRecord& record, int line, 
         return;
     if (!record.bar)
     {
-        if (const auto left = left_positions_.find(record.id); left != left_positions_.end())
+        if (const auto left = left_positions_->find(record.id); left != left_positions_->end())
             record.saved_position = left->second;
         TSoundBarSetup setup;
         setup.parent = view.viewport();
@@ -111,6 +113,13 @@ void Tsound_bars::set_bar_focus(TSoundBarRecord& record, bool focused)
         view_.setFocus(Qt::OtherFocusReason);
 }
 
+bool Tsound_bars::has_open_bar() const
+{
+    const Tsound_bar* open = Tsound_bar::current();
+    return open && std::any_of(bars_.begin(), bars_.end(),
+                               [open](const auto& bar) { return bar.get() == open; });
+}
+
 void Tsound_bars::set_draggable(bool draggable)
 {
     draggable_ = draggable;
@@ -138,9 +147,10 @@ void Tsound_bars::select_line_of(const TSoundBarRecord& record)
 
 void SB_attach_sound_bars(TShowForm& view, const TSoundBarServices& services)
 {
+    auto positions = std::make_shared<TSoundBarPositions>();
     view.set_sound_bars_factory(
-        [&services](TShowForm& list_view, TShowStrings& list)
-        { return std::make_unique<Tsound_bars>(list_view, list, services); });
+        [&services, positions](TShowForm& list_view, TShowStrings& list)
+        { return std::make_unique<Tsound_bars>(list_view, list, services, positions); });
 }
 
 } // namespace velmora

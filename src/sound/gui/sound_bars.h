@@ -15,11 +15,17 @@
 namespace velmora
 {
 
-class Tsound_bars final : public TListSoundBars, public TListSoundBarHost
+// Where the bars of a view were left, by their ids: kept across the lists the view builds (a
+// species folded and unfolded again, the lines rewrapped to a new width).
+using TSoundBarPositions = std::map<TSoundBarId, int>;
+
+class Tsound_bars final : public TListSoundBars, public TListSoundBarHost, public TListOpenSoundBars
 {
   public:
-    // The bars of the list shown in the view.
-    Tsound_bars(TShowForm& view, TShowStrings& list, const TSoundBarServices& services);
+    // The bars of the list shown in the view; positions: shared by the view's lists (none: this
+    // list's own).
+    Tsound_bars(TShowForm& view, TShowStrings& list, const TSoundBarServices& services,
+                std::shared_ptr<TSoundBarPositions> positions = nullptr);
     ~Tsound_bars() override;
     Tsound_bars(const Tsound_bars&) = delete;
     Tsound_bars& operator=(const Tsound_bars&) = delete;
@@ -32,6 +38,9 @@ class Tsound_bars final : public TListSoundBars, public TListSoundBarHost
     int bar_width(const TSoundBarRecord& record) const override;
     void place_bar(TShowForm& view, TSoundBarRecord& record, int line, QPoint position) override;
     void set_bar_focus(TSoundBarRecord& record, bool focused) override;
+
+    // The program's open bar is one of this list's.
+    bool has_open_bar() const override;
 
     // Every bar's scroll bar starts a drag of its recording (while the play list shows).
     void set_draggable(bool draggable);
@@ -52,7 +61,7 @@ class Tsound_bars final : public TListSoundBars, public TListSoundBarHost
     std::vector<std::unique_ptr<Tsound_bar>> bars_; // sorted by id
     // Where the bars of lines that went were left, so a species unfolded again shows them there
     // (a line's record goes with the line).
-    std::map<TSoundBarId, int> left_positions_;
+    std::shared_ptr<TSoundBarPositions> left_positions_;
     bool draggable_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "sound/gui/sound_bar_fixture.h"
 
 #include <QMimeData>
+#include <QPointer>
 
 namespace velmora
 {
@@ -108,6 +109,57 @@ TEST_F(SoundBarsTest, BarsMoveWithTheirLinesWhenASpeciesAboveUnfoldsAndFolds)
     press(Qt::Key_Minus, Qt::KeypadModifier);
     for (std::size_t i = 0; i < lower_bars.size(); ++i)
         EXPECT_EQ(list_top(*lower_bars[i]), tops[i]) << "bar " << i;
+}
+
+TEST_F(SoundBarsTest, ANarrowerWindowRewrapsTheListAndRemakesItsBarsWhereTheyWereLeft)
+{
+    Tspecies& species = species_with_recordings();
+    for (Tcupaitem* item : own_items(species))
+        item->recording->length_ms = 10000;
+    unfold(species);
+    Tsound_bar& first = *bars_of(species).front();
+    const Tcupaitem* item = &first.item();
+    QTest::keyClick(first.button(), Qt::Key_PageDown, Qt::ShiftModifier);
+    const QPointer<QWidget> old_button = first.button();
+
+    window_->resize(380, window_->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list().viewport().client_width, view().contentsRect().width());
+    // The lines were made again for the new width, and their bars with them.
+    EXPECT_TRUE(old_button.isNull());
+    show_at_top(species);
+    const std::vector<Tsound_bar*> remade = bars_of(species);
+    ASSERT_FALSE(remade.empty());
+    EXPECT_EQ(&remade.front()->item(), item);
+    EXPECT_EQ(remade.front()->thumb(), 20);
+    EXPECT_EQ(remade.front()->top() + remade.front()->text_height(),
+              view().to_client(view().line_place(line_of(*remade.front())).content).y());
+}
+
+TEST_F(SoundBarsTest, AnOpenBarKeepsItsListsLinesWhenTheWidthChanges)
+{
+    Tspecies& species = species_with_recordings();
+    Tcupaitem* item = own_items(species).front();
+    item->recording->sound_file_kind = 0;
+    write_sound(*item->recording, 3000);
+    unfold(species);
+    Tsound_bar* bar = bars_of(species).front();
+    ASSERT_EQ(&bar->item(), item);
+    click(*bar);
+    ASSERT_TRUE(bar->IsPlaying());
+    const QPointer<QWidget> button = bar->button();
+
+    window_->resize(380, window_->height());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(button.isNull());
+    EXPECT_EQ(bars_of(species).front(), bar);
+    EXPECT_TRUE(bar->IsPlaying());
+    // Once it is closed, the next change of width rewraps the list.
+    click(*bar);
+    bar->Stop_and_close();
+    window_->resize(360, window_->height());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(button.isNull());
 }
 
 TEST_F(SoundBarsTest, BarsScrollWithTheList)
