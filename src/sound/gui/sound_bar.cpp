@@ -64,7 +64,7 @@ quint64 drag_token()
     return token;
 }
 
-// Undoes a flag while it lives.
+// Sets a flag while it lives.
 class TBusy
 {
   public:
