@@ -21,7 +21,6 @@
 #include "platform/qt_folder_dialog.h"
 #include "platform/qt_messages.h"
 #include "platform/qt_text.h"
-#include "platform/trimmed.h"
 #include "sound/gui/sound_bar.h"
 #include "sound/gui/sound_bars.h"
 #include "sound/gui/volume_control_form.h"
@@ -116,18 +115,7 @@ std::unique_ptr<Tdata> load_collection_with_wait_cursor()
 // The CD images that stand in for drives, as the settings name them (";" between them).
 std::vector<std::string> audio_cd_images()
 {
-    std::vector<std::string> images;
-    const std::string list = GLB_read_ini_string(GLB_general_section, CD_images_key, "");
-    std::size_t start = 0;
-    while (start <= list.size())
-    {
-        const std::size_t end = std::min(list.find(';', start), list.size());
-        const std::string_view image = trimmed(std::string_view(list).substr(start, end - start));
-        if (!image.empty())
-            images.emplace_back(image);
-        start = end + 1;
-    }
-    return images;
+    return CD_parse_image_list(GLB_read_ini_string(GLB_general_section, CD_images_key, ""));
 }
 
 std::string instance_lock_name()
