@@ -76,7 +76,11 @@ wait_for_window() {
   local window=""
   for _ in $(seq 150); do
     kill -0 "$app_pid" 2>/dev/null || { echo "screenshots: the program ended" >&2; return 1; }
-    window="$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | tail -n1 || true)"
+    # The main window is the program's largest (the volume window is small and may come last).
+    window="$(for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      echo "$((WIDTH * HEIGHT)) $w"
+    done | sort -n | tail -n1 | cut -d' ' -f2 || true)"
     [ -n "$window" ] && { echo "$window"; return 0; }
     sleep 0.2
   done
