@@ -260,6 +260,11 @@ class TShowStrings::TLinePool
         {
             blocks_.push_back(std::make_unique<Tshow_string_data[]>(block_size));
             used_in_last_block_ = 0;
+            // Room for every record to wait at once, made while there are no spares to move:
+            // giving a long list back then never grows the spares on the way.
+            const std::size_t records = blocks_.size() * block_size;
+            if (spare_.capacity() < records)
+                spare_.reserve(2 * records);
         }
         return &blocks_.back()[used_in_last_block_++];
     }
@@ -270,6 +275,12 @@ class TShowStrings::TLinePool
         line->sound_bar.reset();
         line->picture.reset();
         spare_.push_back(line);
+    }
+
+    // Lines that own neither a picture nor a sound-bar record go back without being read.
+    void give_back_plain(TLines::const_iterator first, TLines::const_iterator end)
+    {
+        spare_.insert(spare_.end(), first, end);
     }
 
   private:
@@ -790,6 +801,7 @@ void TShowStrings::build_as_copy(const TShowStrings& other)
         }
         if (source->picture)
             line->picture = source->picture->share();
+        count_owned_parts(*line);
         lines_.push_back(line);
     }
     geometry_ = other.geometry_;
@@ -859,6 +871,7 @@ void TShowStrings::insert_lines(int at, TLines new_lines)
     {
         added[i].height = new_lines[i]->height;
         added[i].extent = new_lines[i]->picture ? new_lines[i]->picture->size().height() : 0;
+        count_owned_parts(*new_lines[i]);
     }
     geometry_.insert(geometry_.begin() + at, added.begin(), added.end());
     lines_.insert(lines_.begin() + at, new_lines.begin(), new_lines.end());
@@ -868,16 +881,28 @@ void TShowStrings::remove_lines(int first, int end)
 {
     if (end <= first)
         return;
-    for (int i = first; i < end; ++i)
+    // Only the lines with a sound-bar record or a picture need a look of their own: once none
+    // is left in the list, the rest go back unread.
+    int i = first;
+    for (; i < end && lines_owning_parts_ > 0; ++i)
     {
         Tshow_string_data* line = lines_[static_cast<std::size_t>(i)];
+        if (line->sound_bar || line->picture)
+            --lines_owning_parts_;
         if (line->sound_bar && sound_bars_)
             sound_bars_->remove_bar(*line->sound_bar);
         pool_->give_back(line);
     }
+    pool_->give_back_plain(lines_.begin() + i, lines_.begin() + end);
     shift_line_references(first, end - first, 0);
     lines_.erase(lines_.begin() + first, lines_.begin() + end);
     geometry_.erase(geometry_.begin() + first, geometry_.begin() + end);
+}
+
+void TShowStrings::count_owned_parts(const Tshow_string_data& line)
+{
+    if (line.sound_bar || line.picture)
+        ++lines_owning_parts_;
 }
 
 void TShowStrings::set_line_height(int index, int height)

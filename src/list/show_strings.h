@@ -357,6 +357,7 @@ class TShowStrings : public TRecordingDescriptionService
     void clear_lines();
     void insert_lines(int at, TLines new_lines);
     void remove_lines(int first, int end);
+    void count_owned_parts(const Tshow_string_data& line);
     void set_line_height(int index, int height);
     void relayout_from(int index);
     void shift_line_references(int first, int removed, int inserted);
@@ -382,6 +383,8 @@ class TShowStrings : public TRecordingDescriptionService
     TPaintState paint_state_;
     std::unique_ptr<TLinePool> pool_;
     TLines lines_;
+    // Lines with a sound-bar record or a picture use: removing lines reads no other line.
+    int lines_owning_parts_ = 0;
     std::vector<TLineGeometry> geometry_;
     int current_line_ = -1;
     int context_family_line_ = -1;
