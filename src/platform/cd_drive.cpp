@@ -3,6 +3,7 @@
 
 #include "platform/cd_drive.h"
 
+#include "platform/os.h"
 #include "platform/trimmed.h"
 
 #include <algorithm>
@@ -41,14 +42,7 @@ void use_own_libcdio_log()
 std::vector<std::string> optical_drives()
 {
     use_own_libcdio_log();
-    std::vector<std::string> paths;
-    char** devices = cdio_get_devices(DRIVER_DEVICE);
-    if (!devices)
-        return paths;
-    for (char** device = devices; *device; ++device)
-        paths.emplace_back(*device);
-    cdio_free_device_list(devices);
-    return paths;
+    return os::optical_drive_paths();
 }
 
 struct CdioCloser

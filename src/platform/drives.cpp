@@ -93,6 +93,8 @@ std::vector<MountEntry> current_mounts()
     return parse_mountinfo(text.str());
 }
 
+} // namespace
+
 std::vector<std::string> optical_drive_paths()
 {
     std::vector<std::string> paths;
@@ -104,7 +106,6 @@ std::vector<std::string> optical_drive_paths()
     cdio_free_device_list(devices);
     return paths;
 }
-} // namespace
 
 std::vector<MountEntry> parse_mountinfo(const std::string& text)
 {

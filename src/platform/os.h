@@ -33,6 +33,8 @@ bool is_on_cd_rom(const std::string& path);
 // The root of the mounted file system that holds the path, ending in a separator (the path
 // itself when unknown).
 std::string mount_root(const std::string& path);
+// The device paths of the optical drives libcdio finds.
+std::vector<std::string> optical_drive_paths();
 // The optical drives libcdio finds, each counted once; every one of them also plays audio CDs.
 int number_of_cd_rom_drives();
 int number_of_cd_audio_devices();

@@ -534,8 +534,7 @@ void Tsound_bar::Focus()
 
 void Tsound_bar::Unfocus()
 {
-    if (button_)
-        button_->update();
+    repaint_button();
 }
 
 void Tsound_bar::repaint_button()

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/gui/media_files.h"
 #include "core/gui/media_paths.h"
+#include "core/gui/scripted_folder_dialog.h"
 #include "core/settings.h"
 #include "list/child_form.h"
 #include "list/list_fixture.h"
@@ -31,29 +32,6 @@
 
 namespace velmora::test
 {
-
-// The person at the folder dialog: answers from the script (cancel when it runs out).
-class ScriptedFolderDialog final : public FolderDialog
-{
-  public:
-    ScriptedFolderDialog() { GLB_set_folder_dialog(this); }
-    ~ScriptedFolderDialog() override { GLB_set_folder_dialog(nullptr); }
-    ScriptedFolderDialog(const ScriptedFolderDialog&) = delete;
-    ScriptedFolderDialog& operator=(const ScriptedFolderDialog&) = delete;
-
-    std::optional<std::string> choose_folder(const std::string&, const std::string&) override
-    {
-        ++asked;
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<std::string> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    std::deque<std::optional<std::string>> answers;
-    int asked = 0;
-};
 
 inline demo::TDemoOptions sound_bar_collection()
 {

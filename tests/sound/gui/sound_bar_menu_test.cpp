@@ -62,7 +62,7 @@ TEST_F(SoundBarMenuTest, AMissingFileAsksForTheBaseDirectoryAndCancelLeavesTheBa
     ScriptedFolderDialog dialog;
     Tsound_bar& bar = first_bar_of(species_with_recordings());
     click(bar);
-    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_EQ(dialog.questions, 1);
     EXPECT_FALSE(bar.IsOpened());
     EXPECT_FALSE(bar.IsPlaying());
     EXPECT_EQ(Tsound_bar::current(), nullptr);
@@ -79,7 +79,7 @@ TEST_F(SoundBarMenuTest, TheFolderTheUserNamesIsWhereTheFileIsFound)
     write_sound(*bar.item().recording, 2000, copy.path().string() + "/");
     dialog.answers.push_back(copy.path().string());
     click(bar);
-    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_EQ(dialog.questions, 1);
     EXPECT_TRUE(bar.IsPlaying());
     EXPECT_EQ(GLB_base_directory(), copy.path().string() + "/");
     EXPECT_EQ(GLB_read_ini_string(GLB_general_section, GLB_base_directory_key, ""),
@@ -94,7 +94,7 @@ TEST_F(SoundBarMenuTest, AFileShorterThanASecondAsksAgainAndCancelSaysNothing)
     bar.item().recording->sound_file_kind = 0;
     write_sound(*bar.item().recording, 500);
     click(bar);
-    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_EQ(dialog.questions, 1);
     EXPECT_FALSE(bar.IsOpened());
     EXPECT_TRUE(messages().shown().empty());
 }
@@ -132,7 +132,7 @@ TEST_F(SoundBarMenuTest, AMissingTrackFileIsNamedWithItsFolder)
                                                   " " + text(6) + folder + text(7));
         EXPECT_EQ(messages().shown()[0].flags & mb::icon_mask, mb::icon_stop);
         // Only the folder of the disc's tracks is asked for.
-        EXPECT_EQ(dialog.asked, copied ? 0 : 1);
+        EXPECT_EQ(dialog.questions, copied ? 0 : 1);
         view().set_current_line(list().selectable_line(header_of(species)));
         press(Qt::Key_Minus, Qt::KeypadModifier);
     }
