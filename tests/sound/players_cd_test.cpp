@@ -331,11 +331,13 @@ TEST_F(CdPlayersTest, AnImageThatIsNotThereIsADriveWithoutADisc)
     DescribeDiscInDrive(collection, missing, text, &devices);
     EXPECT_EQ(text, "No disc in the drive");
 
+    const Taudio_CD_key_checker checker; // made at start, it gives the players their texts
     TAudioCDTrackPlayer player(&devices);
     int length = 2000;
     EXPECT_FALSE(player.OpenTrack(0, missing, length, nullptr, recording(cd, 1, 0, 2000)));
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text, Taudio_CD_key_checker().text(2));
+    EXPECT_EQ(messages.shown()[0].text, checker.text(2));
+    EXPECT_FALSE(checker.text(2).empty());
 }
 
 TEST_F(CdPlayersTest, ADriveThatCannotBeAskedLeavesTheTextAsItWas)
