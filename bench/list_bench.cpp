@@ -1,7 +1,7 @@
 // The species list on the largest collection the tables can describe (300 families of 400
 // species): unfolding every family, unfolding one family and then each of its species (and
-// folding them again), painting a full-HD list view while scrolling through that family, and
-// finding the last species by name.
+// folding them again, one by one or all at once), painting a full-HD list view while scrolling
+// through that family, and finding the last species by name.
 //
 // Every benchmark times its operations alone (manual time): the setting up around them is not
 // counted. One iteration is one operation unless its name says otherwise; the counters give
@@ -434,6 +434,26 @@ void BM_FoldAllFromEveryFamilyUnfolded(benchmark::State& state)
     times.report(state, "fold_all", fold_aim_ms);
 }
 
+// The same with the opened family's species unfolded too: their sound-bar lines are reported
+// gone one by one, so fold all reads the lines down to the last of them.
+void BM_FoldAllWithSpeciesOfOneFamilyUnfolded(benchmark::State& state)
+{
+    const auto list = make_list(full_hd_viewport());
+    TOperationTimes times;
+    int lines_removed = 0;
+    for (auto _ : state)
+    {
+        build_with_regions_unfolded(*list);
+        unfold_every(*list, line_type::family_fold);
+        unfold_species_of(*list, opened_family);
+        const int before = list->line_count();
+        state.SetIterationTime(times.measure([&] { list->fold_all(); }));
+        lines_removed = before - list->line_count();
+    }
+    state.counters["lines_removed"] = lines_removed;
+    times.report(state, "fold_all", fold_aim_ms);
+}
+
 // Folding the opened family again after every species in it was unfolded.
 void BM_FoldFamilyWithSpeciesUnfolded(benchmark::State& state)
 {
@@ -641,6 +661,7 @@ BENCHMARK(BM_FoldFamily)->Apply(measure_operations)->ArgName("others_unfolded")-
 BENCHMARK(BM_UnfoldEachSpeciesOfFamily)->Apply(measure_operations)->Iterations(1);
 BENCHMARK(BM_FoldFamilyWithSpeciesUnfolded)->Apply(measure_operations)->Iterations(5);
 BENCHMARK(BM_FoldAllFromEveryFamilyUnfolded)->Apply(measure_operations)->Iterations(1);
+BENCHMARK(BM_FoldAllWithSpeciesOfOneFamilyUnfolded)->Apply(measure_operations)->Iterations(1);
 BENCHMARK(BM_PaintFrame)
     ->Apply(measure_operations)
     ->ArgName("families_above")
