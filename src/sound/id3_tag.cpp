@@ -32,23 +32,14 @@ class TTagBuilder
     // Encoding byte, description, terminator, value, terminator.
     void user_text_frame(std::string_view description, std::string_view value)
     {
-        frame_header("TXXX", 1 + description.size() + 1 + value.size() + 1);
-        byte(encoding_iso_8859_1);
-        append(description);
-        byte(0);
-        append(value);
-        byte(0);
+        two_part_frame("TXXX", description, value);
     }
 
-    // Encoding byte, three language letters, an empty description, the comment, terminator.
+    // Encoding byte, three language letters, an empty description (its terminator alone), the
+    // comment, terminator: the same layout with the language letters in front.
     void comment_frame(std::string_view language, std::string_view comment)
     {
-        frame_header("COMM", 1 + language.size() + 1 + comment.size() + 1);
-        byte(encoding_iso_8859_1);
-        append(language);
-        byte(0);
-        append(comment);
-        byte(0);
+        two_part_frame("COMM", language, comment);
     }
 
     // A web address has no encoding byte and no terminator.
@@ -59,6 +50,16 @@ class TTagBuilder
     }
 
   private:
+    void two_part_frame(std::string_view id, std::string_view first, std::string_view second)
+    {
+        frame_header(id, 1 + first.size() + 1 + second.size() + 1);
+        byte(encoding_iso_8859_1);
+        append(first);
+        byte(0);
+        append(second);
+        byte(0);
+    }
+
     void frame_header(std::string_view id, std::size_t content_size)
     {
         append(id);

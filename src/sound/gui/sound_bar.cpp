@@ -787,24 +787,26 @@ void Tsound_bar::Play()
         started = player_->Play(true);
     }
     else
-        started =
-            player_->SeekTo(std::min(thumb() * 100, recording().length_ms)) && player_->Play(false);
-    if (!started)
-    {
-        Stop_and_close();
-        return;
-    }
-    start_timer();
-    playing_ = true;
-    current_bar = this;
-    repaint_button();
+        started = play_from_thumb();
+    enter_playing(started);
 }
 
 void Tsound_bar::resume_at_thumb()
 {
     if (!opened_)
         return;
-    if (!player_->SeekTo(std::min(thumb() * 100, recording().length_ms)) || !player_->Play(false))
+    enter_playing(play_from_thumb());
+}
+
+bool Tsound_bar::play_from_thumb()
+{
+    return player_->SeekTo(std::min(thumb() * 100, recording().length_ms)) && player_->Play(false);
+}
+
+// A play that started makes this the playing bar; one that failed closes it.
+void Tsound_bar::enter_playing(bool started)
+{
+    if (!started)
     {
         Stop_and_close();
         return;

@@ -260,6 +260,8 @@ class Tsound_bar
     bool reached_end();
     // Plays on from the thumb after it was moved while playing; no rewinding at the end.
     void resume_at_thumb();
+    bool play_from_thumb();
+    void enter_playing(bool started);
     void move_thumb_by_key(int key);
     void on_user_scroll(bool finished);
     void select_list_item();
