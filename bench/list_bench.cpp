@@ -419,6 +419,9 @@ void BM_UnfoldEachSpeciesOfFamily(benchmark::State& state)
 // all"), which builds the top level again and frees every other line.
 void BM_FoldAllFromEveryFamilyUnfolded(benchmark::State& state)
 {
+    // With the opened family's species unfolded too, their sound-bar lines are reported gone one
+    // by one, so fold all reads the lines down to the last of them.
+    const bool species_unfolded = state.range(0) != 0;
     const auto list = make_list(full_hd_viewport());
     TOperationTimes times;
     int lines_removed = 0;
@@ -426,26 +429,8 @@ void BM_FoldAllFromEveryFamilyUnfolded(benchmark::State& state)
     {
         build_with_regions_unfolded(*list);
         unfold_every(*list, line_type::family_fold);
-        const int before = list->line_count();
-        state.SetIterationTime(times.measure([&] { list->fold_all(); }));
-        lines_removed = before - list->line_count();
-    }
-    state.counters["lines_removed"] = lines_removed;
-    times.report(state, "fold_all", fold_aim_ms);
-}
-
-// The same with the opened family's species unfolded too: their sound-bar lines are reported
-// gone one by one, so fold all reads the lines down to the last of them.
-void BM_FoldAllWithSpeciesOfOneFamilyUnfolded(benchmark::State& state)
-{
-    const auto list = make_list(full_hd_viewport());
-    TOperationTimes times;
-    int lines_removed = 0;
-    for (auto _ : state)
-    {
-        build_with_regions_unfolded(*list);
-        unfold_every(*list, line_type::family_fold);
-        unfold_species_of(*list, opened_family);
+        if (species_unfolded)
+            unfold_species_of(*list, opened_family);
         const int before = list->line_count();
         state.SetIterationTime(times.measure([&] { list->fold_all(); }));
         lines_removed = before - list->line_count();
@@ -660,8 +645,12 @@ BENCHMARK(BM_UnfoldFamily)->Apply(measure_operations)->ArgName("others_unfolded"
 BENCHMARK(BM_FoldFamily)->Apply(measure_operations)->ArgName("others_unfolded")->Arg(0)->Arg(1);
 BENCHMARK(BM_UnfoldEachSpeciesOfFamily)->Apply(measure_operations)->Iterations(1);
 BENCHMARK(BM_FoldFamilyWithSpeciesUnfolded)->Apply(measure_operations)->Iterations(5);
-BENCHMARK(BM_FoldAllFromEveryFamilyUnfolded)->Apply(measure_operations)->Iterations(1);
-BENCHMARK(BM_FoldAllWithSpeciesOfOneFamilyUnfolded)->Apply(measure_operations)->Iterations(1);
+BENCHMARK(BM_FoldAllFromEveryFamilyUnfolded)
+    ->ArgName("species_of_one_family_unfolded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Apply(measure_operations)
+    ->Iterations(1);
 BENCHMARK(BM_PaintFrame)
     ->Apply(measure_operations)
     ->ArgName("families_above")
