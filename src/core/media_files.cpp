@@ -1,4 +1,4 @@
-#include "core/gui/media_files.h"
+#include "core/media_files.h"
 
 #include "core/base_directory.h"
 #include "core/globals.h"

@@ -1,4 +1,4 @@
-#include "core/gui/display_names.h"
+#include "data/display_names.h"
 
 #include "core/edition.h"
 #include "core/textfile.h"

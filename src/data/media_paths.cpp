@@ -1,9 +1,9 @@
-#include "core/gui/media_paths.h"
+#include "data/media_paths.h"
 
 #include "core/edition.h"
 #include "core/files.h"
 #include "core/globals.h"
-#include "core/gui/media_files.h"
+#include "core/media_files.h"
 #include "core/utilities.h"
 #include "data/collection.h"
 

@@ -1,7 +1,7 @@
 #include "list/recording_texts.h"
 
 #include "core/edition.h"
-#include "core/gui/display_names.h"
+#include "data/display_names.h"
 #include "core/gui/marked_up_text.h"
 #include "core/gui/recording_dates.h"
 #include "core/settings.h"

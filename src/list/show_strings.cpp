@@ -1,7 +1,7 @@
 #include "list/show_strings.h"
 
 #include "core/edition.h"
-#include "core/gui/display_names.h"
+#include "data/display_names.h"
 #include "core/gui/marked_up_text.h"
 #include "core/textfile.h"
 #include "core/utilities.h"

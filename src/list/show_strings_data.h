@@ -30,7 +30,7 @@ class SHST_TShowStringsData
   public:
     // Defaults: order 2 (1 in the editions that have only their own order), threat statuses
     // shown, a new window's filter, the names flags as given, the other-language name first.
-    // The name places of a row follow name_places (core/gui/display_names.h).
+    // The name places of a row follow name_places (data/display_names.h).
     SHST_TShowStringsData(const Tdata& data, bool show_scientific, bool show_other_language);
     // The settings kept in a window's section.
     SHST_TShowStringsData(const Tdata& data, const std::string& section);

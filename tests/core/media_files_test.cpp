@@ -1,7 +1,7 @@
 #include "core/base_directory.h"
-#include "core/gui/media_files.h"
+#include "core/media_files.h"
 #include "core/settings.h"
-#include "scripted_folder_dialog.h"
+#include "support/scripted_folder_dialog.h"
 #include "support/test_support.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "core/base_directory.h"
 #include "core/edition.h"
-#include "core/gui/media_paths.h"
+#include "data/media_paths.h"
 #include "core/settings.h"
-#include "scripted_folder_dialog.h"
+#include "support/scripted_folder_dialog.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "core/files.h"
 #include "core/globals.h"
-#include "core/gui/media_files.h"
-#include "core/gui/media_paths.h"
+#include "core/media_files.h"
+#include "data/media_paths.h"
 #include "core/gui/sound_editor.h"
 #include "core/programs.h"
 #include "core/settings.h"

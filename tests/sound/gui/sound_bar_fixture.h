@@ -7,9 +7,9 @@
 
 #include "core/base_directory.h"
 #include "core/globals.h"
-#include "core/gui/media_files.h"
-#include "core/gui/media_paths.h"
-#include "core/gui/scripted_folder_dialog.h"
+#include "core/media_files.h"
+#include "data/media_paths.h"
+#include "support/scripted_folder_dialog.h"
 #include "core/settings.h"
 #include "list/child_form.h"
 #include "list/list_fixture.h"
