@@ -155,7 +155,7 @@ int run(int argc, char** argv, QApplication& app)
     // The text sections of the windows' modules are read when their windows are made.
     SB_tell_if_no_sound_output();
     Ttop_forms top_forms;
-    settle_base_directory();
+    settle_base_directory(GLB_edition_file_folder());
     const int text_size =
         GLB_read_ini_integer(GLB_general_section, text_size_key, default_text_size);
     QApplication::setApplicationName(QString::fromLatin1(GLB_application_title));

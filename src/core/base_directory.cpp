@@ -52,7 +52,7 @@ std::string just_installed_root(const std::string& folder)
     return os::mount_root(folder);
 }
 
-void settle_base_directory()
+void settle_base_directory(const std::string& collection_root)
 {
     std::string folder = GLB_read_ini_string(GLB_general_section, GLB_base_directory_key, "");
     if (GLB_read_ini_bool(GLB_general_section, GLB_just_installed_key, false))
@@ -60,6 +60,9 @@ void settle_base_directory()
         folder = just_installed_root(folder);
         GLB_write_ini_string(GLB_general_section, GLB_base_directory_key, folder);
     }
+    // The root of the current drive, on Linux: where the collection was found.
+    if (folder.empty())
+        folder = collection_root.empty() ? GLB_working_directory_at_start() : collection_root;
     GLB_set_base_directory(folder);
 }
 

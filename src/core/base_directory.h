@@ -15,8 +15,9 @@ const std::string& GLB_base_directory();
 void GLB_set_base_directory(const std::string& folder);
 
 // Start-up step: reads the setting, applies the just-installed rule (written back at once) and
-// makes sure the folder ends in a separator.
-void settle_base_directory();
+// makes sure the folder ends in a separator. An empty setting means the collection's root:
+// collection_root (the folder of the edition file), else the working directory at start.
+void settle_base_directory(const std::string& collection_root);
 // Shut-down step: Just Installed becomes No and the base directory is written.
 void write_base_directory_settings();
 

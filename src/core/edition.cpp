@@ -1,10 +1,10 @@
 #include "core/edition.h"
-#include "platform/trimmed.h"
 
 #include "core/file_search.h"
 #include "core/textfile.h"
 #include "platform/messages.h"
 #include "platform/os.h"
+#include "platform/trimmed.h"
 
 #include <cctype>
 #include <charconv>
@@ -95,6 +95,7 @@ constexpr EditionRow edition_table[] = {
 };
 
 TEdition current_edition = fallback_edition();
+std::string edition_file_folder;
 
 bool selects_english(const EditionRow& row, int code)
 {
@@ -143,7 +144,6 @@ std::string update_address(const EditionRow& row, const TEdition& edition)
     return address + language_page(edition);
 }
 
-
 // The first line of the edition file, or nullopt when the file has no line.
 std::optional<std::string> first_line(const std::string& path)
 {
@@ -164,10 +164,12 @@ std::optional<int> parse_code(const std::string& line)
     return code;
 }
 
-// The code from the edition file; nullopt after its message when there is none.
+// The code from the edition file; nullopt after its message when there is none. The folder
+// where the file was found is the collection's root.
 std::optional<int> read_edition_code()
 {
     std::string path;
+    edition_file_folder.clear();
     if (!GLB_find_file(GLB_edition_file_name, path))
     {
         const auto& texts = GLB_textfile();
@@ -176,6 +178,7 @@ std::optional<int> read_edition_code()
                     mb::icon_stop);
         return std::nullopt;
     }
+    edition_file_folder = GLB_folder_of(path);
     const auto line = first_line(path);
     if (!line)
     {
@@ -251,6 +254,11 @@ void identify_edition()
     if (const auto code = read_edition_code())
         edition_from_code(*code, edition);
     GLB_set_edition(edition);
+}
+
+const std::string& GLB_edition_file_folder()
+{
+    return edition_file_folder;
 }
 
 const TEdition& GLB_edition()

@@ -38,6 +38,9 @@ TEdition fallback_edition();
 // Start-up step: finds and reads the edition file, shows its messages, sets the globals and the
 // common message caption.
 void identify_edition();
+// The folder in which the edition file was found (the collection's root: on a disc, its mount
+// point), ending in a separator; empty when there was none.
+const std::string& GLB_edition_file_folder();
 const TEdition& GLB_edition();
 // For tests and tools that need a given edition without an edition file.
 void GLB_set_edition(const TEdition& edition);

@@ -28,7 +28,8 @@ QString q(const std::string& s)
 }
 } // namespace
 
-ProgramFolder::ProgramFolder(const std::string& code) : runtime_dir_(dir_.file("runtime"))
+ProgramFolder::ProgramFolder(const std::string& code)
+    : runtime_dir_(dir_.file("runtime")), working_dir_(dir_.path().string())
 {
     fs::create_directories(runtime_dir_);
     fs::permissions(runtime_dir_, fs::perms::owner_all);
@@ -56,6 +57,60 @@ void ProgramFolder::remove_edition_file() const
     fs::remove(dir_.path() / "PROGR_NM.TXT");
 }
 
+namespace
+{
+bool is_program_file(const fs::path& name)
+{
+    for (const char* own : {"velmora", "Velmora.txt", "Velmora.ini", "runtime"})
+        if (name == own)
+            return true;
+    return name.extension() == ".jsonl" || name.extension() == ".answers";
+}
+
+std::string ascii_case(std::string name, bool upper)
+{
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z' && upper)
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z' && !upper)
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+// Renames the tree below folder; the program's own files at its top keep their names.
+void change_letter_case(const fs::path& folder, bool upper, bool top)
+{
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (!top || !is_program_file(entry.path().filename()))
+            entries.push_back(entry.path());
+    for (const fs::path& entry : entries)
+    {
+        if (fs::is_directory(entry))
+            change_letter_case(entry, upper, false);
+        const fs::path renamed = folder / ascii_case(entry.filename().string(), upper);
+        if (renamed != entry)
+            fs::rename(entry, renamed);
+    }
+}
+} // namespace
+
+void ProgramFolder::move_collection_to(const std::string& relative)
+{
+    const fs::path target = dir_.path() / relative;
+    fs::create_directories(target);
+    const fs::path top = dir_.path() / fs::path(relative).begin()->string();
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+        if (!is_program_file(entry.path().filename()) && entry.path() != top)
+            fs::rename(entry.path(), target / entry.path().filename());
+    working_dir_ = target.string();
+}
+
+void ProgramFolder::change_letter_case_of_collection(bool upper) const
+{
+    change_letter_case(working_dir_, upper, true);
+}
+
 std::unique_ptr<QProcess> ProgramFolder::start(const std::vector<std::string>& answers,
                                                bool quit_after_start,
                                                const std::string& log_name) const
@@ -66,7 +121,7 @@ std::unique_ptr<QProcess> ProgramFolder::start(const std::vector<std::string>& a
     const std::string answers_file = dir_.write(log_name + ".answers", answer_text);
 
     auto process = std::make_unique<QProcess>();
-    process->setWorkingDirectory(q(dir_.path().string()));
+    process->setWorkingDirectory(q(working_dir_));
     QStringList arguments{QStringLiteral("--messages"), q(dir_.file(log_name)),
                           QStringLiteral("--answers"), q(answers_file)};
     if (quit_after_start)

@@ -33,6 +33,13 @@ class ProgramFolder
     std::string settings_file() const { return dir_.file("Velmora.ini"); }
     void remove_text_file() const;
     void remove_edition_file() const;
+    // Moves the collection (every file but the program's own) into the folder's sub-folder
+    // relative, where the program is then started: the program and the collection apart.
+    void move_collection_to(const std::string& relative);
+    // The folder the program starts in: the collection's.
+    std::string collection_folder() const { return working_dir_; }
+    // Renames every file and folder of the collection to lower or upper case (ASCII letters).
+    void change_letter_case_of_collection(bool upper) const;
     // Copies see each other's instance lock only when they share a runtime folder; each folder
     // has its own, so tests running at the same time never meet.
     void share_runtime_folder_with(const ProgramFolder& other)
@@ -51,6 +58,7 @@ class ProgramFolder
   private:
     TempDir dir_;
     std::string runtime_dir_;
+    std::string working_dir_;
 };
 
 } // namespace velmora::test

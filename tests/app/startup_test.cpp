@@ -75,7 +75,8 @@ TEST(Startup, CleanStartAndQuitShowsNoBoxAndWritesSettings)
     EXPECT_TRUE(folder.boxes().empty());
     const std::string ini = folder.settings_file();
     EXPECT_FALSE(GLB_read_ini_bool(ini, "GENERAL", "Just Installed", true));
-    EXPECT_EQ(GLB_read_ini_string(ini, "GENERAL", "Base Directory", "?"), "/");
+    EXPECT_EQ(GLB_read_ini_string(ini, "GENERAL", "Base Directory", "?"),
+              folder.dir().path().string() + "/");
     EXPECT_EQ(GLB_read_ini_integer(ini, "GENERAL", "Text Size", 0), 15);
 }
 

@@ -1,4 +1,5 @@
 #include "core/base_directory.h"
+#include "core/globals.h"
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "platform/folder_dialog.h"
@@ -59,6 +60,7 @@ struct SettleCase
     const char* name;
     const char* stored;
     bool just_installed;
+    const char* collection_root; // where the edition file was found
     const char* base_directory;
     const char* written_at_once; // nullptr: nothing written
 };
@@ -72,7 +74,11 @@ TEST_P(SettleBaseDirectory, FromTheSettings)
     const SettleCase& c = GetParam();
     GLB_write_ini_string("GENERAL", "Base Directory", c.stored);
     GLB_write_ini_bool("GENERAL", "Just Installed", c.just_installed);
-    settle_base_directory();
+    const std::string working = GLB_working_directory_at_start();
+    const std::string program = GLB_program_directory();
+    GLB_set_start_directories("/start/", "/program/");
+    settle_base_directory(c.collection_root);
+    GLB_set_start_directories(working, program);
     EXPECT_EQ(GLB_base_directory(), c.base_directory);
     EXPECT_EQ(setting(), c.written_at_once ? c.written_at_once : c.stored);
 
@@ -83,12 +89,18 @@ TEST_P(SettleBaseDirectory, FromTheSettings)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SettleBaseDirectory,
-    testing::Values(SettleCase{"drive_of_setup", "D:\\SETUP\\DISK1", true, "D:\\", "D:"},
-                    SettleCase{"empty_is_root", "", false, "/", nullptr},
-                    SettleCase{"separator_added", "/media/disc", false, "/media/disc/", nullptr},
-                    SettleCase{"kept_as_is", "/media/disc/", false, "/media/disc/", nullptr},
-                    SettleCase{"unix_folder_keeps_its_mount_root", "/proc/self", true, "/proc/",
-                               "/proc/"}),
+    testing::Values(
+        SettleCase{"drive_of_setup", "D:\\SETUP\\DISK1", true, "/media/disc/", "D:\\", "D:"},
+        SettleCase{"empty_is_the_collection_root", "", false, "/media/disc/", "/media/disc/",
+                   nullptr},
+        SettleCase{"empty_without_a_collection_is_the_start_folder", "", false, "", "/start/",
+                   nullptr},
+        SettleCase{"separator_added", "/media/disc", false, "/home/me/", "/media/disc/", nullptr},
+        SettleCase{"kept_as_is", "/media/disc/", false, "/home/me/", "/media/disc/", nullptr},
+        SettleCase{"non_ascii_folder_kept_as_utf8", "/home/jos\xC3\xA9/\xC3\x98rnulf", false, "",
+                   "/home/jos\xC3\xA9/\xC3\x98rnulf/", nullptr},
+        SettleCase{"unix_folder_keeps_its_mount_root", "/proc/self", true, "/media/disc/", "/proc/",
+                   "/proc/"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(BaseDirectory, CancelLeavesEverythingAsItWas)
