@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "platform/messages.h"
 #include "platform/os.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -64,9 +65,10 @@ void show_stop(const std::string& text)
     GLB_message(text, mb::icon_stop);
 }
 
-std::string quoted(const std::string& text)
+// A path between double quotes, as text of a message.
+std::string quoted(const std::string& path)
 {
-    return "\"" + text + "\"";
+    return "\"" + path_as_text(path) + "\"";
 }
 
 // The file a copy is written to before it replaces the destination. Removed unless committed.
@@ -421,7 +423,7 @@ bool GLB_remove_empty_folder(const std::string& folder)
     const bool removed =
         fs::is_directory(fs::symlink_status(path, ec)) && !ec && fs::remove(path, ec) && !ec;
     if (!removed)
-        GLB_message_with_caption(folder,
+        GLB_message_with_caption(path_as_text(folder),
                                  "Something went wrong when deleting directory:", mb::icon_stop);
     return removed;
 }

@@ -2,6 +2,7 @@
 
 #include "core/file_search.h"
 #include "platform/messages.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -113,7 +114,7 @@ Ttextfile_handler::Ttextfile_handler(const std::string& file_name, bool fatal_if
     std::string contents;
     if (!GLB_find_file(file_name, path) || !read_whole_file(path, contents))
     {
-        const std::string text = "The text file \"" + path + "\" was not found!";
+        const std::string text = "The text file \"" + path_as_text(path) + "\" was not found!";
         if (fatal_if_missing)
             GLB_fatal_error(text);
         GLB_message(text, mb::icon_stop);
@@ -124,7 +125,7 @@ Ttextfile_handler::Ttextfile_handler(const std::string& file_name, bool fatal_if
     parse(contents);
     if (errors_.empty())
         return;
-    std::string report = "The text file \"" + path + "\" has errors:";
+    std::string report = "The text file \"" + path_as_text(path) + "\" has errors:";
     for (const std::string& error : errors_)
         report += "\n" + error;
     GLB_message(report, mb::icon_stop);

@@ -5,6 +5,7 @@
 #include "core/textfile.h"
 #include "data/line_scramble.h"
 #include "platform/messages.h"
+#include "platform/text_encoding.h"
 
 #include <array>
 #include <cstdlib>
@@ -160,12 +161,13 @@ bool TDataReader::open_data_file(const std::string& file_name, bool required)
     bool too_large = false;
     const bool opened = found && open_file(file_name_, too_large);
     if (too_large)
-        GLB_fatal_error("File \"" + file_name_ + "\" is too large to be one of the data tables!");
+        GLB_fatal_error("File \"" + path_as_text(file_name_) +
+                        "\" is too large to be one of the data tables!");
     if (!opened)
     {
         unread_ = 0;
         if (required)
-            GLB_fatal_error("File \"" + file_name_ + "\" could not be loaded!");
+            GLB_fatal_error("File \"" + path_as_text(file_name_) + "\" could not be loaded!");
         return false;
     }
     skip_header_line();
@@ -231,7 +233,7 @@ bool TDataReader::read_more(TFields* fields_in_use)
     file_.read(bytes_.get() + size_, static_cast<std::streamsize>(wanted));
     const auto got = static_cast<std::size_t>(file_.gcount());
     if (file_.bad())
-        GLB_fatal_error("File \"" + file_name_ + "\" could not be loaded!");
+        GLB_fatal_error("File \"" + path_as_text(file_name_) + "\" could not be loaded!");
     size_ += got;
     // A file that became shorter ends where it ends.
     unread_ = got == 0 ? 0 : unread_ - got;
@@ -326,13 +328,14 @@ void TDataReader::corrupt_file_error(const std::string& file_name, int error_num
 
 void TDataReader::too_many_records_error() const
 {
-    GLB_fatal_error("File \"" + file_name_ + "\" holds more records than a collection can have!");
+    GLB_fatal_error("File \"" + path_as_text(file_name_) +
+                    "\" holds more records than a collection can have!");
 }
 
 void TDataReader::missing_section(std::string_view header) const
 {
-    GLB_fatal_error(texts_.before_path + file_name_ + "\n" + texts_.before_header + " \"" +
-                    std::string(header) + "\" " + texts_.after_header);
+    GLB_fatal_error(texts_.before_path + path_as_text(file_name_) + "\n" + texts_.before_header +
+                    " \"" + std::string(header) + "\" " + texts_.after_header);
 }
 
 void TDataReader::release()

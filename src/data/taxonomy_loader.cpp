@@ -6,6 +6,7 @@
 #include "data/collection.h"
 #include "maps/area_schemes.h"
 #include "platform/messages.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 
@@ -314,7 +315,8 @@ class TOrderReader
                 continue;
             int family_number = 0;
             if (!whole_number(field.substr(0, comma), family_number))
-                GLB_fatal_error("Error in file \"" + path + "\": error converting family nr");
+                GLB_fatal_error("Error in file \"" + path_as_text(path) +
+                                "\": error converting family nr");
             while (family_number > current_number && current < families_.size())
             {
                 if (!families_[current]->first_species)

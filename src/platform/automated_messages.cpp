@@ -1,8 +1,8 @@
 #include "platform/automated_messages.h"
-#include "platform/trimmed.h"
 
 #include "platform/json_text.h"
 #include "platform/text_encoding.h"
+#include "platform/trimmed.h"
 
 #include <algorithm>
 #include <array>
@@ -86,7 +86,6 @@ int button_id(const std::string& word)
     return 0;
 }
 
-
 std::string lower_case(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -160,10 +159,10 @@ std::optional<std::string> AutomatedMessages::choose_folder(const std::string& t
     std::optional<std::string> chosen;
     if (lower_case(scripted.substr(0, folder_prefix.size())) == folder_prefix &&
         scripted.size() > folder_prefix.size())
-        chosen = utf8_to_cp1252(scripted.substr(folder_prefix.size()));
+        chosen = scripted.substr(folder_prefix.size()); // a path: the file system's bytes
     log(std::string("{\"dialog\":\"folder\",\"caption\":") + json_string(cp1252_to_utf8(title)) +
-        ",\"text\":" + json_string(cp1252_to_utf8(start_folder)) + ",\"answer\":" +
-        (chosen ? json_string(cp1252_to_utf8(*chosen)) : std::string("\"cancel\"")) + "}");
+        ",\"text\":" + json_string(path_as_utf8(start_folder)) + ",\"answer\":" +
+        (chosen ? json_string(path_as_utf8(*chosen)) : std::string("\"cancel\"")) + "}");
     return chosen;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/text_encoding.h"
 
+#include <QFile>
+
 namespace velmora
 {
 
@@ -13,6 +15,16 @@ QString to_qstring(const std::string& cp1252)
 std::string from_qstring(const QString& text)
 {
     return utf8_to_cp1252(text.toStdString());
+}
+
+QString path_to_qstring(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string path_from_qstring(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace velmora

@@ -136,4 +136,26 @@ std::string utf8_to_cp1252(const std::string& utf8)
     return out;
 }
 
+namespace
+{
+bool is_utf8(const std::string& text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size())
+        if (next_utf8_char(text, pos) == invalid)
+            return false;
+    return true;
+}
+} // namespace
+
+std::string path_as_text(const std::string& path)
+{
+    return is_utf8(path) ? utf8_to_cp1252(path) : path;
+}
+
+std::string path_as_utf8(const std::string& path)
+{
+    return is_utf8(path) ? path : cp1252_to_utf8(path);
+}
+
 } // namespace velmora

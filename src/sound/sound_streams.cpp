@@ -4,6 +4,7 @@
 #include "core/ini_file.h"
 #include "core/utilities.h"
 #include "platform/messages.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -171,7 +172,8 @@ bool TWaveMemoryStream::ParseHeader(bool report, TWaveFormat& format)
         return true;
     if (report)
     {
-        const std::string prefix = file_name_.empty() ? "" : "File \"" + file_name_ + "\" is ";
+        const std::string prefix =
+            file_name_.empty() ? "" : "File \"" + path_as_text(file_name_) + "\" is ";
         show_error(GLB_first_letter_upper(prefix + "not a wave file!"));
     }
     return false;

@@ -188,10 +188,10 @@ TEST_F(AutomatedMessagesTest, AnswersFolderDialogs)
         with_answers("folder:/media/disc one\ncancel\nyes\nFOLDER:/caf\xC3\xA9\nfolder:/x\n");
     EXPECT_EQ(messages.choose_folder("Choose the base folder", "/start/"), "/media/disc one");
     EXPECT_EQ(messages.choose_folder("t", ""), std::nullopt);
-    EXPECT_EQ(messages.choose_folder("t", ""), std::nullopt); // "yes" is no folder
-    EXPECT_EQ(messages.choose_folder("t", ""), "/caf\xE9");   // given as Windows-1252
-    EXPECT_EQ(messages.show("c", "t", mb::ok), mb::id_ok);    // the folder line does not fit
-    EXPECT_EQ(messages.choose_folder("t", ""), std::nullopt); // nothing left
+    EXPECT_EQ(messages.choose_folder("t", ""), std::nullopt);   // "yes" is no folder
+    EXPECT_EQ(messages.choose_folder("t", ""), "/caf\xC3\xA9"); // a path keeps its bytes
+    EXPECT_EQ(messages.show("c", "t", mb::ok), mb::id_ok);      // the folder line does not fit
+    EXPECT_EQ(messages.choose_folder("t", ""), std::nullopt);   // nothing left
 
     const auto lines = log_lines();
     ASSERT_EQ(lines.size(), 6u);
@@ -200,6 +200,19 @@ TEST_F(AutomatedMessagesTest, AnswersFolderDialogs)
     EXPECT_EQ(lines[1], "{\"dialog\":\"folder\",\"caption\":\"t\",\"text\":\"\","
                         "\"answer\":\"cancel\"}");
     EXPECT_NE(lines[3].find("\"answer\":\"/caf\xC3\xA9\""), std::string::npos) << lines[3];
+}
+
+TEST_F(AutomatedMessagesTest, FolderPathsAreLoggedAsTheyAre)
+{
+    auto messages = with_answers("folder:/media/\xC3\x98rnulf\n");
+    EXPECT_EQ(messages.choose_folder("t", "/home/jos\xC3\xA9/"), "/media/\xC3\x98rnulf");
+    // A start folder that is not UTF-8 was written in an 8-bit code page.
+    EXPECT_EQ(messages.choose_folder("t", "/home/jos\xE9/"), std::nullopt);
+    const auto lines = log_lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "{\"dialog\":\"folder\",\"caption\":\"t\",\"text\":\"/home/jos\xC3\xA9/\","
+                        "\"answer\":\"/media/\xC3\x98rnulf\"}");
+    EXPECT_NE(lines[1].find("\"text\":\"/home/jos\xC3\xA9/\""), std::string::npos) << lines[1];
 }
 
 TEST(FolderDialogTest, CancelsUntilADialogIsInstalled)

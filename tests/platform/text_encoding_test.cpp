@@ -54,6 +54,28 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodingCase{"nbsp", "\xA0", "\xC2\xA0"}, EncodingCase{"empty", "", ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(PathText, AUtf8PathBecomesTextOfTheProgramAndStaysUtf8ForLogs)
+{
+    struct Case
+    {
+        const char* path;
+        const char* text;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"/home/jos\xC3\xA9/\xC3\x98rnulf", "/home/jos\xE9/\xD8rnulf",
+         "/home/jos\xC3\xA9/\xC3\x98rnulf"},
+        {"/media/\xE4\xB8\xAD", "/media/?", "/media/\xE4\xB8\xAD"}, // beyond the code page
+        {"/old/jos\xE9", "/old/jos\xE9", "/old/jos\xC3\xA9"},       // not UTF-8: 8-bit already
+        {"/plain/ascii", "/plain/ascii", "/plain/ascii"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(path_as_text(c.path), c.text) << c.path;
+        EXPECT_EQ(path_as_utf8(c.path), c.utf8) << c.path;
+    }
+}
+
 TEST(EncodingTest, EveryByteSurvivesTheRoundTrip)
 {
     std::string all;

@@ -39,13 +39,13 @@ bool GLB_maximize_sound_editing_program()
 std::optional<std::string> TQtProgramChooser::choose_program(const std::string& title,
                                                              const std::string& current_program)
 {
-    const QFileInfo current(to_qstring(current_program));
+    const QFileInfo current(path_to_qstring(current_program));
     const QString start = current.exists() ? current.absoluteFilePath() : current.absolutePath();
     const QString chosen =
         QFileDialog::getOpenFileName(parent_, to_qstring(title), start, program_filter());
     if (chosen.isEmpty())
         return std::nullopt;
-    return from_qstring(chosen);
+    return path_from_qstring(chosen);
 }
 
 bool choose_sound_editor(TProgramChooser& chooser, const std::string& title,

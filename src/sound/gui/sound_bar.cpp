@@ -4,12 +4,13 @@
 #include "core/globals.h"
 #include "core/gui/list_fonts.h"
 #include "core/media_files.h"
-#include "data/media_paths.h"
 #include "core/settings.h"
 #include "core/textfile.h"
+#include "data/media_paths.h"
 #include "platform/media_devices.h"
 #include "platform/messages.h"
 #include "platform/qt_text.h"
+#include "platform/text_encoding.h"
 #include "sound/gui/sound_bar_bitmaps.h"
 #include "sound/players.h"
 
@@ -756,7 +757,7 @@ bool Tsound_bar::open_track_file()
         return true;
     }
     if (file_problem)
-        GLB_message(texts_[15] + " \"" + path + "\" " + texts_[16], mb::icon_stop);
+        GLB_message(texts_[15] + " \"" + path_as_text(path) + "\" " + texts_[16], mb::icon_stop);
     return false;
 }
 

@@ -3,13 +3,14 @@
 
 #include "core/files.h"
 #include "core/globals.h"
-#include "core/media_files.h"
-#include "data/media_paths.h"
 #include "core/gui/sound_editor.h"
+#include "core/media_files.h"
 #include "core/programs.h"
 #include "core/settings.h"
+#include "data/media_paths.h"
 #include "platform/media_devices.h"
 #include "platform/messages.h"
+#include "platform/text_encoding.h"
 #include "sound/gui/sound_bar.h"
 #include "sound/sound_streams.h"
 
@@ -22,14 +23,6 @@ namespace velmora
 
 namespace
 {
-
-std::string lower_case(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c)
-                   { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
 
 std::string upper_extension(const std::string& path)
 {
@@ -105,7 +98,7 @@ std::string Tsound_bar::info_text() const
 {
     const Tcutpart& rec = recording();
     if (rec.is_file)
-        return texts_[8] + ": " + lower_case(own_file_path(rec));
+        return texts_[8] + ": " + path_as_text(own_file_path(rec));
     std::string text;
     const TaudioCD* cd = rec.audio_cd;
     text = texts_[9] + " \"" + (cd ? cd->label : std::string()) + "\"\n" + texts_[10] + " " +

@@ -48,23 +48,26 @@ std::optional<std::string> choose_and_handle(const std::string& title, const std
     return result;
 }
 
-TEST(QtFolderDialogTest, ReturnsTheChosenFolder)
+TEST(QtFolderDialogTest, ReturnsTheChosenFolderInTheFileSystemsBytes)
 {
     test::TempDir dir;
-    std::filesystem::create_directories(dir.path() / "start");
-    std::filesystem::create_directories(dir.path() / "chosen");
+    // UTF-8 names, as Linux keeps them: never squeezed through the collection's code page.
+    const std::string start = dir.file("jos\xC3\xA9");
+    const std::string chosen_folder = dir.file("\xC3\x98rnulf \xE4\xB8\xAD");
+    std::filesystem::create_directories(start);
+    std::filesystem::create_directories(chosen_folder);
     SeenDialog seen;
     const auto chosen =
-        choose_and_handle("Choose the folder of the collection", dir.file("start"), seen,
+        choose_and_handle("Choose the folder of the collection", start, seen,
                           [&](QFileDialog* dialog)
                           {
-                              dialog->setDirectory(QString::fromStdString(dir.file("chosen")));
+                              dialog->setDirectory(QString::fromUtf8(chosen_folder));
                               static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides accept()
                           });
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.title, QStringLiteral("Choose the folder of the collection"));
-    EXPECT_EQ(seen.directory, QString::fromStdString(dir.file("start")));
-    EXPECT_EQ(chosen, dir.file("chosen"));
+    EXPECT_EQ(seen.directory, QString::fromUtf8(start));
+    EXPECT_EQ(chosen, chosen_folder);
 }
 
 TEST(QtFolderDialogTest, CancelGivesNothing)

@@ -22,13 +22,6 @@ namespace
 using test::ScriptedFolderDialog;
 using test::SoundBarWindowTest;
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The person at the program-file dialog.
 class ScriptedProgramChooser final : public TProgramChooser
 {
@@ -154,11 +147,13 @@ TEST_F(SoundBarMenuTest, AnAudioCdBarMovesInWholeSecondsAndHasNoSoundEditor)
 
 // --- Information.
 
-TEST_F(SoundBarMenuTest, TheInformationOfARecordingWithItsOwnFileIsItsPathInLowerCase)
+TEST_F(SoundBarMenuTest, TheInformationOfARecordingWithItsOwnFileIsItsPathAsItIs)
 {
     Tsound_bar& bar = first_bar_of(species_with_recordings());
     const std::string path = write_sound(*bar.item().recording, 1500);
-    EXPECT_EQ(bar.info_text(), text(8) + ": " + lower(path));
+    // The path names the file that exists: its letter case is the disc's own.
+    EXPECT_EQ(bar.info_text(), text(8) + ": " + path);
+    EXPECT_TRUE(std::filesystem::exists(bar.info_text().substr(text(8).size() + 2)));
     bar.menu_item(1)->trigger();
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].text, bar.info_text());
