@@ -161,13 +161,17 @@ void TChildForm::create_status_bar()
 {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
-    for (const int width : {CHILD_first_panel_width, CHILD_second_panel_width})
-    {
-        auto* panel = new QLabel(bar);
-        panel->setFixedWidth(width);
-        bar->addWidget(panel);
-        panels_.push_back(panel);
-    }
+    auto* first = new QLabel(bar);
+    first->setFixedWidth(CHILD_first_panel_width);
+    bar->addWidget(first);
+    panels_.push_back(first);
+    // The last panel names the disc in the drive: it takes the room the others leave, so that
+    // its text is whole whenever the window is wide enough.
+    auto* last = new QLabel(bar);
+    last->setMinimumWidth(CHILD_second_panel_width);
+    last->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(last, 1);
+    panels_.push_back(last);
 }
 
 TShowForm* TChildForm::create_list_view()
@@ -315,7 +319,8 @@ QString TChildForm::panel_text(int panel) const
 
 int TChildForm::panel_width(int panel) const
 {
-    return panels_.at(static_cast<std::size_t>(panel))->maximumWidth();
+    statusBar()->layout()->activate();
+    return panels_.at(static_cast<std::size_t>(panel))->width();
 }
 
 void TChildForm::update_area_panel(bool add_panel)

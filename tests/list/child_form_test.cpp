@@ -520,7 +520,9 @@ TEST_F(MainWindowTest, PanelWidthsFollowTheWindowWidth)
         SCOPED_TRACE(width);
         primary.resize(width, 400);
         EXPECT_EQ(primary.panel_width(0), std::max(primary.width() - 300, primary.width() / 2));
-        EXPECT_EQ(primary.panel_width(1), CHILD_second_panel_width);
+        // The last panel takes what the first leaves, less the status bar's own margins.
+        EXPECT_GE(primary.panel_width(1), 300 - 30);
+        EXPECT_LE(primary.panel_width(0) + primary.panel_width(1), primary.width());
     }
     EXPECT_EQ(primary.panel_text(0), primary.list_view()->status_text());
 }
@@ -545,7 +547,7 @@ TEST_F(AreaEditionTest, TheSelectedAreaGetsAPanelOfItsNameBeforeTheLast)
     const int area_width =
         QFontMetrics(primary.font()).horizontalAdvance(to_qstring("       " + name + "       "));
     EXPECT_EQ(primary.panel_width(1), area_width);
-    EXPECT_EQ(primary.panel_width(2), CHILD_second_panel_width);
+    EXPECT_GE(primary.panel_width(2), 300 - area_width - 30);
     EXPECT_EQ(primary.panel_width(0),
               std::max(primary.width() - 300, primary.width() / 2) - area_width);
     EXPECT_EQ(primary.panel_text(0), primary.list_view()->status_text());
@@ -575,6 +577,22 @@ TEST_F(AreaEditionTest, DiscCheckLeavesTheStatusBarAloneWhileMinimized)
     primary.setWindowState(Qt::WindowNoState);
     primary.Timer_check_CD_ROMTimer();
     EXPECT_EQ(from_qstring(primary.panel_text(last)), "Another disc");
+}
+
+TEST_F(AreaEditionTest, TheLastPanelShowsTheWholeDiscText)
+{
+    const std::string disc_text = "The CD in drive 1 is \"Calls of the Demo Hills, CD 2\"";
+    context_.audio_cd_status = [&disc_text] { return disc_text; };
+    TChildForm& primary = open_primary();
+    primary.showNormal();
+    primary.resize(1000, 400);
+    primary.Timer_check_CD_ROMTimer();
+    const int last = primary.panel_count() - 1;
+    EXPECT_GE(primary.panel_width(last),
+              QFontMetrics(primary.font()).horizontalAdvance(to_qstring(disc_text)));
+    // A narrow window still keeps the panel's starting width.
+    primary.resize(120, 400);
+    EXPECT_GE(primary.panel_width(last), CHILD_second_panel_width);
 }
 
 // --- The readme.
