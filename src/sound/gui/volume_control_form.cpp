@@ -85,21 +85,20 @@ TVolume_control_form::TVolume_control_form(QWidget* main_window)
 
     trackbar_ = new QSlider(Qt::Vertical, this);
     trackbar_->setObjectName(QStringLiteral("trackbar"));
-    trackbar_->setRange(0, 100);
+    trackbar_->setRange(0, VOL_max_position);
     trackbar_->setSingleStep(1);
     trackbar_->setPageStep(page_step);
     trackbar_->setTickPosition(QSlider::TicksBothSides);
     trackbar_->setTickInterval(tick_interval);
-    // Position 0, the loudest, is at the top; the Up key makes it louder.
-    trackbar_->setInvertedAppearance(true);
-    trackbar_->setInvertedControls(true);
+    // The slider's own value is the loudness, so that the part below the handle is the one
+    // highlighted; position 0, the loudest, is at the top and the Up key makes it louder.
     trackbar_->setGeometry(0, 0, VOL_width, VOL_height);
     setFixedSize(VOL_width, VOL_height);
     connect(trackbar_, &QSlider::valueChanged, this,
-            [this](int position)
+            [this](int value)
             {
                 if (!reading_)
-                    set_volume(position);
+                    set_volume(VOL_max_position - value);
             });
 
     read_place();
@@ -170,7 +169,7 @@ bool TVolume_control_form::read_volume()
         return false;
     }
     reading_ = true;
-    trackbar_->setValue(VOL_position_of_volume(volume, stereo_));
+    set_position(VOL_position_of_volume(volume, stereo_));
     reading_ = false;
     return true;
 }
@@ -205,7 +204,17 @@ void TVolume_control_form::Show()
 void TVolume_control_form::Step(int steps, bool quieter)
 {
     const int change = steps * trackbar_->singleStep();
-    trackbar_->setValue(trackbar_->value() + (quieter ? change : -change));
+    set_position(position() + (quieter ? change : -change));
+}
+
+int TVolume_control_form::position() const
+{
+    return VOL_max_position - trackbar_->value();
+}
+
+void TVolume_control_form::set_position(int position)
+{
+    trackbar_->setValue(VOL_max_position - std::clamp(position, 0, VOL_max_position));
 }
 
 void TVolume_control_form::keyPressEvent(QKeyEvent* event)

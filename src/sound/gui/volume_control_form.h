@@ -33,6 +33,7 @@ inline constexpr int VOL_width = 41;
 inline constexpr int VOL_height = 153;
 
 // The slider position (0 loudest, 100 silent) of a volume the output reports, and back.
+inline constexpr int VOL_max_position = 100;
 int VOL_position_of_volume(std::uint32_t volume, bool stereo);
 std::uint32_t VOL_volume_of_position(int position);
 
@@ -62,6 +63,9 @@ class TVolume_control_form : public QWidget
     bool read_volume();
     void set_main_window(QWidget* main_window);
 
+    // The slider's position: 0 the loudest (the top) to 100 the quietest.
+    int position() const;
+    void set_position(int position);
     QSlider* trackbar() const { return trackbar_; }
     bool stereo() const { return stereo_; }
 

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
@@ -111,7 +112,7 @@ TEST_F(VolumeControlTest, ItShowsReadsTheVolumeAndWritesItsSettingsWhenItGoes)
         TVolume_control_form form;
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.windowTitle().toStdString(), GLB_textfile().get_line(VOL_text_section, 1));
-        EXPECT_EQ(form.trackbar()->value(), 25);
+        EXPECT_EQ(form.position(), 25);
         EXPECT_TRUE(form.stereo());
         EXPECT_EQ(form.trackbar()->minimum(), 0);
         EXPECT_EQ(form.trackbar()->maximum(), 100);
@@ -129,7 +130,7 @@ TEST_F(VolumeControlTest, TheSliderSetsTheProgramsVolumeAndTheSavedVolumeComesBa
 {
     {
         TVolume_control_form form;
-        form.trackbar()->setValue(30);
+        form.set_position(30);
         EXPECT_EQ(output_volume(), VOL_volume_of_position(30));
     }
     EXPECT_EQ(general(VOL_output_volume_key), "70");
@@ -138,22 +139,53 @@ TEST_F(VolumeControlTest, TheSliderSetsTheProgramsVolumeAndTheSavedVolumeComesBa
     GLB_write_ini_integer(GLB_general_section, VOL_output_volume_key, 40);
     TVolume_control_form form;
     EXPECT_EQ(output_volume(), VOL_volume_of_position(60));
-    EXPECT_EQ(form.trackbar()->value(), 60);
+    EXPECT_EQ(form.position(), 60);
 }
 
 TEST_F(VolumeControlTest, StepsMoveTheSliderWithinItsRange)
 {
     TVolume_control_form form;
-    form.trackbar()->setValue(98);
+    form.set_position(98);
     form.Step(5, true);
-    EXPECT_EQ(form.trackbar()->value(), 100);
+    EXPECT_EQ(form.position(), 100);
     EXPECT_EQ(output_volume(), 0u);
     form.Step(2, false);
-    EXPECT_EQ(form.trackbar()->value(), 98);
-    form.trackbar()->setValue(1);
+    EXPECT_EQ(form.position(), 98);
+    form.set_position(1);
     form.Step(5, false);
-    EXPECT_EQ(form.trackbar()->value(), 0);
+    EXPECT_EQ(form.position(), 0);
     EXPECT_EQ(output_volume(), 0xFFFFFFFFu);
+}
+
+TEST_F(VolumeControlTest, TheHighlightedPartOfTheSliderIsBelowTheHandleAndUpIsLouder)
+{
+    TVolume_control_form form;
+    form.set_position(50);
+    const QImage image = form.trackbar()->grab().toImage();
+    const QColor highlight = form.trackbar()->palette().color(QPalette::Highlight);
+    // The pixels near the highlight colour, above and below the handle in the middle.
+    auto highlighted = [&](int from_y, int to_y)
+    {
+        int count = 0;
+        for (int y = from_y; y < to_y; ++y)
+            for (int x = 0; x < image.width(); ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - highlight.red()) + std::abs(c.green() - highlight.green()) +
+                        std::abs(c.blue() - highlight.blue()) <
+                    90)
+                    ++count;
+            }
+        return count;
+    };
+    const int h = image.height();
+    EXPECT_GT(highlighted(h * 3 / 5, h), 0);
+    EXPECT_GT(highlighted(h * 3 / 5, h), 3 * highlighted(0, h * 2 / 5));
+
+    QTest::keyClick(form.trackbar(), Qt::Key_Up);
+    EXPECT_EQ(form.position(), 49);
+    QTest::keyClick(form.trackbar(), Qt::Key_Down);
+    EXPECT_EQ(form.position(), 50);
 }
 
 TEST_F(VolumeControlTest, WithoutVolumeTheWindowStaysHiddenAndSaysSoInTheSettings)
@@ -285,9 +317,9 @@ TEST_F(VolumeKeysTest, CtrlKeysStepTheVolumeAndCtrlPageDownAt98EndsAt100)
                           Case{Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, 50, 51},
                           Case{Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 50, 49}})
     {
-        volume_->trackbar()->setValue(c.from);
+        volume_->set_position(c.from);
         press(c.key, c.modifiers);
-        EXPECT_EQ(volume_->trackbar()->value(), c.to) << "key " << c.key << " from " << c.from;
+        EXPECT_EQ(volume_->position(), c.to) << "key " << c.key << " from " << c.from;
         EXPECT_EQ(output_volume(), VOL_volume_of_position(c.to));
     }
     // Without a volume control the keys do nothing.
