@@ -4,9 +4,9 @@
 #include "core/globals.h"
 #include "core/gui/list_fonts.h"
 #include "core/media_files.h"
-#include "data/media_paths.h"
 #include "core/settings.h"
 #include "core/textfile.h"
+#include "data/media_paths.h"
 #include "platform/media_devices.h"
 #include "platform/messages.h"
 #include "platform/qt_text.h"
@@ -155,6 +155,9 @@ class TSoundBarScrollBar final : public QScrollBar
         auto* drag = new QDrag(this);
         drag->setMimeData(
             TSoundBarDragObject{&bar_.item(), bar_.recording_number()}.to_mime_data().release());
+        static const QPixmap cursor =
+            QPixmap::fromImage(SB_sound_bar_bitmap_resource(SB_drag_cursor_bitmap).value());
+        drag->setDragCursor(cursor, Qt::IgnoreAction);
         drag->exec(Qt::CopyAction);
     }
 
