@@ -21,6 +21,7 @@
 #include "platform/qt_folder_dialog.h"
 #include "platform/qt_messages.h"
 #include "platform/qt_text.h"
+#include "playlists/play_list_form.h"
 #include "sound/gui/sound_bar.h"
 #include "sound/gui/sound_bars.h"
 #include "sound/gui/volume_control_form.h"
@@ -136,6 +137,20 @@ bool check_single_instance(std::unique_ptr<InstanceLock>& lock)
     return GLB_message(question, mb::yes_no | mb::icon_question) == mb::id_yes;
 }
 
+// The play list window (owned by the main window) as the main windows and the sound bars use it.
+void connect_play_list(TPlayListForm* play_list, TChildFormContext& windows,
+                       TSoundBarServices& sound_bars)
+{
+    windows.play_list.show = [play_list](TChildForm& opener) { play_list->show_from(opener); };
+    windows.play_list.show_at_start = [play_list] { play_list->show_at_start(); };
+    windows.play_list.may_close = [play_list] { return !play_list->ask_to_save_changes(); };
+    windows.play_list.main_window_closed = [play_list] { play_list->main_window_closed(); };
+    sound_bars.play_list_visible = [play_list] { return play_list->isVisible(); };
+    sound_bars.add_to_play_list = [play_list](Tcupaitem& item, int recording_number) {
+        play_list->Append({&item, recording_number, 1});
+    };
+}
+
 int run(int argc, char** argv, QApplication& app)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -180,9 +195,13 @@ int run(int argc, char** argv, QApplication& app)
                             disc_in_drive);
         return disc_in_drive;
     };
+    TPlayListFormContext play_list_context{*data, top_forms};
     const auto main_window = std::make_unique<TChildForm>(window_context);
     const auto find_dialog = std::make_unique<TFindInShowStringsDialog>();
     window_context.find_dialog = find_dialog.get();
+    if (go_on)
+        connect_play_list(new TPlayListForm(play_list_context, main_window.get()), window_context,
+                          sound_bar_services);
     // A copy that ends at once shows no volume window.
     if (go_on)
         volume_control = std::make_unique<TVolume_control_form>(main_window.get());

@@ -278,6 +278,22 @@ std::optional<std::string_view> GLB_find_ini_value(std::string_view text, std::s
     return std::nullopt;
 }
 
+void GLB_for_each_ini_value(
+    std::string_view text, std::string_view section,
+    const std::function<void(std::string_view key, std::string_view value)>& visit)
+{
+    bool in_section = false;
+    std::string_view line;
+    while (next_line(text, line))
+    {
+        const TIniLine parsed = parse_line(line);
+        if (parsed.kind == TIniLine::Kind::section)
+            in_section = GLB_same_ini_name(parsed.name, section);
+        else if (in_section && parsed.kind == TIniLine::Kind::key)
+            visit(parsed.name, parsed.value);
+    }
+}
+
 // ---- TIniText -------------------------------------------------------------------------------
 
 namespace

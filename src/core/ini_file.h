@@ -10,6 +10,7 @@
 // no section. When a section or key appears more than once, the first key found wins.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ bool GLB_same_ini_name(std::string_view a, std::string_view b);
 // The value of a key in INI text, as it stands after the "=" with surrounding spaces removed.
 std::optional<std::string_view> GLB_find_ini_value(std::string_view text, std::string_view section,
                                                    std::string_view key);
+
+// Every key of every section of that name, in file order, with its value as GLB_find_ini_value
+// gives it; one pass over the text, for sections with many keys.
+void GLB_for_each_ini_value(
+    std::string_view text, std::string_view section,
+    const std::function<void(std::string_view key, std::string_view value)>& visit);
 
 // An INI file's lines, changed one value at a time and written back whole.
 class TIniText

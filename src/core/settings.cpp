@@ -197,7 +197,8 @@ std::string GLB_read_ini_string(const std::string& section, const std::string& k
 std::string GLB_read_ini_string(const std::string& file, const std::string& section,
                                 const std::string& key, const std::string& default_text)
 {
-    return read_cut(file, section, key, default_text, max_string_length);
+    const std::optional<std::string> value = read_value(file, section, key);
+    return GLB_ini_string_value(value, default_text);
 }
 
 void GLB_write_ini_string(const std::string& section, const std::string& key,
@@ -223,12 +224,8 @@ int GLB_read_ini_integer(const std::string& section, const std::string& key, int
 int GLB_read_ini_integer(const std::string& file, const std::string& section,
                          const std::string& key, int default_value)
 {
-    // An empty value counts as missing, as with the system's own INI functions; otherwise the
-    // leading number, so "12px" reads 12 and "px" reads 0.
     const std::optional<std::string> value = read_value(file, section, key);
-    if (!value || value->empty())
-        return default_value;
-    return leading_integer(*value);
+    return GLB_ini_integer_value(value, default_value);
 }
 
 void GLB_write_ini_integer(const std::string& section, const std::string& key, int value)
@@ -252,11 +249,8 @@ bool GLB_read_ini_bool(const std::string& section, const std::string& key, bool 
 bool GLB_read_ini_bool(const std::string& file, const std::string& section, const std::string& key,
                        bool default_value)
 {
-    const std::string text = read_cut(file, section, key, default_value ? "Y" : "N", 3);
-    if (text.empty())
-        return false;
-    const char first = text.front();
-    return first == 'Y' || first == 'y' || first == 'T' || first == 't';
+    const std::optional<std::string> value = read_value(file, section, key);
+    return GLB_ini_bool_value(value, default_value);
 }
 
 void GLB_write_ini_bool(const std::string& section, const std::string& key, bool value)
@@ -322,6 +316,35 @@ void GLB_erase_ini_section(const std::string& file, const std::string& section)
     TIniText text(bytes);
     text.erase_section(section);
     GLB_write_file_atomically(file, text.text());
+}
+
+// ---- Values read by other means ------------------------------------------------------------
+
+std::string GLB_ini_string_value(const std::optional<std::string_view>& value,
+                                 const std::string& default_text)
+{
+    if (!value)
+        return default_text;
+    return std::string(value->substr(0, max_string_length));
+}
+
+int GLB_ini_integer_value(const std::optional<std::string_view>& value, int default_value)
+{
+    // An empty value counts as missing, as with the system's own INI functions; otherwise the
+    // leading number, so "12px" reads 12 and "px" reads 0.
+    if (!value || value->empty())
+        return default_value;
+    return leading_integer(*value);
+}
+
+bool GLB_ini_bool_value(const std::optional<std::string_view>& value, bool default_value)
+{
+    if (!value)
+        return default_value;
+    if (value->empty())
+        return false;
+    const char first = value->front();
+    return first == 'Y' || first == 'y' || first == 'T' || first == 't';
 }
 
 // ---- Rectangles and items -----------------------------------------------------------------

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <bitset>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora
@@ -74,6 +76,13 @@ std::vector<std::string> GLB_read_ini_section_names(const std::string& file);
 std::vector<std::string> GLB_read_ini_keys(const std::string& file, const std::string& section);
 // Removes a whole section (play lists rewrite RECORDINGS).
 void GLB_erase_ini_section(const std::string& file, const std::string& section);
+
+// A value found by other means (an INI text read once), read as the typed reads above read it;
+// none stands for a missing key.
+std::string GLB_ini_string_value(const std::optional<std::string_view>& value,
+                                 const std::string& default_text);
+int GLB_ini_integer_value(const std::optional<std::string_view>& value, int default_value);
+bool GLB_ini_bool_value(const std::optional<std::string_view>& value, bool default_value);
 
 std::string GLB_rect_to_string(int left, int top, int right, int bottom);
 // Four integers; error is set when any item is not a whole number (it then reads as 1).

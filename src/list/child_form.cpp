@@ -144,6 +144,12 @@ void TChildForm::create_menus()
     connect(find_again_menu_item, &QAction::triggered, this, [this] { find_again(false); });
     connect(help_menu_item, &QAction::triggered, this, [] { GLB_help_contents(); });
     connect(readme_menu_item, &QAction::triggered, this, &TChildForm::open_readme);
+    connect(play_lists_menu_item, &QAction::triggered, this,
+            [this]
+            {
+                if (context_.play_list.show)
+                    context_.play_list.show(*this);
+            });
     disable_later_features();
 }
 
@@ -219,6 +225,7 @@ void TChildForm::initialize(const TChildFormSetup& setup)
 {
     kind_ = setup.kind;
     show_settings_.sound_quality_choice = setup.sound_quality_choice;
+    play_lists_menu_item->setEnabled(bool(context_.play_list.show));
     if (is_secondary())
         setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!is_show_window())
@@ -380,6 +387,8 @@ void TChildForm::showEvent(QShowEvent* event)
     open_saved_windows();
     if (GLB_edition().number != 105)
         Timer_intro_form->start();
+    if (context_.play_list.show_at_start)
+        context_.play_list.show_at_start();
 }
 
 void TChildForm::open_saved_windows()
@@ -400,14 +409,26 @@ void TChildForm::open_saved_windows()
 
 void TChildForm::closeEvent(QCloseEvent* event)
 {
-    event->accept();
     if (closed_)
+    {
+        event->accept();
         return;
+    }
+    // A changed play list may keep the program open.
+    if (kind_ == TChildFormKind::primary && context_.play_list.may_close &&
+        !context_.play_list.may_close())
+    {
+        event->ignore();
+        return;
+    }
+    event->accept();
     closed_ = true;
     switch (kind_)
     {
     case TChildFormKind::primary:
         context_.top_forms.write_data_to_ini_file();
+        if (context_.play_list.main_window_closed)
+            context_.play_list.main_window_closed();
         // Closing the primary window ends the program (once the message loop runs).
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                   Qt::QueuedConnection);

@@ -57,6 +57,19 @@ inline constexpr int CHILD_introduction_delay = 100;
 
 class TChildForm;
 
+// What the main windows ask of the play list window.
+struct TPlayListWindowHooks
+{
+    // The "Play lists" command: show the window beside this one, or focus it.
+    std::function<void(TChildForm& opener)> show;
+    // The primary window shows: the play list window shows too when it did at the last close.
+    std::function<void()> show_at_start;
+    // The primary window is to close: false when a changed list's question was cancelled.
+    std::function<bool()> may_close;
+    // The primary window closed: remember whether the play list window was showing.
+    std::function<void()> main_window_closed;
+};
+
 // What every main window of the program shares. Start-up owns it; it outlives the windows.
 struct TChildFormContext
 {
@@ -78,6 +91,8 @@ struct TChildFormContext
     std::function<std::string()> audio_cd_status;
     // Gives a new list view its sound bars; none: the view shows placeholders.
     std::function<void(TShowForm& view)> attach_sound_bars;
+    // The play list window, made after the find dialog; none: no play lists.
+    TPlayListWindowHooks play_list;
 };
 
 enum class TChildFormKind

@@ -156,6 +156,9 @@ class TSoundBarScrollBar final : public QScrollBar
         auto* drag = new QDrag(this);
         drag->setMimeData(
             TSoundBarDragObject{&bar_.item(), bar_.recording_number()}.to_mime_data().release());
+        static const QPixmap cursor =
+            QPixmap::fromImage(SB_sound_bar_bitmap_resource(SB_drag_cursor_bitmap).value());
+        drag->setDragCursor(cursor, Qt::IgnoreAction);
         drag->exec(Qt::CopyAction);
     }
 

@@ -62,6 +62,27 @@ QImage sign_bitmap(bool playing, bool focused, bool audio_cd)
     return image;
 }
 
+QImage drag_cursor()
+{
+    QImage image(SB_drag_cursor_size, SB_drag_cursor_size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QPolygon arrow({QPoint(0, 0), QPoint(0, 15), QPoint(4, 11), QPoint(7, 17), QPoint(9, 16),
+                          QPoint(6, 10), QPoint(11, 10)});
+    painter.setPen(Qt::white);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(arrow);
+    // The bar: its button with the play sign, and the scroll bar beside it.
+    painter.setPen(Qt::black);
+    painter.setBrush(QColor(212, 208, 200));
+    painter.drawRect(10, 19, 10, 10);
+    painter.drawRect(21, 21, 10, 6);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(sign_colour);
+    painter.drawPolygon(QPolygon({QPoint(13, 21), QPoint(13, 27), QPoint(18, 24)}));
+    return image;
+}
+
 const std::map<std::string, QImage (*)()>& drawn_bitmaps()
 {
     static const std::map<std::string, QImage (*)()> bitmaps{
@@ -71,6 +92,7 @@ const std::map<std::string, QImage (*)()>& drawn_bitmaps()
         {SB_playing_cursor_bitmap, [] { return sign_bitmap(true, true, false); }},
         {SB_audio_cd_not_playing_bitmap, [] { return sign_bitmap(false, false, true); }},
         {SB_audio_cd_playing_bitmap, [] { return sign_bitmap(true, false, true); }},
+        {SB_drag_cursor_bitmap, drag_cursor},
     };
     return bitmaps;
 }

@@ -19,6 +19,10 @@ inline constexpr const char* SB_audio_cd_not_playing_bitmap =
     "SOUNDBAR_BUTTON_AUDIO_CD_NOT_PLAYING";
 inline constexpr const char* SB_audio_cd_playing_bitmap = "SOUNDBAR_BUTTON_AUDIO_CD_PLAYING";
 
+// The cursor of a recording dragged from a bar over a place that does not take it: an arrow
+// with a small sound bar; its hot spot is the arrow's tip at the top-left corner.
+inline constexpr const char* SB_drag_cursor_bitmap = "DRAG_CURSOR";
+inline constexpr int SB_drag_cursor_size = 32;
 // The side of every button bitmap; it stands 2 pixels inside the button's edge.
 inline constexpr int SB_bitmap_size = 10;
 

@@ -20,7 +20,9 @@ bool id_below(const std::unique_ptr<Tsound_bar>& bar, TSoundBarId id)
 Tsound_bars::Tsound_bars(TShowForm& view, TShowStrings& list, const TSoundBarServices& services,
                          std::shared_ptr<TSoundBarPositions> positions)
     : view_(view), list_(list), services_(services),
-      left_positions_(positions ? std::move(positions) : std::make_shared<TSoundBarPositions>())
+      left_positions_(positions ? std::move(positions) : std::make_shared<TSoundBarPositions>()),
+      // A list built while the play list shows (a new window, a rewrap) can be dragged from too.
+      draggable_(services.play_list_visible && services.play_list_visible())
 {
 }
 

@@ -1,0 +1,53 @@
+#include "playlists/play_list_dialogs.h"
+
+#include "platform/qt_text.h"
+#include "playlists/play_list_file.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+namespace velmora
+{
+
+namespace
+{
+
+std::optional<std::string> run(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+void set_up(QFileDialog& dialog, const std::string& folder)
+{
+    dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    dialog.setDefaultSuffix(QString::fromLatin1(PL_file_extension));
+    dialog.setNameFilter(QStringLiteral("*.") + QString::fromLatin1(PL_file_extension));
+}
+
+} // namespace
+
+std::optional<std::string> TQtPlayListDialogs::open_file(const std::string& title,
+                                                         const std::string& folder)
+{
+    QFileDialog dialog(parent_, to_qstring(title));
+    set_up(dialog, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return run(dialog);
+}
+
+std::optional<std::string> TQtPlayListDialogs::save_file(const std::string& title,
+                                                         const std::string& folder,
+                                                         const std::string& file_name)
+{
+    QFileDialog dialog(parent_, to_qstring(title));
+    set_up(dialog, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(file_name)));
+    return run(dialog);
+}
+
+} // namespace velmora
