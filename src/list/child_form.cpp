@@ -361,7 +361,15 @@ void TChildForm::set_panel_widths()
     int first = std::max(client_width - 300, client_width / 2);
     if (panels_.size() >= 3)
         first -= panels_[1]->maximumWidth();
-    panels_.front()->setFixedWidth(std::max(0, first));
+    first = std::max(0, first);
+    panels_.front()->setFixedWidth(first);
+    // The disc's text in the last panel stays whole while the window is wide enough: the first
+    // panel gives up what it lacks, down to its starting width.
+    statusBar()->layout()->activate();
+    const int lacking = panels_.back()->sizeHint().width() - panels_.back()->width();
+    const int smallest = std::min(first, CHILD_first_panel_width);
+    if (lacking > 0 && first > smallest)
+        panels_.front()->setFixedWidth(std::max(smallest, first - lacking));
 }
 
 void TChildForm::update_copy_to_HD_menu_item()
@@ -599,7 +607,11 @@ void TChildForm::Timer_check_CD_ROMTimer()
 {
     if (isMinimized() || context_.data.audio_cd_count() == 0 || !context_.audio_cd_status)
         return;
-    panels_.back()->setText(to_qstring(context_.audio_cd_status()));
+    const QString text = to_qstring(context_.audio_cd_status());
+    if (text == panels_.back()->text())
+        return;
+    panels_.back()->setText(text);
+    set_panel_widths();
 }
 
 } // namespace velmora

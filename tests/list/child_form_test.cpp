@@ -521,8 +521,9 @@ TEST_F(MainWindowTest, PanelWidthsFollowTheWindowWidth)
         primary.resize(width, 400);
         EXPECT_EQ(primary.panel_width(0), std::max(primary.width() - 300, primary.width() / 2));
         // The last panel takes what the first leaves, less the status bar's own margins.
-        EXPECT_GE(primary.panel_width(1), 300 - 30);
-        EXPECT_LE(primary.panel_width(0) + primary.panel_width(1), primary.width());
+        const int room = primary.width() - primary.panel_width(0);
+        EXPECT_GE(primary.panel_width(1), room - 20);
+        EXPECT_LE(primary.panel_width(1), room);
     }
     EXPECT_EQ(primary.panel_text(0), primary.list_view()->status_text());
 }
@@ -547,7 +548,7 @@ TEST_F(AreaEditionTest, TheSelectedAreaGetsAPanelOfItsNameBeforeTheLast)
     const int area_width =
         QFontMetrics(primary.font()).horizontalAdvance(to_qstring("       " + name + "       "));
     EXPECT_EQ(primary.panel_width(1), area_width);
-    EXPECT_GE(primary.panel_width(2), 300 - area_width - 30);
+    EXPECT_GE(primary.panel_width(2), primary.width() - primary.panel_width(0) - area_width - 20);
     EXPECT_EQ(primary.panel_width(0),
               std::max(primary.width() - 300, primary.width() / 2) - area_width);
     EXPECT_EQ(primary.panel_text(0), primary.list_view()->status_text());
@@ -590,6 +591,8 @@ TEST_F(AreaEditionTest, TheLastPanelShowsTheWholeDiscText)
     const int last = primary.panel_count() - 1;
     EXPECT_GE(primary.panel_width(last),
               QFontMetrics(primary.font()).horizontalAdvance(to_qstring(disc_text)));
+    EXPECT_LE(primary.panel_width(0),
+              std::max(primary.width() - 300, primary.width() / 2) - primary.panel_width(1));
     // A narrow window still keeps the panel's starting width.
     primary.resize(120, 400);
     EXPECT_GE(primary.panel_width(last), CHILD_second_panel_width);
