@@ -3,7 +3,6 @@
 #include "platform/qt_text.h"
 #include "playlists/play_list_file.h"
 
-#include <QFile>
 #include <QFileDialog>
 
 namespace velmora
@@ -16,12 +15,12 @@ std::optional<std::string> run(QFileDialog& dialog)
 {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    return path_from_qstring(dialog.selectedFiles().front());
 }
 
 void set_up(QFileDialog& dialog, const std::string& folder)
 {
-    dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    dialog.setDirectory(path_to_qstring(folder));
     dialog.setDefaultSuffix(QString::fromLatin1(PL_file_extension));
     dialog.setNameFilter(QStringLiteral("*.") + QString::fromLatin1(PL_file_extension));
 }
@@ -46,7 +45,7 @@ std::optional<std::string> TQtPlayListDialogs::save_file(const std::string& titl
     set_up(dialog, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(file_name)));
+    dialog.selectFile(path_to_qstring(file_name));
     return run(dialog);
 }
 
