@@ -29,14 +29,6 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-std::string ascii_upper_case(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // A path that exists is fine only as a plain file we can open; a missing one is created later.
 bool exists_but_unusable(const std::string& path)
 {
@@ -173,7 +165,7 @@ void GLB_set_settings_file(const std::string& path, bool on_cd_rom)
     settings_path = path;
     settings_on_cd_rom = on_cd_rom;
     if (exists_but_unusable(path))
-        GLB_message("There is a problem with the file " + ascii_upper_case(path), mb::icon_stop);
+        GLB_message("There is a problem with the file " + path, mb::icon_stop);
 }
 
 const std::string& GLB_settings_file()

@@ -26,8 +26,8 @@ struct TRect
 };
 
 // Fixes the settings file once at start-up; on_cd_rom makes writes to it do nothing.
-// Shows "There is a problem with the file <PATH>" when the path exists but is not a readable
-// plain file; a missing file is created silently at the first write.
+// Shows "There is a problem with the file " and the path as it is when the path exists but is not
+// a readable plain file; a missing file is created silently at the first write.
 void GLB_set_settings_file(const std::string& path, bool on_cd_rom);
 const std::string& GLB_settings_file();
 bool GLB_settings_file_on_cd_rom();
