@@ -6,6 +6,7 @@
 #include "core/edition.h"
 #include "core/file_search.h"
 #include "core/globals.h"
+#include "core/gui/list_fonts.h"
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "data/collection.h"
@@ -44,8 +45,6 @@ namespace
 {
 
 constexpr const char* text_file_key = "Text File";
-constexpr const char* text_size_key = "Text Size";
-constexpr int default_text_size = 15;
 
 // Who answers the program's boxes and dialogs: a person, or the automation switches.
 struct Dialogs
@@ -171,8 +170,8 @@ int run(int argc, char** argv, QApplication& app)
     SB_tell_if_no_sound_output();
     Ttop_forms top_forms;
     settle_base_directory(GLB_edition_file_folder());
-    const int text_size =
-        GLB_read_ini_integer(GLB_general_section, text_size_key, default_text_size);
+    // The list fonts, from the text size of the settings.
+    GLB_list_fonts();
     QApplication::setApplicationName(QString::fromLatin1(GLB_application_title));
 
     std::unique_ptr<InstanceLock> lock;
@@ -214,12 +213,15 @@ int run(int argc, char** argv, QApplication& app)
         app.exec();
     }
 
-    // Shut-down, in reverse order of start-up.
-    volume_control.reset();
-    GLB_write_ini_integer(GLB_general_section, text_size_key, text_size);
-    write_base_directory_settings();
-    GLB_set_base_directory_changed_handler(nullptr);
-    data->write_audio_cd_settings();
+    // Shut-down, in reverse order of start-up; its settings replace the file once.
+    {
+        const TIniWriteBatch shut_down_settings;
+        volume_control.reset();
+        write_text_size(GLB_list_fonts());
+        write_base_directory_settings();
+        GLB_set_base_directory_changed_handler(nullptr);
+        data->write_audio_cd_settings();
+    }
     GLB_set_textfile(nullptr);
     GLB_set_folder_dialog(nullptr);
     GLB_set_messages(nullptr);

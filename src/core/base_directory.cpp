@@ -68,6 +68,7 @@ void settle_base_directory(const std::string& collection_root)
 
 void write_base_directory_settings()
 {
+    const TIniWriteBatch settings;
     GLB_write_ini_bool(GLB_general_section, GLB_just_installed_key, false);
     GLB_write_ini_string(GLB_general_section, GLB_base_directory_key, base_directory);
 }

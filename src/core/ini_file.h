@@ -35,7 +35,8 @@ TFileReadResult GLB_read_file_bytes(const std::string& path, std::size_t max_siz
 
 // Replaces the file's contents through a temporary file in the same folder (written, flushed to
 // the disk, then renamed over the target), so the file is always either old or new. On failure
-// the old file is untouched, the temporary file removed, and false returned.
+// the old file is untouched, the temporary file removed, and false returned. Temporary files of
+// the same file left by writers that were killed before their rename are removed first.
 bool GLB_write_file_atomically(const std::string& path, std::string_view bytes);
 
 // ASCII case-insensitive equality of section and key names.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <map>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,14 +31,6 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-std::string ascii_upper_case(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // A path that exists is fine only as a plain file we can open; a missing one is created later.
 bool exists_but_unusable(const std::string& path)
 {
@@ -52,12 +46,38 @@ bool exists_but_unusable(const std::string& path)
     return false;
 }
 
+// A file's values changed under a batch and not yet written.
+struct TPendingFile
+{
+    int batches = 0;
+    std::optional<TIniText> text; // the file as read at the first change, with the changes
+};
+
+// By the file name as the batch and the writes give it.
+std::map<std::string, TPendingFile> pending_files;
+
+TPendingFile* pending_file(const std::string& file)
+{
+    const auto found = pending_files.find(file);
+    return found == pending_files.end() ? nullptr : &found->second;
+}
+
+// The file's bytes as the settings store sees them: with the changes of a running batch.
+TFileReadResult read_file_text(const std::string& file, std::string& bytes)
+{
+    const TPendingFile* pending = pending_file(file);
+    if (!pending || !pending->text)
+        return GLB_read_file_bytes(file, GLB_max_ini_file_size, bytes);
+    bytes = pending->text->text();
+    return bytes.size() <= GLB_max_ini_file_size ? TFileReadResult::ok : TFileReadResult::failed;
+}
+
 // The stored value, or nothing when the file, the section or the key is missing.
 std::optional<std::string> read_value(const std::string& file, const std::string& section,
                                       const std::string& key)
 {
     std::string bytes;
-    if (GLB_read_file_bytes(file, GLB_max_ini_file_size, bytes) != TFileReadResult::ok)
+    if (read_file_text(file, bytes) != TFileReadResult::ok)
         return std::nullopt;
     const std::optional<std::string_view> value = GLB_find_ini_value(bytes, section, key);
     if (!value)
@@ -76,16 +96,35 @@ std::string read_cut(const std::string& file, const std::string& section, const 
     return *value;
 }
 
-// Loads the file, applies one change and replaces the file. A file that is there but cannot be
-// read is left alone rather than replaced by one holding only the change.
-template <class Change> void change_file(const std::string& file, Change change)
+enum class TWhenMissing
 {
+    create,
+    leave
+};
+
+// Loads the file, applies one change and replaces the file, or keeps the changed text for the
+// end of the file's batch. A file that is there but cannot be read is left alone rather than
+// replaced by one holding only the change.
+template <class Change>
+void change_file(const std::string& file, TWhenMissing when_missing, Change change)
+{
+    TPendingFile* pending = pending_file(file);
+    if (pending && pending->text)
+    {
+        change(*pending->text);
+        return;
+    }
     std::string bytes;
-    if (GLB_read_file_bytes(file, GLB_max_ini_file_size, bytes) == TFileReadResult::failed)
+    const TFileReadResult read = GLB_read_file_bytes(file, GLB_max_ini_file_size, bytes);
+    if (read == TFileReadResult::failed ||
+        (read == TFileReadResult::missing && when_missing == TWhenMissing::leave))
         return;
     TIniText text(bytes);
     change(text);
-    GLB_write_file_atomically(file, text.text());
+    if (pending)
+        pending->text = std::move(text);
+    else
+        GLB_write_file_atomically(file, text.text());
 }
 
 // The number the value starts with (sign allowed), kept within the range of int; 0 when none.
@@ -173,7 +212,7 @@ void GLB_set_settings_file(const std::string& path, bool on_cd_rom)
     settings_path = path;
     settings_on_cd_rom = on_cd_rom;
     if (exists_but_unusable(path))
-        GLB_message("There is a problem with the file " + ascii_upper_case(path), mb::icon_stop);
+        GLB_message("There is a problem with the file " + path, mb::icon_stop);
 }
 
 const std::string& GLB_settings_file()
@@ -211,7 +250,8 @@ void GLB_write_ini_string(const std::string& section, const std::string& key,
 void GLB_write_ini_string(const std::string& file, const std::string& section,
                           const std::string& key, const std::string& text)
 {
-    change_file(file, [&](TIniText& ini) { ini.set_value(section, key, text); });
+    change_file(file, TWhenMissing::create,
+                [&](TIniText& ini) { ini.set_value(section, key, text); });
 }
 
 // ---- Integers -----------------------------------------------------------------------------
@@ -295,7 +335,7 @@ void GLB_write_ini_byte_set(const std::string& file, const std::string& section,
 std::vector<std::string> GLB_read_ini_section_names(const std::string& file)
 {
     std::string bytes;
-    if (GLB_read_file_bytes(file, GLB_max_ini_file_size, bytes) != TFileReadResult::ok)
+    if (read_file_text(file, bytes) != TFileReadResult::ok)
         return {};
     return TIniText(bytes).section_names();
 }
@@ -303,19 +343,42 @@ std::vector<std::string> GLB_read_ini_section_names(const std::string& file)
 std::vector<std::string> GLB_read_ini_keys(const std::string& file, const std::string& section)
 {
     std::string bytes;
-    if (GLB_read_file_bytes(file, GLB_max_ini_file_size, bytes) != TFileReadResult::ok)
+    if (read_file_text(file, bytes) != TFileReadResult::ok)
         return {};
     return TIniText(bytes).keys(section);
 }
 
 void GLB_erase_ini_section(const std::string& file, const std::string& section)
 {
-    std::string bytes;
-    if (GLB_read_file_bytes(file, GLB_max_ini_file_size, bytes) != TFileReadResult::ok)
+    change_file(file, TWhenMissing::leave, [&](TIniText& ini) { ini.erase_section(section); });
+}
+
+// ---- Batches of writes --------------------------------------------------------------------
+
+TIniWriteBatch::TIniWriteBatch() : TIniWriteBatch(settings_path) {}
+
+TIniWriteBatch::TIniWriteBatch(std::string file) : file_(std::move(file))
+{
+    ++pending_files[file_].batches;
+}
+
+TIniWriteBatch::~TIniWriteBatch()
+{
+    const auto found = pending_files.find(file_);
+    if (--found->second.batches > 0)
         return;
-    TIniText text(bytes);
-    text.erase_section(section);
-    GLB_write_file_atomically(file, text.text());
+    const std::optional<TIniText> text = std::move(found->second.text);
+    pending_files.erase(found);
+    if (!text)
+        return;
+    try
+    {
+        GLB_write_file_atomically(file_, text->text());
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Like any failed write of a setting, not reported.
+    }
 }
 
 // ---- Values read by other means ------------------------------------------------------------

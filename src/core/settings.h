@@ -2,8 +2,8 @@
 // The settings store: typed reads and writes of INI files by section, key and default.
 // The three-argument forms use the program's settings file; the four-argument forms take the
 // file first (play lists use them). Section and key names compare case-insensitively. Reads go
-// to the file every time; writes replace the file atomically (temporary file, then rename).
-// Texts are 8-bit bytes as stored.
+// to the file every time; writes replace the file atomically (temporary file, then rename), at
+// once, or at the end of a TIniWriteBatch of that file. Texts are 8-bit bytes as stored.
 
 #include <array>
 #include <bitset>
@@ -28,8 +28,8 @@ struct TRect
 };
 
 // Fixes the settings file once at start-up; on_cd_rom makes writes to it do nothing.
-// Shows "There is a problem with the file <PATH>" when the path exists but is not a readable
-// plain file; a missing file is created silently at the first write.
+// Shows "There is a problem with the file " and the path as it is when the path exists but is not
+// a readable plain file; a missing file is created silently at the first write.
 void GLB_set_settings_file(const std::string& path, bool on_cd_rom);
 const std::string& GLB_settings_file();
 bool GLB_settings_file_on_cd_rom();
@@ -83,6 +83,25 @@ std::string GLB_ini_string_value(const std::optional<std::string_view>& value,
                                  const std::string& default_text);
 int GLB_ini_integer_value(const std::optional<std::string_view>& value, int default_value);
 bool GLB_ini_bool_value(const std::optional<std::string_view>& value, bool default_value);
+
+// While a batch of a file lives, writes to that file change a copy in memory, which reads of the
+// file see at once; when the outermost batch of the file ends (also through an exception), the
+// copy replaces the file in one write. Shut-down and closing windows write many values this way
+// instead of rewriting the file once per value. Batches of one file nest. The settings store is
+// used from the user-interface thread only.
+class TIniWriteBatch
+{
+  public:
+    // A batch of the settings file.
+    TIniWriteBatch();
+    explicit TIniWriteBatch(std::string file);
+    ~TIniWriteBatch();
+    TIniWriteBatch(const TIniWriteBatch&) = delete;
+    TIniWriteBatch& operator=(const TIniWriteBatch&) = delete;
+
+  private:
+    std::string file_;
+};
 
 std::string GLB_rect_to_string(int left, int top, int right, int bottom);
 // Four integers; error is set when any item is not a whole number (it then reads as 1).

@@ -251,6 +251,7 @@ int Tdata::cds_not_on_disc() const
 
 void Tdata::write_audio_cd_settings() const
 {
+    const TIniWriteBatch settings;
     TByteSet copied;
     for (const auto& cd : audio_cds_)
         if (cd->copied_to_hard_disk && cd->disc_index >= 1 && cd->disc_index <= 255)

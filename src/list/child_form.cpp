@@ -415,6 +415,15 @@ void TChildForm::open_saved_windows()
     }
 }
 
+void TChildForm::write_closing_settings()
+{
+    // Every window's section and the play list's visibility replace the file once.
+    const TIniWriteBatch closing_settings;
+    context_.top_forms.write_data_to_ini_file();
+    if (context_.play_list.main_window_closed)
+        context_.play_list.main_window_closed();
+}
+
 void TChildForm::closeEvent(QCloseEvent* event)
 {
     if (closed_)
@@ -434,9 +443,7 @@ void TChildForm::closeEvent(QCloseEvent* event)
     switch (kind_)
     {
     case TChildFormKind::primary:
-        context_.top_forms.write_data_to_ini_file();
-        if (context_.play_list.main_window_closed)
-            context_.play_list.main_window_closed();
+        write_closing_settings();
         // Closing the primary window ends the program (once the message loop runs).
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                   Qt::QueuedConnection);

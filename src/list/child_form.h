@@ -238,6 +238,7 @@ class TChildForm : public QMainWindow
     void give_list_view_its_size();
     void place_by_default();
     void remember_normal_rectangle();
+    void write_closing_settings();
     void set_panel_widths();
     void open_saved_windows();
     void open_readme();

@@ -2,7 +2,6 @@
 
 #include "core/edition.h"
 #include "core/globals.h"
-#include "core/ini_file.h"
 #include "core/settings.h"
 #include "list/child_form.h"
 #include "list/show_strings_data.h"
@@ -23,41 +22,6 @@ std::string replace_all(std::string text, const std::string& from, const std::st
         text.replace(at, from.size(), to);
     return text;
 }
-
-// Values gathered for the settings file and written in one replacement of the file, instead of
-// one replacement per value. Follows the rules of the settings store: nothing is written while
-// the file is on a CD-ROM, and a file that is there but cannot be read is left alone.
-class TSettingsChanges
-{
-  public:
-    void set(const std::string& section, const std::string& key, const std::string& value)
-    {
-        changes_.push_back({section, key, value});
-    }
-
-    void write() const
-    {
-        if (GLB_settings_file_on_cd_rom())
-            return;
-        const std::string& file = GLB_settings_file();
-        std::string bytes;
-        if (GLB_read_file_bytes(file, GLB_max_ini_file_size, bytes) == TFileReadResult::failed)
-            return;
-        TIniText text(bytes);
-        for (const TChange& change : changes_)
-            text.set_value(change.section, change.key, change.value);
-        GLB_write_file_atomically(file, text.text());
-    }
-
-  private:
-    struct TChange
-    {
-        std::string section;
-        std::string key;
-        std::string value;
-    };
-    std::vector<TChange> changes_;
-};
 
 } // namespace
 
@@ -117,15 +81,15 @@ void Ttop_forms::rewrite_captions() const
 
 void Ttop_forms::write_data_to_ini_file() const
 {
-    TSettingsChanges changes;
-    changes.set(GLB_general_section, TOPF_windows_key, std::to_string(count()));
+    const TIniWriteBatch settings;
+    GLB_write_ini_integer(GLB_general_section, TOPF_windows_key, count());
     for (int k = 0; k < count(); ++k)
+    {
+        const std::string section = SHST_window_section(k + 1);
         for (const TWindowSettingValue& value : form_at(k)->window_setting_values())
-            changes.set(SHST_window_section(k + 1), value.key, value.value);
-    changes.write();
-    // The list settings are written by their owners, one value at a time.
-    for (int k = 0; k < count(); ++k)
-        form_at(k)->write_list_settings(SHST_window_section(k + 1));
+            GLB_write_ini_string(section, value.key, value.value);
+        form_at(k)->write_list_settings(section);
+    }
 }
 
 } // namespace velmora

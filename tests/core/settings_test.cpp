@@ -306,10 +306,7 @@ TEST_F(SettingsTest, OnlyAnUnusableExistingSettingsPathIsReported)
     fs::create_directory(folder);
     GLB_set_settings_file(folder, false);
     ASSERT_EQ(messages_.shown().size(), 1u);
-    std::string upper_folder = folder;
-    for (char& c : upper_folder)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(messages_.shown()[0].text, "There is a problem with the file " + upper_folder);
+    EXPECT_EQ(messages_.shown()[0].text, "There is a problem with the file " + folder);
     EXPECT_EQ(messages_.shown()[0].flags, mb::icon_stop);
 
     const std::string pipe = dir_.file("pipe.ini");

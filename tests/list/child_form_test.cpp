@@ -13,6 +13,7 @@
 #include "list/top_forms.h"
 #include "maps/area.h"
 #include "platform/qt_text.h"
+#include "support/file_replacements.h"
 
 #include <QAction>
 #include <QApplication>
@@ -266,6 +267,28 @@ TEST_F(MainWindowTest, ClosingThePrimaryWindowWritesEveryWindowAndTheCount)
     ASSERT_EQ(top_forms_.count(), 2);
     EXPECT_EQ(window(1).normal_rectangle(), QRect(30, 40, 500, 300));
     EXPECT_TRUE(family_unfolded(window(1).list_view()->engine(), 3));
+}
+
+TEST_F(MainWindowTest, ClosingThePrimaryWindowReplacesTheSettingsFileOnce)
+{
+    TChildForm& primary = open_primary();
+    primary.new_window();
+    primary.new_window();
+    ASSERT_EQ(top_forms_.count(), 3);
+    test::FileReplacements replacements(GLB_settings_file());
+    ASSERT_TRUE(replacements.watching());
+
+    primary.close();
+
+    EXPECT_EQ(replacements.count(), 1);
+    EXPECT_EQ(GLB_read_ini_integer(GLB_general_section, TOPF_windows_key, 0), 3);
+    for (int n = 1; n <= 3; ++n)
+    {
+        EXPECT_NE(GLB_read_ini_string(SHST_window_section(n), CHILD_coord_key, ""), "") << n;
+        EXPECT_EQ(GLB_read_ini_integer(SHST_window_section(n), SHST_systematic_order_key, 0),
+                  primary.list_view()->engine().settings().systematic_order)
+            << n;
+    }
 }
 
 TEST_F(MainWindowTest, AShowWindowIsNoOpenWindowAndWritesNothing)

@@ -65,6 +65,13 @@ QFont GLB_font_with_cell_height(const QString& family, int height, bool bold, bo
     return font;
 }
 
+int GLB_usable_text_size(int text_size)
+{
+    if (text_size < GLB_smallest_text_size || text_size > GLB_largest_text_size)
+        return GLB_default_text_size;
+    return text_size;
+}
+
 TListFonts::TListFonts(int text_size)
 {
     build(text_size);
@@ -79,7 +86,7 @@ int TListFonts::index(TFontStyle style, int step, TFontColour colour)
 
 void TListFonts::build(int text_size)
 {
-    text_size_ = std::clamp(text_size, GLB_smallest_text_size, GLB_largest_text_size);
+    text_size_ = GLB_usable_text_size(text_size);
     const QString family = QString::fromLatin1(GLB_list_font_family);
     for (int step = GLB_smallest_font_step; step <= GLB_largest_font_step; ++step)
     {
@@ -114,11 +121,8 @@ const TListFont& TListFonts::font(TFontStyle style, int step, TFontColour colour
 
 int read_text_size()
 {
-    const int size =
-        GLB_read_ini_integer(GLB_general_section, GLB_text_size_key, GLB_default_text_size);
-    if (size < GLB_smallest_text_size || size > GLB_largest_text_size)
-        return GLB_default_text_size;
-    return size;
+    return GLB_usable_text_size(
+        GLB_read_ini_integer(GLB_general_section, GLB_text_size_key, GLB_default_text_size));
 }
 
 void write_text_size(const TListFonts& fonts)

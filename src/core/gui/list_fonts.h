@@ -13,9 +13,12 @@ namespace velmora
 
 inline constexpr const char* GLB_text_size_key = "Text Size";
 inline constexpr int GLB_default_text_size = 15;
-// Text sizes outside this range (a damaged settings file) read as the default.
+// Text sizes outside this range (a damaged settings file) are taken as the default.
 inline constexpr int GLB_smallest_text_size = 6;
 inline constexpr int GLB_largest_text_size = 96;
+
+// The text size the fonts use for the one asked for.
+int GLB_usable_text_size(int text_size);
 inline constexpr const char* GLB_list_font_family = "Arial";
 
 enum class TFontStyle
@@ -52,8 +55,8 @@ class TListFonts
   public:
     explicit TListFonts(int text_size = GLB_default_text_size);
 
-    // Rebuilds every font in place and the derived values. References to the fonts stay valid,
-    // so lines may keep pointers to them across rebuilds.
+    // Rebuilds every font in place and the derived values, for the usable text size. References
+    // to the fonts stay valid, so lines may keep pointers to them across rebuilds.
     void build(int text_size);
 
     // step -2..+2 (moved into that range).
@@ -69,6 +72,7 @@ class TListFonts
         return font(TFontStyle::italic, 0, TFontColour::standard);
     }
 
+    // The base font's height, which the fonts were built for.
     int text_size() const { return text_size_; }
     // Text-metric height of the base font.
     int text_height() const { return text_height_; }
@@ -93,9 +97,10 @@ class TListFonts
 // as that allows.
 QFont GLB_font_with_cell_height(const QString& family, int height, bool bold, bool italic);
 
-// GENERAL/Text Size, default 15.
+// GENERAL/Text Size, default 15, as the fonts use it.
 int read_text_size();
-// The base font's height to GENERAL/Text Size (at shut-down).
+// The base font's height to GENERAL/Text Size (at shut-down), so that a damaged value is
+// replaced by the size in use.
 void write_text_size(const TListFonts& fonts);
 
 // The program's one font table, made at first use with the text size of the settings.

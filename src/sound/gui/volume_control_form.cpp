@@ -234,6 +234,7 @@ void TVolume_control_form::keyPressEvent(QKeyEvent* event)
 
 void TVolume_control_form::write_settings() const
 {
+    const TIniWriteBatch settings;
     GLB_write_ini_bool(GLB_general_section, VOL_show_key, shown_at_close_.value_or(isVisible()));
     GLB_write_ini_string(GLB_general_section, VOL_coordinates_key,
                          std::to_string(x()) + "," + std::to_string(y()));

@@ -164,5 +164,41 @@ TEST_F(TextSizeSetting, WritesTheBaseHeight)
     EXPECT_EQ(GLB_read_ini_integer(GLB_general_section, GLB_text_size_key, 0), 21);
 }
 
+// A damaged size in the settings is replaced at shut-down by the size the fonts were made for.
+TEST_F(TextSizeSetting, TheSizeWrittenBackIsTheOneTheFontsUse)
+{
+    for (const auto& [stored, used] : {std::pair{"500", 15},
+                                       {"abc", 15},
+                                       {"5", 15},
+                                       {"97", 15},
+                                       {"-15", 15},
+                                       {"20", 20},
+                                       {"96", 96}})
+    {
+        SCOPED_TRACE(stored);
+        GLB_write_ini_string(GLB_general_section, GLB_text_size_key, stored);
+        const TListFonts fonts(read_text_size());
+        EXPECT_EQ(fonts.text_size(), used);
+        EXPECT_EQ(fonts.list_font().height, used);
+        write_text_size(fonts);
+        EXPECT_EQ(GLB_read_ini_string(GLB_general_section, GLB_text_size_key, ""),
+                  std::to_string(used));
+    }
+}
+
+TEST(UsableTextSize, FontsOfAnUnusableSizeAreMadeForTheDefault)
+{
+    for (const int asked : {0, 5, 97, 500, -15})
+    {
+        SCOPED_TRACE(asked);
+        EXPECT_EQ(GLB_usable_text_size(asked), GLB_default_text_size);
+        const TListFonts fonts(asked);
+        EXPECT_EQ(fonts.text_size(), GLB_default_text_size);
+        EXPECT_EQ(fonts.list_font().height, GLB_default_text_size);
+    }
+    for (const int asked : {GLB_smallest_text_size, 15, GLB_largest_text_size})
+        EXPECT_EQ(GLB_usable_text_size(asked), asked);
+}
+
 } // namespace
 } // namespace velmora

@@ -10,6 +10,7 @@
 #include "platform/audio_output.h"
 #include "platform/output_volume.h"
 #include "sound/gui/volume_control_form.h"
+#include "support/file_replacements.h"
 #include "support/test_support.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace velmora
 {
@@ -124,6 +126,18 @@ TEST_F(VolumeControlTest, ItShowsReadsTheVolumeAndWritesItsSettingsWhenItGoes)
     EXPECT_EQ(general(VOL_coordinates_key), "30,40");
     EXPECT_EQ(general(VOL_output_volume_key), "75");
     EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(VolumeControlTest, ItsSettingsReplaceTheFileOnceWhenItGoes)
+{
+    std::optional<TVolume_control_form> form(std::in_place);
+    form->move(50, 60);
+    test::FileReplacements replacements(GLB_settings_file());
+    form.reset();
+    EXPECT_EQ(replacements.count(), 1);
+    EXPECT_EQ(general(VOL_show_key), "Yes");
+    EXPECT_EQ(general(VOL_coordinates_key), "50,60");
+    EXPECT_EQ(general(VOL_output_volume_key), "100");
 }
 
 TEST_F(VolumeControlTest, TheSliderSetsTheProgramsVolumeAndTheSavedVolumeComesBackAtStart)
