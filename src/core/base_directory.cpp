@@ -54,7 +54,7 @@ std::string just_installed_root(const std::string& folder)
 
 void settle_base_directory(const std::string& collection_root)
 {
-    std::string folder = GLB_read_ini_string(GLB_general_section, GLB_base_directory_key, "");
+    std::string folder = GLB_read_ini_path(GLB_general_section, GLB_base_directory_key, "");
     if (GLB_read_ini_bool(GLB_general_section, GLB_just_installed_key, false))
     {
         folder = just_installed_root(folder);

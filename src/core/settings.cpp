@@ -2,6 +2,7 @@
 
 #include "core/ini_file.h"
 #include "platform/messages.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +25,9 @@ bool settings_on_cd_rom = false;
 
 // Longest texts a read returns: strings in general, and the text a number set is read from.
 constexpr std::size_t max_string_length = 200;
+// Folders on Linux may have longer paths than other texts of the settings; cut, they name
+// another folder.
+constexpr std::size_t max_path_length = 4096;
 constexpr std::size_t max_byte_set_text_length = 1000;
 
 bool is_digit(char c)
@@ -212,7 +216,7 @@ void GLB_set_settings_file(const std::string& path, bool on_cd_rom)
     settings_path = path;
     settings_on_cd_rom = on_cd_rom;
     if (exists_but_unusable(path))
-        GLB_message("There is a problem with the file " + path, mb::icon_stop);
+        GLB_message("There is a problem with the file " + path_as_text(path), mb::icon_stop);
 }
 
 const std::string& GLB_settings_file()
@@ -238,6 +242,12 @@ std::string GLB_read_ini_string(const std::string& file, const std::string& sect
 {
     const std::optional<std::string> value = read_value(file, section, key);
     return GLB_ini_string_value(value, default_text);
+}
+
+std::string GLB_read_ini_path(const std::string& section, const std::string& key,
+                              const std::string& default_text)
+{
+    return read_cut(settings_path, section, key, default_text, max_path_length);
 }
 
 void GLB_write_ini_string(const std::string& section, const std::string& key,

@@ -39,6 +39,9 @@ std::string GLB_read_ini_string(const std::string& section, const std::string& k
                                 const std::string& default_text);
 std::string GLB_read_ini_string(const std::string& file, const std::string& section,
                                 const std::string& key, const std::string& default_text);
+// A file-system path of the settings file: up to 4096 bytes, as the file system allows.
+std::string GLB_read_ini_path(const std::string& section, const std::string& key,
+                              const std::string& default_text);
 void GLB_write_ini_string(const std::string& section, const std::string& key,
                           const std::string& text);
 void GLB_write_ini_string(const std::string& file, const std::string& section,

@@ -46,7 +46,7 @@ class BaseDirectory : public testing::Test
         GLB_set_textfile(nullptr);
         GLB_set_base_directory_changed_handler(nullptr);
     }
-    std::string setting() const { return GLB_read_ini_string("GENERAL", "Base Directory", "?"); }
+    std::string setting() const { return GLB_read_ini_path("GENERAL", "Base Directory", "?"); }
 
     test::TempDir dir_;
     test::ScriptedMessages messages_;
@@ -102,6 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
         SettleCase{"unix_folder_keeps_its_mount_root", "/proc/self", true, "/media/disc/", "/proc/",
                    "/proc/"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(BaseDirectory, AFolderLongerThanOtherSettingsIsKeptWhole)
+{
+    const std::string folder =
+        "/media/" + std::string(300, 'x') + "/" + std::string(200, 'y') + "/";
+    GLB_write_ini_string("GENERAL", "Base Directory", folder);
+    settle_base_directory("/elsewhere/");
+    EXPECT_EQ(GLB_base_directory(), folder);
+    write_base_directory_settings();
+    EXPECT_EQ(setting(), folder);
+}
 
 TEST_F(BaseDirectory, CancelLeavesEverythingAsItWas)
 {

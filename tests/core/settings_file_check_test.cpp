@@ -1,4 +1,5 @@
 #include "core/settings.h"
+#include "platform/text_encoding.h"
 #include "support/test_support.h"
 
 #include <filesystem>
@@ -45,9 +46,11 @@ TEST(SettingsFileCheck, AnUnusableFileIsNamedByItsOwnPath)
         GLB_set_settings_file(path, false);
         ASSERT_EQ(messages.shown().size(), 1u);
         const std::string prefix = "There is a problem with the file ";
-        EXPECT_EQ(messages.shown()[0].text, prefix + path);
+        // The message is text of the program (Windows-1252); the path comes back to its bytes.
+        EXPECT_EQ(messages.shown()[0].text, prefix + path_as_text(path));
         EXPECT_EQ(messages.shown()[0].flags, mb::icon_stop);
-        EXPECT_TRUE(fs::exists(fs::symlink_status(messages.shown()[0].text.substr(prefix.size()))));
+        EXPECT_TRUE(fs::exists(
+            fs::symlink_status(cp1252_to_utf8(messages.shown()[0].text.substr(prefix.size())))));
     }
     GLB_set_settings_file(old_path, old_on_cd_rom);
 }
