@@ -64,11 +64,6 @@ QString text(int index)
     return to_qstring(PL_text(index));
 }
 
-QString path_to_qstring(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 std::string folder_of(const std::string& path)
 {
     return std::filesystem::path(path).parent_path().string();
@@ -503,8 +498,9 @@ bool TPlayListForm::save()
 bool TPlayListForm::save_as()
 {
     std::string folder = dialog_folder_;
-    std::string name =
-        untitled_ ? std::string() : QFileInfo(path_to_qstring(file_path_)).fileName().toStdString();
+    std::string name = untitled_
+                           ? std::string()
+                           : path_from_qstring(QFileInfo(path_to_qstring(file_path_)).fileName());
     if (file_path_.empty())
     {
         folder = PL_default_folder();
