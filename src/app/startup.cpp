@@ -23,6 +23,8 @@
 #include "platform/qt_messages.h"
 #include "platform/qt_text.h"
 #include "playlists/play_list_form.h"
+#include "playlists/show_clock.h"
+#include "playlists/sound_show.h"
 #include "sound/gui/sound_bar.h"
 #include "sound/gui/sound_bars.h"
 #include "sound/gui/volume_control_form.h"
@@ -35,6 +37,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -195,6 +198,13 @@ int run(int argc, char** argv, QApplication& app)
         return disc_in_drive;
     };
     TPlayListFormContext play_list_context{*data, top_forms};
+    TSteadyShowClock show_clock;
+    TShowRandom show_random{std::random_device{}()};
+    TSoundShowContext show_context{window_context, show_clock, show_random, nullptr};
+    window_context.start_sound_show = [&show_context](TChildForm& owner)
+    { return SHOW_open_sound_show(show_context, owner, BSO_read(CHILD_show_section)); };
+    play_list_context.start_show = [&show_context](TPlayListForm& list, int)
+    { return static_cast<QWidget*>(SHOW_open_play_list_show(show_context, list)); };
     const auto main_window = std::make_unique<TChildForm>(window_context);
     const auto find_dialog = std::make_unique<TFindInShowStringsDialog>();
     window_context.find_dialog = find_dialog.get();

@@ -9,12 +9,14 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "data/collection.h"
+#include "data/display_names.h"
 #include "list/find_dialog.h"
 #include "list/recording_texts.h"
 #include "list/show_form.h"
 #include "list/show_strings_data.h"
 #include "list/top_forms.h"
 #include "maps/area.h"
+#include "maps/gui/recordings_and_or_pictures_list.h"
 #include "platform/messages.h"
 #include "platform/qt_text.h"
 
@@ -80,8 +82,12 @@ TChildForm::TChildForm(TChildFormContext& context, QWidget* parent)
 TChildForm::~TChildForm()
 {
     // The list view and the timers go after this part of the window: keep them from calling in.
+    Timer_play_sounds->stop();
     if (list_view_)
         list_view_->disconnect(this);
+    // The show drives the list view: it goes first.
+    show_.reset();
+    recordings_list_.reset();
     context_.top_forms.delete_form(this);
 }
 
@@ -139,6 +145,8 @@ void TChildForm::create_menus()
 
     connect(new_window_menu_item, &QAction::triggered, this, &TChildForm::new_window);
     connect(fold_all_menu_item, &QAction::triggered, this, &TChildForm::fold_all);
+    connect(show_menu_item, &QAction::triggered, this, &TChildForm::show_sounds);
+    connect(what_was_that_menu_item, &QAction::triggered, this, &TChildForm::what_was_that);
     connect(exit_menu_item, &QAction::triggered, this, &QWidget::close);
     connect(find_menu_item, &QAction::triggered, this, &TChildForm::find);
     connect(find_again_menu_item, &QAction::triggered, this, [this] { find_again(false); });
@@ -153,13 +161,13 @@ void TChildForm::create_menus()
     disable_later_features();
 }
 
-// Playing, play lists, shows, maps, the options, copying, MP3 files, the web and the About
+// Play lists, shows, maps, the options, copying, MP3 files, the web and the About
 // window join the menu as they are built.
 void TChildForm::disable_later_features()
 {
-    for (QAction* item : {show_menu_item, what_was_that_menu_item, play_lists_menu_item,
-                          make_all_mp3s_menu_item, site_descriptions_menu_item, options_menu_item,
-                          copy_to_HD_menu_item, recent_info_on_the_web_menu_item, about_menu_item})
+    for (QAction* item : {show_menu_item, play_lists_menu_item, make_all_mp3s_menu_item,
+                          site_descriptions_menu_item, options_menu_item, copy_to_HD_menu_item,
+                          recent_info_on_the_web_menu_item, about_menu_item})
         item->setEnabled(false);
 }
 
@@ -207,6 +215,10 @@ void TChildForm::create_timers()
     Timer_check_CD_ROM->setInterval(CHILD_disc_check_interval);
     connect(Timer_check_CD_ROM, &QTimer::timeout, this, &TChildForm::Timer_check_CD_ROMTimer);
     Timer_check_CD_ROM->start();
+
+    Timer_play_sounds = new QTimer(this);
+    Timer_play_sounds->setObjectName(QStringLiteral("Timer_play_sounds"));
+    connect(Timer_play_sounds, &QTimer::timeout, this, &TChildForm::Timer_play_soundsTimer);
 }
 
 void TChildForm::read_show_settings()
@@ -226,6 +238,7 @@ void TChildForm::initialize(const TChildFormSetup& setup)
     kind_ = setup.kind;
     show_settings_.sound_quality_choice = setup.sound_quality_choice;
     play_lists_menu_item->setEnabled(bool(context_.play_list.show));
+    show_menu_item->setEnabled(bool(context_.start_sound_show));
     if (is_secondary())
         setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!is_show_window())
@@ -242,6 +255,7 @@ void TChildForm::initialize(const TChildFormSetup& setup)
         list_view_->setEnabled(false);
     }
     fill_list(setup);
+    create_recordings_list();
     view_menu->menuAction()->setVisible(!context_.data.localities_with_site_description().empty());
     context_.data.warn_if_order_incomplete(list_view_->engine().settings().systematic_order);
     update_copy_to_HD_menu_item();
@@ -249,6 +263,19 @@ void TChildForm::initialize(const TChildFormSetup& setup)
     remember_normal_rectangle();
     if (maximize_)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TChildForm::create_recordings_list()
+{
+    recordings_list_ = std::make_unique<TRecordingsAndOrPicturesList>(
+        this, list_view_->engine().settings().names(),
+        [](const Tspecies& species, const TNameSettings& names)
+        { return species_display_name(species, names); });
+}
+
+void TChildForm::set_show_runner(std::unique_ptr<TChildFormShow> show)
+{
+    show_ = std::move(show);
 }
 
 void TChildForm::fill_list(const TChildFormSetup& setup)
@@ -390,6 +417,8 @@ void TChildForm::showEvent(QShowEvent* event)
     if (!is_show_window())
         list_view_->setFocus();
     statusBar()->update();
+    if (is_show_window() && show_)
+        show_->start(*this, *Timer_play_sounds);
     if (kind_ != TChildFormKind::primary)
         return;
     open_saved_windows();
@@ -453,6 +482,9 @@ void TChildForm::closeEvent(QCloseEvent* event)
         context_.top_forms.rewrite_captions();
         break;
     case TChildFormKind::show_window:
+        Timer_play_sounds->stop();
+        if (show_)
+            show_->window_closed();
         break;
     }
 }
@@ -508,6 +540,24 @@ void TChildForm::new_window()
 void TChildForm::fold_all()
 {
     list_view_->fold_all();
+}
+
+void TChildForm::show_sounds()
+{
+    if (show_window_)
+    {
+        show_window_->raise();
+        show_window_->activateWindow();
+        return;
+    }
+    if (context_.start_sound_show)
+        show_window_ = context_.start_sound_show(*this);
+}
+
+void TChildForm::what_was_that()
+{
+    if (recordings_list_)
+        recordings_list_->show();
 }
 
 void TChildForm::find()
@@ -567,6 +617,7 @@ void TChildForm::open_readme()
 void TChildForm::prepare_rebuild()
 {
     saved_settings_ = list_view_->engine().settings().clone();
+    recordings_list_.reset();
     delete list_view_;
     list_view_ = nullptr;
 }
@@ -576,6 +627,7 @@ void TChildForm::finish_rebuild()
     list_view_ = create_list_view();
     give_list_view_its_size();
     list_view_->fill_from_settings(*saved_settings_, TViewState{});
+    create_recordings_list();
     list_view_->show();
     list_view_->setFocus();
 }
@@ -608,6 +660,12 @@ void TChildForm::Timer_intro_formTimer()
     Timer_intro_form->stop();
     if (context_.show_introduction)
         context_.show_introduction(*this);
+}
+
+void TChildForm::Timer_play_soundsTimer()
+{
+    if (show_)
+        show_->tick(*this, *Timer_play_sounds);
 }
 
 void TChildForm::Timer_check_CD_ROMTimer()

@@ -8,6 +8,7 @@
 #include "list/show_form_actions.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@ namespace velmora
 class SHST_TShowStringsData;
 class Tdata;
 class TFindInShowStringsDialog;
+class TRecordingsAndOrPicturesList;
 class TShowForm;
 class TShowStrings;
 class Ttop_forms;
@@ -56,6 +58,18 @@ inline constexpr int CHILD_disc_check_interval = 2000;
 inline constexpr int CHILD_introduction_delay = 100;
 
 class TChildForm;
+
+// The show a show window carries, driven by the window's timer. The window owns it.
+class TChildFormShow
+{
+  public:
+    virtual ~TChildFormShow() = default;
+    // The window shows for the first time.
+    virtual void start(TChildForm& window, QTimer& timer) = 0;
+    virtual void tick(TChildForm& window, QTimer& timer) = 0;
+    // The user or the show closed the window.
+    virtual void window_closed() = 0;
+};
 
 // What the main windows ask of the play list window.
 struct TPlayListWindowHooks
@@ -93,6 +107,9 @@ struct TChildFormContext
     std::function<void(TShowForm& view)> attach_sound_bars;
     // The play list window, made after the find dialog; none: no play lists.
     TPlayListWindowHooks play_list;
+    // "Show!" with sounds only: opens a show window owned by the given window and returns it;
+    // none: the command stays disabled.
+    std::function<TChildForm*(TChildForm& owner)> start_sound_show;
 };
 
 enum class TChildFormKind
@@ -150,6 +167,13 @@ class TChildForm : public QMainWindow
     // The window's screen rectangle while it is neither minimized nor maximized.
     QRect normal_rectangle() const { return normal_rectangle_; }
     const TShowSettings& show_settings() const { return show_settings_; }
+    // What the shows started from this window played and showed.
+    TRecordingsAndOrPicturesList* recordings_list() const { return recordings_list_.get(); }
+    // A show window's show; set before the window shows.
+    void set_show_runner(std::unique_ptr<TChildFormShow> show);
+    TChildFormShow* show_runner() const { return show_.get(); }
+    // The show window opened from this window, or none.
+    TChildForm* show_window() const { return show_window_; }
 
     // --- Status bar.
     int panel_count() const { return static_cast<int>(panels_.size()); }
@@ -164,6 +188,10 @@ class TChildForm : public QMainWindow
     // --- Commands.
     void new_window();
     void fold_all();
+    // "Show!": brings this window's show window to the front, or starts a show of sounds.
+    void show_sounds();
+    // "What was that?": the window of the recordings list.
+    void what_was_that();
     void find();
     // Runs the last search again; shows the message when nothing is found.
     void find_again(bool from_top);
@@ -189,6 +217,7 @@ class TChildForm : public QMainWindow
     // --- Timers.
     void Timer_intro_formTimer();
     void Timer_check_CD_ROMTimer();
+    void Timer_play_soundsTimer();
 
     // The menu items, by their names.
     QMenu* file_menu = nullptr;
@@ -215,6 +244,7 @@ class TChildForm : public QMainWindow
 
     QTimer* Timer_intro_form = nullptr;
     QTimer* Timer_check_CD_ROM = nullptr;
+    QTimer* Timer_play_sounds = nullptr;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -242,6 +272,7 @@ class TChildForm : public QMainWindow
     void set_panel_widths();
     void open_saved_windows();
     void open_readme();
+    void create_recordings_list();
 
     TChildFormContext& context_;
     TChildFormKind kind_ = TChildFormKind::primary;
@@ -255,6 +286,9 @@ class TChildForm : public QMainWindow
     TShowSettings show_settings_;
     std::string search_text_;
     bool search_from_top_ = true;
+    std::unique_ptr<TRecordingsAndOrPicturesList> recordings_list_;
+    std::unique_ptr<TChildFormShow> show_;
+    QPointer<TChildForm> show_window_;
 };
 
 } // namespace velmora

@@ -69,6 +69,7 @@ TPlaySoundOptionsFrame::TPlaySoundOptionsFrame(QWidget* parent) : QWidget(parent
 QLineEdit* TPlaySoundOptionsFrame::make_edit()
 {
     auto* edit = new QLineEdit(this);
+    edit->setMaxLength(2);
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,2}")), edit));
     const QFontMetrics metrics(font());

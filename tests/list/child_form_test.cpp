@@ -450,7 +450,7 @@ TEST_F(MainWindowTest, MenuItemsTakeTheirCaptionsAndLaterFeaturesAreDisabled)
         {&TChildForm::new_window_menu_item, 2, "", true},
         {&TChildForm::fold_all_menu_item, 3, "", true},
         {&TChildForm::show_menu_item, 4, "", false},
-        {&TChildForm::what_was_that_menu_item, 5, "...", false},
+        {&TChildForm::what_was_that_menu_item, 5, "...", true},
         {&TChildForm::play_lists_menu_item, 6, "...", false},
         {&TChildForm::make_all_mp3s_menu_item, 7, "", false},
         {&TChildForm::exit_menu_item, 8, "", true},

@@ -36,7 +36,10 @@ TDemoCollection generate_demo_collection(const TDemoOptions& options, const std:
     write_demo_edition_file(collection, folder);
     write_demo_tables(collection, folder);
     if (options.sounds)
+    {
         write_demo_sounds(collection, folder);
+        write_demo_voices(collection, folder);
+    }
     // Each kind of media file is one more step here, written from the same description by its
     // own function (sounds, audio-CD tracks, pictures, maps, site descriptions, voices).
     return collection;

@@ -238,6 +238,10 @@ std::string demo_cd_image_file(const TDemoAudioCD& cd);
 // "Audio CDs/<folder name>/" ("Track 01.wav" ...) and the image of every other CD. Throws
 // std::runtime_error when a file cannot be written.
 void write_demo_sounds(const TDemoCollection& collection, const std::string& folder);
+// Writes every species' spoken name below "voices/lang1/" (English) and "voices/lang2/" (the
+// edition's other language), spoken by espeak-ng. Throws std::runtime_error when espeak-ng is
+// missing or a file cannot be written.
+void write_demo_voices(const TDemoCollection& collection, const std::string& folder);
 
 // Builds the collection and writes it into out_dir (created when missing); returns what was
 // written. Throws std::invalid_argument for bad options (also for sounds in a collection of more
