@@ -4,8 +4,8 @@
 // A track holds the stretches the catalogue names at their offsets, silence between them.
 
 #include "core/globals.h"
-#include "core/gui/media_paths.h"
 #include "data/collection.h"
+#include "data/media_paths.h"
 #include "writers/demo_collection.h"
 #include "writers/sound_writers.h"
 
