@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "platform/folder_dialog.h"
+#include "support/case_names.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,11 @@ struct SettleCase
     const char* written_at_once; // nullptr: nothing written
 };
 
+void PrintTo(const SettleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SettleBaseDirectory : public BaseDirectory, public testing::WithParamInterface<SettleCase>
 {
 };
@@ -89,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SettleCase{"kept_as_is", "/media/disc/", false, "/media/disc/", nullptr},
                     SettleCase{"unix_folder_keeps_its_mount_root", "/proc/self", true, "/proc/",
                                "/proc/"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test::CaseName{});
 
 TEST_F(BaseDirectory, CancelLeavesEverythingAsItWas)
 {
