@@ -118,9 +118,13 @@ class TAudioCDTrackPlayer : public TMCIDevicePlayer
     using TMCIDevicePlayer::TMCIDevicePlayer;
     ~TAudioCDTrackPlayer() override;
     // cd_device_number: 1-based. length: in the recording's length, out the stretch's length
-    // (cut at the track's end). disc_check may be null (every disc is taken).
+    // (cut at the track's end). disc_check may be null (every disc is taken). The player keeps
+    // the recording and reads it while it plays, so it must outlive the player's use of it: a
+    // temporary is refused.
     bool OpenTrack(std::uintptr_t break_window, int cd_device_number, int& length_ms,
                    TDiscCheck* disc_check, const Tcutpart& recording);
+    bool OpenTrack(std::uintptr_t break_window, int cd_device_number, int& length_ms,
+                   TDiscCheck* disc_check, const Tcutpart&& recording) = delete;
     // Opens the drive only, shareable and without a break key (used to describe the disc in the
     // drive).
     bool OpenDrive(int cd_device_number, bool silent);

@@ -5,6 +5,7 @@
 #include "app/program_runner.h"
 #include "core/textfile.h"
 #include "data/line_scramble.h"
+#include "support/case_names.h"
 #include "writers/line_scrambler.h"
 
 #include <filesystem>
@@ -308,6 +309,11 @@ struct TLoadErrorCase
     std::string expected; // with "{folder}" and "{subject}"
 };
 
+void PrintTo(const TLoadErrorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::vector<TLoadErrorCase> load_error_cases()
 {
     return {
@@ -509,7 +515,7 @@ TEST_P(LoadingStops, WithTheTableMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(CollectionErrors, LoadingStops, testing::ValuesIn(load_error_cases()),
-                         [](const auto& p) { return p.param.name; });
+                         test::CaseName{});
 
 // The cases above are only meaningful when a table written back without damage still loads.
 TEST(CollectionErrors, TablesWrittenBackUndamagedLoadCleanly)

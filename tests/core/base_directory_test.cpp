@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "platform/folder_dialog.h"
+#include "support/case_names.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,11 @@ struct SettleCase
     const char* written_at_once; // nullptr: nothing written
 };
 
+void PrintTo(const SettleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SettleBaseDirectory : public BaseDirectory, public testing::WithParamInterface<SettleCase>
 {
 };
@@ -101,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "/home/jos\xC3\xA9/\xC3\x98rnulf/", nullptr},
         SettleCase{"unix_folder_keeps_its_mount_root", "/proc/self", true, "/media/disc/", "/proc/",
                    "/proc/"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test::CaseName{});
 
 TEST_F(BaseDirectory, AFolderLongerThanOtherSettingsIsKeptWhole)
 {

@@ -1,6 +1,7 @@
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/textfile.h"
+#include "support/case_names.h"
 #include "support/test_support.h"
 
 #include <filesystem>
@@ -22,6 +23,11 @@ struct CodeCase
     const char* title;
     const char* version;
 };
+
+void PrintTo(const CodeCase& c, std::ostream* out)
+{
+    *out << c.code << " " << c.title;
+}
 
 class EditionCodes : public testing::TestWithParam<CodeCase>
 {
@@ -57,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{-3263, 114, true, false, false, false, "Calls of the Brightwood Plateau", "1.0"},
         CodeCase{-3262, 114, false, false, false, true, "Cantos do Planalto de Brightwood", "1.0"},
         CodeCase{13733, 104, true, false, false, false, "The Thornwing Families", "1.0"},
-        CodeCase{13753, 115, false, true, false, false, "Cantos de los Valles de Korrin", "1.24"}));
+        CodeCase{13753, 115, false, true, false, false, "Cantos de los Valles de Korrin", "1.24"}),
+    test::CaseNameFrom<&CodeCase::title>{});
 
 TEST(Edition, UnknownCodeGivesTheFallback)
 {
@@ -159,6 +166,11 @@ struct BadEditionFile
     const char* message;  // nullptr: no message
 };
 
+void PrintTo(const BadEditionFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class BadEditionFiles : public IdentifyEdition, public testing::WithParamInterface<BadEditionFile>
 {
 };
@@ -191,13 +203,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    "\"PROGR_NM.TXT\" does not begin with an edition code!"},
                     BadEditionFile{"garbage", "\x01\xff\xfe\x80\n",
                                    "\"PROGR_NM.TXT\" does not begin with an edition code!"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test::CaseName{});
 
 struct TagCase
 {
     const char* in;
     const char* out;
 };
+
+void PrintTo(const TagCase& c, std::ostream* out)
+{
+    test::print_case_text(c.in, out);
+}
 
 class TagConversion : public testing::TestWithParam<TagCase>
 {
@@ -217,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TagConversion,
                                          TagCase{"<I>a</I><I>b</I>", "\x0b"
                                                                      "a\x0b\x0b"
                                                                      "b\x0b"},
-                                         TagCase{"no tags </I>", "no tags </I>"}, TagCase{"", ""}));
+                                         TagCase{"no tags </I>", "no tags </I>"}, TagCase{"", ""}),
+                         test::NumberedCaseName<&TagCase::in>{});
 
 TEST(TextHelpers, MarkupRemovalAndCountrySuffixes)
 {

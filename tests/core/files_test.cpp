@@ -222,7 +222,8 @@ TEST_P(CopyFileSizes, CopiesEveryByteAndKeepsTheTimeStamp)
 
 // Around the block size: empty, partial, exact and several blocks (2500 = 1000 + 1000 + 500).
 INSTANTIATE_TEST_SUITE_P(AroundTheBlockSize, CopyFileSizes,
-                         testing::Values(0, 1, 999, 1000, 1001, 2000, 2500, 123457));
+                         testing::Values(0, 1, 999, 1000, 1001, 2000, 2500, 123457),
+                         testing::PrintToStringParamName());
 
 TEST(CopyBlockSize, IsAThousandBytes)
 {

@@ -1,6 +1,7 @@
 #include "core/base_directory.h"
 #include "core/media_files.h"
 #include "core/settings.h"
+#include "support/case_names.h"
 #include "support/scripted_folder_dialog.h"
 #include "support/test_support.h"
 
@@ -17,6 +18,11 @@ struct SplitCase
     const char* relative;
     std::vector<std::string> pieces; // empty: refused
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    test::print_case_text(c.relative, out);
+}
 
 class SplitRelativePath : public testing::TestWithParam<SplitCase>
 {
@@ -40,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"..\\secret", {}}, SplitCase{"tapes\\..\\..\\etc", {}},
                     SplitCase{"tapes/..", {}}, SplitCase{"\\etc\\passwd", {}},
                     SplitCase{"/etc/passwd", {}}, SplitCase{"C:\\x.wav", {}}, SplitCase{"", {}},
-                    SplitCase{"\\", {}}, SplitCase{".\\.", {}}));
+                    SplitCase{"\\", {}}, SplitCase{".\\.", {}}),
+    test::NumberedCaseName<&SplitCase::relative>{});
 
 TEST(SplitRelativePathZero, RefusesAZeroByte)
 {

@@ -246,7 +246,8 @@ TEST_F(SettingsTest, AValueIsAlwaysOneLine)
 
 TEST_F(SettingsTest, GarbageLinesAreIgnoredAndKeptAsTheyAre)
 {
-    const std::string garbage = std::string("\x01\xff\xfe binary\0[S]\0K=bad", 22);
+    static constexpr char garbage_bytes[] = "\x01\xff\xfe binary\0[S]\0K=bad";
+    const std::string garbage(garbage_bytes, sizeof garbage_bytes - 1); // the NULs included
     const std::string long_line(1 << 20, 'x');
     const std::string before = "Lost=before any section\n" + garbage + "\n" + long_line +
                                "\n[S\nno equals sign\n=no key\n[S]\nK=good\n" + garbage +

@@ -3,6 +3,7 @@
 // glued from keep the spaces and quotes the joined sentence needs.
 
 #include "core/textfile.h"
+#include "support/case_names.h"
 #include "support/test_support.h"
 
 #include <cctype>
@@ -274,14 +275,6 @@ char access_key(const std::string& caption)
     return upper_case(caption.substr(at + 1, 1))[0];
 }
 
-std::string test_name(const SectionUse& section)
-{
-    std::string name;
-    for (char c : std::string_view(section.name))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
 class ProgramSection : public testing::TestWithParam<SectionUse>
 {
 };
@@ -320,8 +313,7 @@ TEST_P(ProgramSection, OnlyGluedPiecesBeginOrEndWithASpace)
 }
 
 INSTANTIATE_TEST_SUITE_P(TextFile, ProgramSection, testing::ValuesIn(program_sections()),
-                         [](const testing::TestParamInfo<SectionUse>& param_info)
-                         { return test_name(param_info.param); });
+                         test::CaseName{});
 
 TEST(TextFile, ParsesWithoutErrors)
 {

@@ -1,4 +1,5 @@
 #include "core/textfile.h"
+#include "support/case_names.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,11 @@ struct ParseCase
     std::string section;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class TextfileParseTest : public testing::TestWithParam<ParseCase>
 {
@@ -65,12 +71,8 @@ const ParseCase parse_cases[] = {
     {"high_bytes_kept", "$[A]\n\xe9t\xe9 \x0b\x0c\n", "A", {"\xe9t\xe9 \x0b\x0c"}},
 };
 
-std::string case_name(const testing::TestParamInfo<ParseCase>& param_info)
-{
-    return param_info.param.what;
-}
-
-INSTANTIATE_TEST_SUITE_P(Rules, TextfileParseTest, testing::ValuesIn(parse_cases), case_name);
+INSTANTIATE_TEST_SUITE_P(Rules, TextfileParseTest, testing::ValuesIn(parse_cases),
+                         test::CaseNameFrom<&ParseCase::what>{});
 
 TEST(TextfileTest, InvalidDollarLinesEndTheSectionAndBelongNowhere)
 {

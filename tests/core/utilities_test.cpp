@@ -1,4 +1,5 @@
 #include "core/utilities.h"
+#include "support/case_names.h"
 
 #include <array>
 #include <climits>
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DecimalCase{"12.5", 12.5}, DecimalCase{"0.125", 0.125},
                     DecimalCase{"+1.5", 1.5}, DecimalCase{" 2.5\t", 2.5},
                     DecimalCase{"-61.000", -61.0},
-                    DecimalCase{"3.14159265358979323846", 3.14159265358979323846}));
+                    DecimalCase{"3.14159265358979323846", 3.14159265358979323846}),
+    test::NumberedCaseName<&DecimalCase::text>{});
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, DecimalFromText,
@@ -47,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DecimalCase{"-.5", no_number}, DecimalCase{"3.x", no_number},
                     DecimalCase{"3.-5", no_number}, DecimalCase{"3.+5", no_number},
                     DecimalCase{"3,5", no_number}, DecimalCase{"1e3", no_number},
-                    DecimalCase{"99999999999999999999", no_number}));
+                    DecimalCase{"99999999999999999999", no_number}),
+    test::NumberedCaseName<&DecimalCase::text>{});
 
 TEST(StringToYesNo, OnlyTrueInAnyCaseIsYes)
 {

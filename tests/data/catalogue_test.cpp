@@ -8,6 +8,7 @@
 #include "data/catalogue_loader.h"
 #include "data/collection.h"
 #include "data/edition_for_tests.h"
+#include "support/case_names.h"
 #include "support/test_support.h"
 #include "writers/line_scrambler.h"
 
@@ -335,6 +336,11 @@ struct TCdFieldCase
     int length_ms;
 };
 
+void PrintTo(const TCdFieldCase& c, std::ostream* out)
+{
+    test::print_case_text(c.field, out);
+}
+
 class CdFieldTest : public CatalogueTest, public ::testing::WithParamInterface<TCdFieldCase>
 {
 };
@@ -362,7 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TCdFieldCase{"CD track 00012345 offset 1,234 length 99999", 12, 123400,
                                    9999900},
                       // Without "length" the stretch has no length.
-                      TCdFieldCase{"CD track:9", 9, 0, 0}));
+                      TCdFieldCase{"CD track:9", 9, 0, 0}),
+    test::NumberedCaseName<&TCdFieldCase::field>{});
 
 struct TRecordingErrorCase
 {
@@ -370,6 +377,11 @@ struct TRecordingErrorCase
     TLines fields;
     const char* message;
 };
+
+void PrintTo(const TRecordingErrorCase& c, std::ostream* out)
+{
+    *out << c.description;
+}
 
 class RecordingErrorTest : public CatalogueTest,
                            public ::testing::WithParamInterface<TRecordingErrorCase>
@@ -415,7 +427,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "cutparts.txt corrupt! Error 1\nhint: \"L9\""},
         TRecordingErrorCase{"unknown recordist",
                             {"1A0001", "0", "5", "", "", "L1", "Nobody"},
-                            "cutparts.txt corrupt! Error 2\nhint: \"Nobody\""}));
+                            "cutparts.txt corrupt! Error 2\nhint: \"Nobody\""}),
+    test::CaseNameFrom<&TRecordingErrorCase::description>{});
 
 // --- cupaitem.txt.
 
@@ -508,6 +521,11 @@ struct TItemErrorCase
     const char* message;
 };
 
+void PrintTo(const TItemErrorCase& c, std::ostream* out)
+{
+    *out << c.description;
+}
+
 class ItemErrorTest : public CatalogueTest, public ::testing::WithParamInterface<TItemErrorCase>
 {
 };
@@ -531,7 +549,8 @@ INSTANTIATE_TEST_SUITE_P(
             joined({section("1_1", {}), section("1_2", item_fields("A", "", "", "P", "1A0001"))}),
             "cupaitem.txt corrupt! Error 1\nhint: \"Turdus merula\""},
         TItemErrorCase{"unknown recording", section("1_1", item_fields("A", "", "", "P", "1A0099")),
-                       "cupaitem.txt corrupt! Error 2\nhint: \"Turdus merula\""}));
+                       "cupaitem.txt corrupt! Error 2\nhint: \"Turdus merula\""}),
+    test::CaseNameFrom<&TItemErrorCase::description>{});
 
 // --- The subspecies statement.
 
@@ -543,6 +562,11 @@ struct TStatementCase
     bool probable;
     const char* message; // nullptr: no message
 };
+
+void PrintTo(const TStatementCase& c, std::ostream* out)
+{
+    test::print_case_text(c.field, out);
+}
 
 class SubspeciesStatementTest : public CatalogueTest,
                                 public ::testing::WithParamInterface<TStatementCase>
@@ -590,7 +614,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Error occured with a subspecies \"merul\""},
                       // Names compare with their letter case.
                       TStatementCase{"Merula", true, nullptr, false,
-                                     "Error occured with a subspecies \"Merula\""}));
+                                     "Error occured with a subspecies \"Merula\""}),
+    test::NumberedCaseName<&TStatementCase::field>{});
 
 // --- big_pict.txt.
 
@@ -663,6 +688,11 @@ struct TPictureErrorCase
     const char* message;
 };
 
+void PrintTo(const TPictureErrorCase& c, std::ostream* out)
+{
+    *out << c.description;
+}
+
 class PictureErrorTest : public CatalogueTest,
                          public ::testing::WithParamInterface<TPictureErrorCase>
 {
@@ -686,7 +716,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "Inconsistency in file \"big_pict.txt\"!"},
         TPictureErrorCase{"unknown locality",
                           {"100", "", "", "", "L7", "", ""},
-                          "big_pict.txt corrupt! Error 1\nhint: \"L7\""}));
+                          "big_pict.txt corrupt! Error 1\nhint: \"L7\""}),
+    test::CaseNameFrom<&TPictureErrorCase::description>{});
 
 } // namespace
 } // namespace velmora

@@ -497,7 +497,8 @@ TEST_P(DemoCollectionEditionTest, LoadsExactlyWhatWasWritten)
         EXPECT_FALSE(std::filesystem::exists(demo.dir.path() / "syst_ord.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryEdition, DemoCollectionEditionTest, ::testing::Range(101, 117));
+INSTANTIATE_TEST_SUITE_P(EveryEdition, DemoCollectionEditionTest, ::testing::Range(101, 117),
+                         ::testing::PrintToStringParamName());
 
 TEST(DemoCollectionTest, LargerCollectionLoadsExactlyWhatWasWritten)
 {

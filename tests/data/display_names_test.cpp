@@ -1,7 +1,8 @@
 #include "core/edition.h"
-#include "data/display_names.h"
 #include "core/textfile.h"
 #include "data/collection.h"
+#include "data/display_names.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,11 @@ struct PlacesCase
     TNameKind first;
     TNameKind second;
 };
+
+void PrintTo(const PlacesCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class NamePlaces : public testing::TestWithParam<PlacesCase>
 {
@@ -45,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacesCase{"OtherAlone", {false, true, 2}, "Turdus merula", "Blackbird", O, N},
         PlacesCase{"NoOtherNameFallsBack", {false, true, 2}, "Turdus merula", "", O, S},
         PlacesCase{"NoOtherNameWithScientificShown", {true, true, 2}, "Turdus merula", "", O, S}),
-    [](const testing::TestParamInfo<PlacesCase>& case_info)
-    { return std::string(case_info.param.name); });
+    test::CaseName{});
 
 class SpeciesDisplayName : public testing::Test
 {

@@ -1,4 +1,5 @@
 #include "data/lzw.h"
+#include "support/case_names.h"
 #include "support/test_support.h"
 #include "writers/lzw_compressor.h"
 
@@ -77,11 +78,6 @@ std::vector<std::uint16_t> growing_run_codes(std::uint8_t c, std::size_t count)
     return codes;
 }
 
-template <class Case> std::string case_name(const ::testing::TestParamInfo<Case>& test)
-{
-    return test.param.name;
-}
-
 class LzwTest : public ::testing::Test
 {
   protected:
@@ -149,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // One byte repeated: strings grow until they reach the reader's limit.
                       RoundTripCase{"LongRun", Bytes(1'500'000, 0xFF)},
                       RoundTripCase{"BitmapLike", bitmap_like(700'000)}),
-    case_name<RoundTripCase>);
+    test::CaseName{});
 
 TEST_F(LzwTest, TableOf4096EntriesHolds3840AddedStringsThenStopsGrowing)
 {
@@ -245,6 +241,11 @@ struct HeaderCase
     const char* message; // shown when messages are on, before "...: error"
 };
 
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LzwHeader : public LzwTest, public ::testing::WithParamInterface<HeaderCase>
 {
 };
@@ -290,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "version of compressed file can not be used!"},
                       HeaderCase{"Letters", "v1", false, "strange error in compressed file!"},
                       HeaderCase{"Blank", "", false, "strange error in compressed file!"}),
-    case_name<HeaderCase>);
+    test::CaseName{});
 
 TEST_F(LzwTest, FilesThatAreNotInTheFormat)
 {

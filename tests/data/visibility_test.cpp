@@ -8,6 +8,7 @@
 #include "data/edition_for_tests.h"
 #include "data/visibility.h"
 #include "maps/area_schemes.h"
+#include "support/case_names.h"
 #include "support/test_support.h"
 
 #include <cctype>
@@ -255,6 +256,11 @@ struct TVisibilityCase
     bool visible = false;
 };
 
+void PrintTo(const TVisibilityCase& c, std::ostream* out)
+{
+    *out << c.description;
+}
+
 class VisibilityRuleTest : public VisibilityTest,
                            public ::testing::WithParamInterface<TVisibilityCase>
 {
@@ -360,13 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                         .picture = true,
                         .unique_id = 4328,
                         .visible = true}),
-    [](const ::testing::TestParamInfo<TVisibilityCase>& param)
-    {
-        std::string name;
-        for (const char* c = param.param.description; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    test::CaseNameFrom<&TVisibilityCase::description>{});
 
 // --- Navigation and counting.
 

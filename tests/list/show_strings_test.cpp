@@ -8,6 +8,7 @@
 #include "list/recording_texts.h"
 #include "list/show_strings.h"
 #include "list/show_strings_data.h"
+#include "support/case_names.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -327,8 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    true,
                    {line_type::species_scientific_name}}),
-    [](const ::testing::TestParamInfo<TNamesCase>& names_case)
-    { return std::string(names_case.param.name); });
+    test::CaseName{});
 
 TEST_F(ListTest, UnfoldingASpeciesBuildsItsTextHeadingsAndRecordingRows)
 {

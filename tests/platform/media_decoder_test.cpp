@@ -4,6 +4,7 @@
 #include "platform/media_decoder.h"
 #include "platform/media_decoder_mpeg_frames.h"
 #include "platform/media_devices.h"
+#include "support/case_names.h"
 #include "support/test_support.h"
 #include "writers/sound_writers.h"
 
@@ -82,6 +83,11 @@ struct Kind
     bool (*write)(const std::string&, const writers::TSamples&);
 };
 
+void PrintTo(const Kind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
 bool mp3_in_wave(const std::string& path, const writers::TSamples& s)
 {
     return writers::write_mp3_in_wave(path, s);
@@ -146,9 +152,7 @@ TEST_P(EachKind, AStretchAfterASeekIsThatStretchOfTheWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundDecoder, EachKind, testing::ValuesIn(kinds),
-                         [](const testing::TestParamInfo<Kind>& p)
-                         { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(SoundDecoder, EachKind, testing::ValuesIn(kinds), test::CaseName{});
 
 TEST(SoundDecoder, MonoAndOtherRatesComeOutAsStereoAt44100)
 {

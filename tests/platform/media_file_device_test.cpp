@@ -4,6 +4,7 @@
 
 #include "media_test_support.h"
 #include "platform/media_devices.h"
+#include "support/case_names.h"
 #include "writers/sound_writers.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,11 @@ struct SoundKind
     std::uint32_t device_type;
     bool (*write)(const std::string&, const writers::TSamples&);
 };
+
+void PrintTo(const SoundKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
 
 bool write_mp3_in_wave(const std::string& path, const writers::TSamples& s)
 {
@@ -132,8 +138,7 @@ TEST_P(EachSoundKind, PlaysPausesSeeksAndPlaysToItsEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(MediaFileDevice, EachSoundKind, testing::ValuesIn(sound_kinds),
-                         [](const testing::TestParamInfo<SoundKind>& p)
-                         { return std::string(p.param.name); });
+                         test::CaseName{});
 
 std::string bytes_of(const std::string& path)
 {

@@ -1,4 +1,5 @@
 #include "platform/os.h"
+#include "support/case_names.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"missing_program", "velmora-no-such-program", {}, false, 0, ENOENT},
                     StartCase{"missing_path", "/no/such/folder/program", {}, false, 0, ENOENT},
                     StartCase{"empty_name", "", {}, false, 0, ENOENT}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::CaseName{});
 
 TEST(StartProgramTest, AFileThatIsNoProgramIsNotStarted)
 {

@@ -1,4 +1,5 @@
 #include "platform/text_encoding.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              5)},
                     EncodingCase{"nul", std::string("a\0b", 3), std::string("a\0b", 3)},
                     EncodingCase{"nbsp", "\xA0", "\xC2\xA0"}, EncodingCase{"empty", "", ""}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::CaseName{});
 
 TEST(PathText, AUtf8PathBecomesTextOfTheProgramAndStaysUtf8ForLogs)
 {

@@ -17,6 +17,8 @@ namespace velmora::test
 
 // --- ffprobe's JSON report
 
+struct JsonMember;
+
 struct Json
 {
     enum class Kind
@@ -31,27 +33,39 @@ struct Json
     Kind kind = Kind::null;
     std::string text; // string contents (UTF-8), or the number / literal as written
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    // An object's members in their order. A named struct defined below rather than a
+    // std::pair<std::string, Json>: the pair's traits would need Json complete here.
+    std::vector<JsonMember> members;
 
-    const Json* find(const std::string& key) const
-    {
-        for (const auto& [name, value] : members)
-            if (name == key)
-                return &value;
-        return nullptr;
-    }
+    const Json* find(const std::string& key) const;
     // The string member at the path, or nullopt.
-    std::optional<std::string> string_at(std::initializer_list<std::string> path) const
-    {
-        const Json* at = this;
-        for (const std::string& key : path)
-            if (!(at = at->find(key)))
-                return std::nullopt;
-        if (at->kind != Kind::string && at->kind != Kind::number)
-            return std::nullopt;
-        return at->text;
-    }
+    std::optional<std::string> string_at(std::initializer_list<std::string> path) const;
 };
+
+struct JsonMember
+{
+    std::string name;
+    Json value;
+};
+
+inline const Json* Json::find(const std::string& key) const
+{
+    for (const auto& [name, value] : members)
+        if (name == key)
+            return &value;
+    return nullptr;
+}
+
+inline std::optional<std::string> Json::string_at(std::initializer_list<std::string> path) const
+{
+    const Json* at = this;
+    for (const std::string& key : path)
+        if (!(at = at->find(key)))
+            return std::nullopt;
+    if (at->kind != Kind::string && at->kind != Kind::number)
+        return std::nullopt;
+    return at->text;
+}
 
 class JsonReader
 {
@@ -118,7 +132,7 @@ class JsonReader
             Json member;
             if (!string_(name) || !take(':') || !value_(member))
                 return false;
-            value.members.emplace_back(std::move(name), std::move(member));
+            value.members.push_back(JsonMember{std::move(name), std::move(member)});
         } while (take(','));
         return take('}');
     }

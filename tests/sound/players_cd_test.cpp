@@ -124,10 +124,10 @@ TEST_F(CdPlayersTest, AStretchPastTheTrackEndIsCutThere)
         {2, 6000, 5000, 2000}, {2, 6000, 1999, 1999}, {3, 0, 4000, 4000}, {1, 4500, 60000, 500}};
     for (const auto& c : cases)
     {
+        const Tcutpart r = recording(cd, c.track, c.offset, c.requested);
         TAudioCDTrackPlayer player(&devices);
         int length = c.requested;
-        ASSERT_TRUE(player.OpenTrack(0, drive, length, nullptr,
-                                     recording(cd, c.track, c.offset, c.requested)));
+        ASSERT_TRUE(player.OpenTrack(0, drive, length, nullptr, r));
         EXPECT_EQ(length, c.length) << c.track << " " << c.offset << " " << c.requested;
     }
 }
@@ -136,9 +136,10 @@ TEST_F(CdPlayersTest, PlayingEndsAtTheStretchEnd)
 {
     const int drive = insert_disc({5000, 8000});
     TaudioCD& cd = audio_cd("Calls of the Hills, CD 1", writers::cd_image_signature(tracks));
+    const Tcutpart r = recording(cd, 2, 3000, 400);
     TAudioCDTrackPlayer player(&devices);
     int length = 400;
-    ASSERT_TRUE(player.OpenTrack(0, drive, length, nullptr, recording(cd, 2, 3000, 400)));
+    ASSERT_TRUE(player.OpenTrack(0, drive, length, nullptr, r));
     ASSERT_TRUE(player.Play(true));
     ASSERT_TRUE(eventually([&] { return !player.IsPlaying(); }));
     int position = 0;
@@ -150,9 +151,10 @@ TEST_F(CdPlayersTest, AStoppedPlayerToldToSeekPlaysFromThere)
 {
     const int drive = insert_disc({5000, 8000});
     TaudioCD& cd = audio_cd("Calls of the Hills, CD 1", writers::cd_image_signature(tracks));
+    const Tcutpart r = recording(cd, 2, 1000, 6000);
     TAudioCDTrackPlayer player(&devices);
     int length = 6000;
-    ASSERT_TRUE(player.OpenTrack(0, drive, length, nullptr, recording(cd, 2, 1000, 6000)));
+    ASSERT_TRUE(player.OpenTrack(0, drive, length, nullptr, r));
     ASSERT_TRUE(player.Play(true));
     position_past(player, 50);
     ASSERT_TRUE(player.Stop());
@@ -173,9 +175,10 @@ TEST_F(CdPlayersTest, APlayingPlayerToldToSeekMovesTheDevice)
 {
     const int drive = insert_disc({8000});
     TaudioCD& cd = audio_cd("Calls of the Hills, CD 1", writers::cd_image_signature(tracks));
+    const Tcutpart r = recording(cd, 1, 1000, 7000);
     TAudioCDTrackPlayer player(&devices);
     int length = 7000;
-    ASSERT_TRUE(player.OpenTrack(0, drive, length, nullptr, recording(cd, 1, 1000, 7000)));
+    ASSERT_TRUE(player.OpenTrack(0, drive, length, nullptr, r));
     ASSERT_TRUE(player.Play(true));
     ASSERT_TRUE(player.SeekTo(4000));
     // The device stands at the new place (a seek stops it): the track's start on the disc is
@@ -195,9 +198,10 @@ TEST_F(CdPlayersTest, AWrongDiscIsAskedAboutOnce_AfterOk)
     messages.answer_next(mb::id_ok);
     for (const int track : {1, 2, 2})
     {
+        const Tcutpart r = recording(cd, track, 0, 2000);
         TAudioCDTrackPlayer player(&devices);
         int length = 2000;
-        EXPECT_TRUE(player.OpenTrack(0, drive, length, &checker, recording(cd, track, 0, 2000)));
+        EXPECT_TRUE(player.OpenTrack(0, drive, length, &checker, r));
         EXPECT_TRUE(player.Play(true)); // checks the disc again
     }
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -215,9 +219,10 @@ TEST_F(CdPlayersTest, AWrongDiscIsAskedAboutAgainAfterCancel)
     // The second box gets no scripted answer: Cancel is its default button.
     for (int attempt = 0; attempt < 2; ++attempt)
     {
+        const Tcutpart r = recording(cd, 1, 0, 2000);
         TAudioCDTrackPlayer player(&devices);
         int length = 2000;
-        EXPECT_FALSE(player.OpenTrack(0, drive, length, &checker, recording(cd, 1, 0, 2000)));
+        EXPECT_FALSE(player.OpenTrack(0, drive, length, &checker, r));
         EXPECT_EQ(player.device_id(), 0u);
         EXPECT_EQ(GLB_current_cd_track_player(), nullptr);
     }
@@ -305,9 +310,10 @@ TEST_F(CdPlayersTest, AnEmptyDriveIsDescribedThroughThePlayerThatHoldsIt)
 {
     const int drive = insert_disc({5000, 8000});
     TaudioCD& cd = audio_cd("Calls of the Hills, CD 1", writers::cd_image_signature(tracks));
+    const Tcutpart r = recording(cd, 1, 0, 2000);
     TAudioCDTrackPlayer player(&devices);
     int length = 2000;
-    ASSERT_TRUE(player.OpenTrack(0, drive, length, nullptr, recording(cd, 1, 0, 2000)));
+    ASSERT_TRUE(player.OpenTrack(0, drive, length, nullptr, r));
 
     take_disc_out();
     std::string text = "before";
@@ -332,9 +338,10 @@ TEST_F(CdPlayersTest, AnImageThatIsNotThereIsADriveWithoutADisc)
     EXPECT_EQ(text, "No disc in the drive");
 
     const Taudio_CD_key_checker checker; // made at start, it gives the players their texts
+    const Tcutpart r = recording(cd, 1, 0, 2000);
     TAudioCDTrackPlayer player(&devices);
     int length = 2000;
-    EXPECT_FALSE(player.OpenTrack(0, missing, length, nullptr, recording(cd, 1, 0, 2000)));
+    EXPECT_FALSE(player.OpenTrack(0, missing, length, nullptr, r));
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, checker.text(2));
     EXPECT_FALSE(checker.text(2).empty());

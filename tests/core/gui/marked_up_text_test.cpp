@@ -1,5 +1,6 @@
 #include "core/gui/list_fonts.h"
 #include "core/gui/marked_up_text.h"
+#include "support/case_names.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -269,6 +270,11 @@ struct LinkCase
     int underline_y;
 };
 
+void PrintTo(const LinkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class LinkHitTest : public LinkTest, public testing::WithParamInterface<LinkCase>
 {
 };
@@ -297,8 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Points, LinkHitTest,
                                          LinkCase{"LeftOfTheWord", -2, 80, 500, false, 0},
                                          LinkCase{"LimitAboveTheUnderline", 3, 80, 84, false, 0},
                                          LinkCase{"LimitOnTheUnderline", 3, 80, 85, true, 85}),
-                         [](const testing::TestParamInfo<LinkCase>& case_info)
-                         { return std::string(case_info.param.name); });
+                         test::CaseName{});
 
 TEST_F(LinkTest, RightOfTheWordIsNoLink)
 {

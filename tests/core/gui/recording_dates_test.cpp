@@ -1,4 +1,5 @@
 #include "core/gui/recording_dates.h"
+#include "support/case_names.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -13,6 +14,11 @@ struct DateCase
     int stored;
     const char* text;
 };
+
+void PrintTo(const DateCase& c, std::ostream* out)
+{
+    *out << c.stored;
+}
 
 class RecordingDate : public testing::TestWithParam<DateCase>
 {
@@ -29,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, RecordingDate,
                                          DateCase{10545, "01-05-1945"},
                                          DateCase{311230, "31-12-2030"},
                                          DateCase{311240, "31-12-1940"}, DateCase{0, "00-00-2000"},
-                                         DateCase{-1, ""}, DateCase{-20305, ""}));
+                                         DateCase{-1, ""}, DateCase{-20305, ""}),
+                         test::CaseNameFrom<&DateCase::stored>{});
 
 struct TimeCase
 {
@@ -37,6 +44,11 @@ struct TimeCase
     char separator;
     const char* text;
 };
+
+void PrintTo(const TimeCase& c, std::ostream* out)
+{
+    *out << c.stored << " '" << c.separator << "'";
+}
 
 class RecordingTime : public testing::TestWithParam<TimeCase>
 {
@@ -49,7 +61,8 @@ TEST_P(RecordingTime, HasHoursSeparatorMinutesAndH)
 
 INSTANTIATE_TEST_SUITE_P(Times, RecordingTime,
                          testing::Values(TimeCase{5, ':', "00:05h"}, TimeCase{730, ':', "07:30h"},
-                                         TimeCase{2359, '.', "23.59h"}, TimeCase{-1, ':', ""}));
+                                         TimeCase{2359, '.', "23.59h"}, TimeCase{-1, ':', ""}),
+                         test::CaseNameFrom<&TimeCase::stored>{});
 
 class TimeSeparator : public testing::Test
 {

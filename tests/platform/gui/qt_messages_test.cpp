@@ -1,4 +1,5 @@
 #include "platform/qt_messages.h"
+#include "support/case_names.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                 QMessageBox::NoIcon, QMessageBox::Cancel, QMessageBox::Ok, mb::id_ok},
         BoxCase{"yes_no_default_no_no", mb::yes_no | mb::icon_question | mb::default_button_2,
                 yes_no, QMessageBox::Question, QMessageBox::No, QMessageBox::No, mb::id_no}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::CaseName{});
 
 TEST(QtMessagesBoxTest, AnEmptyCaptionGivesAnEmptyTitleAndTextIsNeverMarkup)
 {
