@@ -333,8 +333,12 @@ bool GLB_same_ini_name(std::string_view a, std::string_view b)
     return true;
 }
 
-std::optional<std::string_view> GLB_find_ini_value(std::string_view text, std::string_view section,
-                                                   std::string_view key)
+namespace
+{
+// Calls visit with every key line of the sections of that name, in file order, until it
+// returns true.
+template <class Visit>
+void visit_section_keys(std::string_view text, std::string_view section, Visit visit)
 {
     bool in_section = false;
     std::string_view line;
@@ -343,27 +347,37 @@ std::optional<std::string_view> GLB_find_ini_value(std::string_view text, std::s
         const TIniLine parsed = parse_line(line);
         if (parsed.kind == TIniLine::Kind::section)
             in_section = GLB_same_ini_name(parsed.name, section);
-        else if (in_section && parsed.kind == TIniLine::Kind::key &&
-                 GLB_same_ini_name(parsed.name, key))
-            return parsed.value;
+        else if (in_section && parsed.kind == TIniLine::Kind::key && visit(parsed))
+            return;
     }
-    return std::nullopt;
+}
+} // namespace
+
+std::optional<std::string_view> GLB_find_ini_value(std::string_view text, std::string_view section,
+                                                   std::string_view key)
+{
+    std::optional<std::string_view> found;
+    visit_section_keys(text, section,
+                       [&](const TIniLine& line)
+                       {
+                           if (!GLB_same_ini_name(line.name, key))
+                               return false;
+                           found = line.value;
+                           return true;
+                       });
+    return found;
 }
 
 void GLB_for_each_ini_value(
     std::string_view text, std::string_view section,
     const std::function<void(std::string_view key, std::string_view value)>& visit)
 {
-    bool in_section = false;
-    std::string_view line;
-    while (next_line(text, line))
-    {
-        const TIniLine parsed = parse_line(line);
-        if (parsed.kind == TIniLine::Kind::section)
-            in_section = GLB_same_ini_name(parsed.name, section);
-        else if (in_section && parsed.kind == TIniLine::Kind::key)
-            visit(parsed.name, parsed.value);
-    }
+    visit_section_keys(text, section,
+                       [&](const TIniLine& line)
+                       {
+                           visit(line.name, line.value);
+                           return false;
+                       });
 }
 
 // ---- TIniText -------------------------------------------------------------------------------

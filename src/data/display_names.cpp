@@ -87,4 +87,12 @@ std::string species_display_name(const Tspecies& species, const TNameSettings& n
     return text;
 }
 
+std::string trimmed_species_display_name(const Tspecies& species, const TNameSettings& names,
+                                         const Trecord_ssp_data* subspecies)
+{
+    std::string name = species_display_name(species, names, subspecies);
+    name.erase(0, name.find_first_not_of(' '));
+    return name;
+}
+
 } // namespace velmora

@@ -46,5 +46,8 @@ std::string name_of_kind(TNameKind kind, const std::string& scientific_name,
 // statement is probable. Plain text: the subspecies name carries no italic marks.
 std::string species_display_name(const Tspecies& species, const TNameSettings& names,
                                  const Trecord_ssp_data* subspecies = nullptr);
+// The same without its leading spaces, for lists and window captions.
+std::string trimmed_species_display_name(const Tspecies& species, const TNameSettings& names,
+                                         const Trecord_ssp_data* subspecies = nullptr);
 
 } // namespace velmora

@@ -270,7 +270,7 @@ void TChildForm::create_recordings_list()
     recordings_list_ = std::make_unique<TRecordingsAndOrPicturesList>(
         this, list_view_->engine().settings().names(),
         [](const Tspecies& species, const TNameSettings& names)
-        { return species_display_name(species, names); });
+        { return trimmed_species_display_name(species, names); });
 }
 
 void TChildForm::set_show_runner(std::unique_ptr<TChildFormShow> show)

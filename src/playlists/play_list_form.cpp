@@ -238,11 +238,19 @@ TPlayListForm::TPlayListForm(TPlayListFormContext& context, QWidget* parent)
 
 TPlayListForm::~TPlayListForm()
 {
+    if (!settings_written_)
+        write_place_and_options();
+}
+
+void TPlayListForm::write_place_and_options()
+{
+    const TIniWriteBatch settings;
     const QRect r = geometry();
     GLB_write_ini_string(
         PL_settings_section, PL_coord_key,
         GLB_rect_to_string(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()));
     BSO_write(PL_settings_section, BetweenSoundsOptionsFrame->Get());
+    settings_written_ = true;
 }
 
 void TPlayListForm::create_menus()
@@ -684,6 +692,8 @@ void TPlayListForm::show_from(TChildForm& opener)
 
 void TPlayListForm::main_window_closed()
 {
+    // With the main window's settings, in its one write of the file.
+    write_place_and_options();
     GLB_write_ini_bool(PL_settings_section, PL_open_at_startup_key, isVisible());
 }
 

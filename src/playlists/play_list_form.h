@@ -168,6 +168,9 @@ class TPlayListForm : public QMainWindow
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The window's place and between-sounds options; once the main window has closed they
+    // are not written again when the window goes.
+    void write_place_and_options();
     void create_menus();
     void create_controls();
     void create_grid();
@@ -199,6 +202,7 @@ class TPlayListForm : public QMainWindow
     int repeat_counter_ = 0;
     std::string dialog_folder_;
     bool column_widths_set_ = false;
+    bool settings_written_ = false;
 };
 
 } // namespace velmora

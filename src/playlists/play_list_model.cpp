@@ -9,17 +9,6 @@
 namespace velmora
 {
 
-namespace
-{
-
-std::string without_leading_spaces(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-} // namespace
-
 TPlayListModel::TPlayListModel(std::function<TNameSettings()> names, QObject* parent)
     : QAbstractTableModel(parent), names_(std::move(names)), rows_(1)
 {
@@ -109,8 +98,8 @@ std::string TPlayListModel::recording_text(int index) const
     if (!info.item || !info.item->species)
         return {};
     const TNameSettings names = names_ ? names_() : TNameSettings{};
-    return without_leading_spaces(
-               species_display_name(*info.item->species, names, info.item->subspecies_data.get())) +
+    return trimmed_species_display_name(*info.item->species, names,
+                                        info.item->subspecies_data.get()) +
            " # " + std::to_string(info.recording_number);
 }
 

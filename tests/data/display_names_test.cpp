@@ -73,6 +73,7 @@ TEST_F(SpeciesDisplayName, ShowsBothPlacesWithTheSecondInBrackets)
 {
     EXPECT_EQ(species_display_name(species_, {true, true, 2}), "  Blackbird (Turdus merula)");
     EXPECT_EQ(species_display_name(species_, {true, true, 1}), "  Turdus merula (Blackbird)");
+    EXPECT_EQ(trimmed_species_display_name(species_, {true, true, 1}), "Turdus merula (Blackbird)");
 }
 
 TEST_F(SpeciesDisplayName, LeavesOutEmptyBrackets)
