@@ -6,6 +6,7 @@
 #include "data/collection.h"
 #include "list/list_fixture.h"
 #include "playlists/play_list_file.h"
+#include "support/case_names.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -154,6 +155,11 @@ struct BadFileCase
     std::size_t rows;
 };
 
+void PrintTo(const BadFileCase& c, std::ostream* out)
+{
+    test::print_case_text(c.name, out);
+}
+
 class PlayListBadFileTest : public PlayListFileTest,
                             public ::testing::WithParamInterface<BadFileCase>
 {
@@ -247,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string& header, const std::string&)
                     { return header + std::string(GLB_max_ini_file_size, ';'); },
                     24, false, 0}),
-    [](const ::testing::TestParamInfo<BadFileCase>& test) { return std::string(test.param.name); });
+    test::CaseName{});
 
 TEST_F(PlayListFileTest, AnotherVersionIsWarnedAboutAndRead)
 {

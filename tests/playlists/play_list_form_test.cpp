@@ -9,6 +9,7 @@
 #include "playlists/play_list_model.h"
 #include "playlists/play_sound_options_frame.h"
 #include "sound/gui/sound_bar_fixture.h"
+#include "support/case_names.h"
 
 #include <QAction>
 #include <QApplication>
@@ -195,6 +196,11 @@ struct CountEditCase
     bool modified;
 };
 
+void PrintTo(const CountEditCase& c, std::ostream* out)
+{
+    test::print_case_text(c.typed, out);
+}
+
 class PlayListCountTest : public PlayListFormTest,
                           public ::testing::WithParamInterface<CountEditCase>
 {
@@ -222,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, PlayListCountTest,
                                            CountEditCase{"TheSame", "4", 4, false},
                                            CountEditCase{"Letters", "ab", 4, false},
                                            CountEditCase{"Zero", "0", 1, true}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         test::CaseName{});
 
 TEST_F(PlayListFormTest, MovingARowByItsHeaderReordersTheList)
 {
