@@ -70,7 +70,8 @@ TEST_P(CollectionInOneLetterCase, StartsWithNoMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CollectionInOneLetterCase, testing::Bool(),
-                         [](const auto& info) { return info.param ? "upper" : "lower"; });
+                         [](const auto& param_info)
+                         { return param_info.param ? "upper" : "lower"; });
 
 } // namespace
 } // namespace velmora::test
