@@ -1,6 +1,7 @@
 #include "playlists/play_list_form.h"
 
 #include "core/edition.h"
+#include "core/files.h"
 #include "core/gui/help.h"
 #include "core/gui/list_fonts.h"
 #include "core/settings.h"
@@ -67,20 +68,6 @@ QString text(int index)
 std::string folder_of(const std::string& path)
 {
     return std::filesystem::path(path).parent_path().string();
-}
-
-// The folder itself when it exists, else its nearest existing parent.
-std::string deepest_existing_folder(std::string folder)
-{
-    std::error_code ec;
-    std::filesystem::path path(folder);
-    while (!path.empty() && !std::filesystem::is_directory(path, ec))
-    {
-        if (path == path.parent_path())
-            break;
-        path = path.parent_path();
-    }
-    return path.string();
 }
 
 // The file's name without its ".pl".
@@ -229,8 +216,8 @@ TPlayListForm::TPlayListForm(TPlayListFormContext& context, QWidget* parent)
     create_controls();
     BetweenSoundsOptionsFrame->Set(BSO_read(PL_settings_section));
     const std::string current = GLB_read_ini_string(PL_settings_section, PL_current_key, "");
-    dialog_folder_ =
-        current.empty() ? deepest_existing_folder(PL_default_folder()) : folder_of(current);
+    dialog_folder_ = current.empty() ? GLB_split_existing_part(PL_default_folder()).existing_folder
+                                     : folder_of(current);
     read_current_list();
     update_caption();
     set_playing(false);
