@@ -11,6 +11,8 @@
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "data/load_collection.h"
+#include "export/make_all_mp3_files_form.h"
+#include "export/mp3_files.h"
 #include "list/child_form.h"
 #include "list/find_dialog.h"
 #include "list/top_forms.h"
@@ -196,6 +198,16 @@ int run(int argc, char** argv, QApplication& app)
                                                  SB_default_audio_cd_drive),
                             disc_in_drive);
         return disc_in_drive;
+    };
+    TMP3FileMaker mp3_files;
+    window_context.make_all_mp3s = [&data, &mp3_files](TChildForm& owner)
+    { MP3_make_all_files(owner, *data, mp3_files); };
+    sound_bar_services.make_mp3 =
+        [&mp3_files](Tcupaitem& item, const TRecordingDescriptionService* texts)
+    {
+        std::string failure;
+        if (texts)
+            mp3_files.MakeOne(item, true, failure, *texts);
     };
     TPlayListFormContext play_list_context{*data, top_forms};
     TSteadyShowClock show_clock;

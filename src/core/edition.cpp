@@ -4,6 +4,7 @@
 #include "core/textfile.h"
 #include "platform/messages.h"
 #include "platform/os.h"
+#include "platform/text_encoding.h"
 #include "platform/trimmed.h"
 
 #include <cctype>
@@ -359,10 +360,10 @@ bool GLB_make_sure_folder_exists(std::string& folder, const std::string& descrip
     if (std::filesystem::is_directory(folder, ec))
         return true;
     const auto& texts = GLB_textfile();
-    const std::string question = texts.get_line("QUESTION_CREATE_DIRECTORY", 1) + folder +
-                                 texts.get_line("QUESTION_CREATE_DIRECTORY", 2) + " " +
-                                 description + ". " +
-                                 texts.get_line("QUESTION_CREATE_DIRECTORY", 3);
+    const std::string question =
+        texts.get_line("QUESTION_CREATE_DIRECTORY", 1) + path_as_text(folder) +
+        texts.get_line("QUESTION_CREATE_DIRECTORY", 2) + " " + description + ". " +
+        texts.get_line("QUESTION_CREATE_DIRECTORY", 3);
     const int answer = GLB_message(question, mb::yes_no_cancel);
     if (answer == mb::id_cancel)
         return false;

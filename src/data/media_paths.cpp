@@ -50,6 +50,13 @@ std::string recording_relative_path(const Tcutpart& recording)
     return folder_prefix(GLB_recordings_folder) + recording_file_name(recording);
 }
 
+std::string recording_own_file_path(const Tcutpart& recording)
+{
+    const std::string relative = recording_relative_path(recording);
+    const TLookup lookup = find_media_file(relative);
+    return lookup.found() ? lookup.path : GLB_media_path(relative);
+}
+
 std::string distribution_map_relative_path(const Tspecies& species, int n)
 {
     const char* extension = GLB_edition().number == 111 ? "xxx" : "bmp";

@@ -27,6 +27,9 @@ std::string spoken_name_relative_path(const Tspecies* species);
 // "localities/" + the site description without its "#" anchor; empty when there is none.
 std::string site_description_relative_path(const Tlocality& locality);
 
+// The recording's own sound file as it lies on the disc, or where the tables put it when it is
+// not there; nobody is asked.
+std::string recording_own_file_path(const Tcutpart& recording);
 // The recording's sound file; empty when the user cancelled the question for the base
 // directory (or the table's path was refused).
 std::string find_recording_file(const Tcutpart& recording);

@@ -152,6 +152,12 @@ void TChildForm::create_menus()
     connect(find_again_menu_item, &QAction::triggered, this, [this] { find_again(false); });
     connect(help_menu_item, &QAction::triggered, this, [] { GLB_help_contents(); });
     connect(readme_menu_item, &QAction::triggered, this, &TChildForm::open_readme);
+    connect(make_all_mp3s_menu_item, &QAction::triggered, this,
+            [this]
+            {
+                if (context_.make_all_mp3s)
+                    context_.make_all_mp3s(*this);
+            });
     connect(play_lists_menu_item, &QAction::triggered, this,
             [this]
             {
@@ -239,6 +245,7 @@ void TChildForm::initialize(const TChildFormSetup& setup)
     show_settings_.sound_quality_choice = setup.sound_quality_choice;
     play_lists_menu_item->setEnabled(bool(context_.play_list.show));
     show_menu_item->setEnabled(bool(context_.start_sound_show));
+    make_all_mp3s_menu_item->setEnabled(bool(context_.make_all_mp3s));
     if (is_secondary())
         setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!is_show_window())

@@ -110,6 +110,9 @@ struct TChildFormContext
     // "Show!" with sounds only: opens a show window owned by the given window and returns it;
     // none: the command stays disabled.
     std::function<TChildForm*(TChildForm& owner)> start_sound_show;
+    // "Make mp3s": makes the MP3 files of every recording the window's list shows, with its
+    // window shown modally; none: the command stays disabled.
+    std::function<void(TChildForm& owner)> make_all_mp3s;
 };
 
 enum class TChildFormKind

@@ -270,6 +270,25 @@ bool IsMP3InWaveFile(const std::string& file_name, bool report)
            format.format_tag() == SND_wave_format_mpeg_layer_3;
 }
 
+std::string SND_upper_extension(const std::string& file_name)
+{
+    const std::size_t dot = file_name.find_last_of('.');
+    const std::size_t separator = file_name.find_last_of("/\\");
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+        return {};
+    return GLB_upper_case(file_name.substr(dot));
+}
+
+TMP3Source MP3_source_of(const std::string& file_name, bool report)
+{
+    const std::string extension = SND_upper_extension(file_name);
+    if (extension == ".MP3")
+        return TMP3Source::mp3_file;
+    if (extension == ".WAV" && IsMP3InWaveFile(file_name, report))
+        return TMP3Source::mp3_in_wave;
+    return TMP3Source::none;
+}
+
 // --- TMP3MemoryStream
 
 TMP3MemoryStream::TMP3MemoryStream(const std::uint8_t* start, std::size_t size)

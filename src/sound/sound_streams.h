@@ -161,6 +161,20 @@ class TMP3MemoryStream : public TSoundMemoryStream
     double frame_duration_ = 0.0;
 };
 
+// How a recording's own file becomes an MP3 file: as the MP3 file it is, from the MP3 data of a
+// WAVE file, or not at all.
+enum class TMP3Source
+{
+    none,
+    mp3_file,
+    mp3_in_wave,
+};
+// ".MP3" files by their name; ".WAV" files are read to see whether their data is MP3 (a file
+// that cannot be read is reported, one that is not a WAVE file only when report is set).
+TMP3Source MP3_source_of(const std::string& file_name, bool report);
+// The file name's extension from its last dot, upper-cased ("" when there is none).
+std::string SND_upper_extension(const std::string& file_name);
+
 // Whether the file is a WAVE file whose data is MPEG layer 3. A file that cannot be read is
 // always reported; one that is not a WAVE file only when report is set.
 bool IsMP3InWaveFile(const std::string& file_name, bool report);

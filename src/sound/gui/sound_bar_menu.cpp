@@ -24,19 +24,6 @@ namespace velmora
 namespace
 {
 
-std::string upper_extension(const std::string& path)
-{
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t separator = path.find_last_of("/\\");
-    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
-        return {};
-    std::string extension = path.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c)
-                   { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return extension;
-}
-
 std::string without_accelerator(const std::string& caption)
 {
     std::string text;
@@ -49,15 +36,6 @@ std::string without_accelerator(const std::string& caption)
 std::string seconds_text(int ms)
 {
     return SB_seconds_text(SB_tenths(ms), 1);
-}
-
-// The recording's own sound file as it lies on the disc, or where the tables put it when it is
-// not there (nobody is asked).
-std::string own_file_path(const Tcutpart& recording)
-{
-    const std::string relative = recording_relative_path(recording);
-    const TLookup lookup = find_media_file(relative);
-    return lookup.found() ? lookup.path : GLB_media_path(relative);
 }
 
 std::string editor_error_text()
@@ -87,18 +65,14 @@ bool Tsound_bar::can_make_mp3()
 {
     if (!has_own_file())
         return false;
-    const std::string path = own_file_path(recording());
-    const std::string extension = upper_extension(path);
-    if (extension == ".MP3")
-        return true;
-    return extension == ".WAV" && IsMP3InWaveFile(path, true);
+    return MP3_source_of(recording_own_file_path(recording()), true) != TMP3Source::none;
 }
 
 std::string Tsound_bar::info_text() const
 {
     const Tcutpart& rec = recording();
     if (rec.is_file)
-        return texts_[8] + ": " + path_as_text(own_file_path(rec));
+        return texts_[8] + ": " + path_as_text(recording_own_file_path(rec));
     std::string text;
     const TaudioCD* cd = rec.audio_cd;
     text = texts_[9] + " \"" + (cd ? cd->label : std::string()) + "\"\n" + texts_[10] + " " +

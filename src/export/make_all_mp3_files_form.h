@@ -1,0 +1,83 @@
+#pragma once
+// The window of "Make mp3s": it makes the MP3 file of every recording a list shows, one file per
+// timer tick so that it repaints and its cancel button works between files, and tells how far it
+// got, where the files go and which recordings could not be made.
+
+#include "export/mp3_recording_walk.h"
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPushButton;
+class QTimer;
+
+namespace velmora
+{
+
+class Tdata;
+class TChildForm;
+class TMP3FileMaker;
+class TRecordingDescriptionService;
+class TVisibleSpeciesAndRecordings;
+
+inline constexpr const char* MP3_all_texts_section = "MAKE ALL MP3s";
+inline constexpr int MP3_all_text_count = 10;
+
+class TMakeAllMP3FilesForm final : public QDialog
+{
+    Q_OBJECT
+  public:
+    TMakeAllMP3FilesForm(const Tdata& data, TMP3FileMaker& maker, QWidget* parent = nullptr);
+    ~TMakeAllMP3FilesForm() override;
+
+    // Counts the recordings of the list and starts making their files.
+    void init_additional(int order, const TVisibleSpeciesAndRecordings& filter,
+                         const TRecordingDescriptionService& texts);
+
+    bool running() const { return running_; }
+    int made() const { return made_; }
+    int total() const { return total_; }
+    const std::string& status_text() const { return status_text_; }
+    const std::string& failure_list() const { return failure_list_; }
+    // What the window writes, line by line as wrapped to its width.
+    std::vector<QString> shown_lines() const;
+
+    QPushButton* cancel_button = nullptr;
+    QTimer* timer = nullptr;
+
+  public slots:
+    // Closing while files are made asks first.
+    void reject() override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void timerTimer();
+    void make_current();
+    void finish();
+    void place_button();
+    QString shown_text() const;
+    std::string text(int n) const;
+
+    const Tdata& data_;
+    TMP3FileMaker& maker_;
+    std::vector<std::string> texts_;
+    std::unique_ptr<TMP3RecordingWalk> walk_;
+    const TRecordingDescriptionService* descriptions_ = nullptr;
+    bool running_ = false;
+    bool asking_ = false;
+    bool stopped_ = false;
+    int made_ = 0;
+    int total_ = 0;
+    std::string status_text_;
+    std::string failure_list_;
+};
+
+// "Make mp3s" of a window: its list's recordings in its order, the window shown modally.
+void MP3_make_all_files(TChildForm& owner, const Tdata& data, TMP3FileMaker& maker);
+
+} // namespace velmora

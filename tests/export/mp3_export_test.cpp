@@ -1,0 +1,428 @@
+// MP3 files of recordings, from a sound bar and from a whole list: their names, their audio and
+// tag, the folder they go to and its question, the recordings that cannot be made, and the
+// window that makes them all.
+
+#include "export/make_all_mp3_files_form.h"
+#include "export/mp3_files.h"
+#include "export/mp3_recording_walk.h"
+#include "sound/gui/sound_bar_fixture.h"
+#include "sound/sound_streams.h"
+#include "support/case_names.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+
+namespace velmora::test
+{
+namespace
+{
+
+// HOME (and with it the documents folder) in a temporary folder while it lives.
+class TemporaryHome
+{
+  public:
+    TemporaryHome()
+    {
+        if (const char* home = std::getenv("HOME"))
+            saved_home_ = home;
+        if (const char* config = std::getenv("XDG_CONFIG_HOME"))
+            saved_config_ = config;
+        setenv("HOME", dir_.path().c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::create_directories(dir_.path() / "Documents");
+    }
+    ~TemporaryHome()
+    {
+        restore("HOME", saved_home_);
+        restore("XDG_CONFIG_HOME", saved_config_);
+    }
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+
+    std::filesystem::path documents() const { return dir_.path() / "Documents"; }
+
+  private:
+    static void restore(const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    TempDir dir_;
+    std::optional<std::string> saved_home_;
+    std::optional<std::string> saved_config_;
+};
+
+bool is_mp3_kind(int kind)
+{
+    return kind >= 2 && kind <= 6;
+}
+
+// The MP3 data of a WAVE file: everything after the data chunk's size.
+std::string mp3_data_of_wave(const std::string& path)
+{
+    TWaveMemoryStream wave;
+    std::size_t start = 0;
+    std::size_t size = 0;
+    EXPECT_TRUE(wave.LoadFromFile(path));
+    EXPECT_TRUE(wave.GetMP3Data(start, size));
+    return std::string(reinterpret_cast<const char*>(wave.Bytes().data()) + start, size);
+}
+
+// The bytes after the ID3 tag (its size from the header, synchsafe).
+std::string audio_after_tag(const std::string& file)
+{
+    if (file.size() < 10 || file.compare(0, 3, "ID3") != 0)
+        return {};
+    std::size_t size = 0;
+    for (int i = 6; i < 10; ++i)
+        size = size * 128 + static_cast<unsigned char>(file[static_cast<std::size_t>(i)]);
+    return file.substr(10 + size);
+}
+
+class MP3ExportTest : public SoundBarWindowTest
+{
+  protected:
+    MP3ExportTest() { unfold_families(); }
+
+    // The own recordings of the listed species whose file is of the wanted kind.
+    std::vector<const Tcupaitem*>
+    own_items_where(const std::function<bool(const Tcutpart&)>& wanted)
+    {
+        std::vector<const Tcupaitem*> found;
+        for (const auto& species : data().all_species())
+            for (const Tcupaitem* item : own_items(*species))
+                if (item->recording && wanted(*item->recording))
+                    found.push_back(item);
+        return found;
+    }
+    const Tcupaitem& first_own_item_where(const std::function<bool(const Tcutpart&)>& wanted)
+    {
+        const auto found = own_items_where(wanted);
+        if (found.empty())
+            throw std::runtime_error("the demo collection has no such recording");
+        return *found.front();
+    }
+    static bool mp3_file(const Tcutpart& recording)
+    {
+        return recording.is_file && is_mp3_kind(recording.sound_file_kind);
+    }
+    std::string default_folder() const
+    {
+        return (home_.documents() / "My Quenlow Files" / "MP3" /
+                (GLB_edition().english_title + " 1"))
+            .string();
+    }
+    std::string expected_file(const Tcupaitem& item)
+    {
+        return default_folder() + "/" + MP3_file_name_part(MP3_recording_name(item, list())) +
+               ".mp3";
+    }
+    TMP3FileMaker::TResult make_one(TMP3FileMaker& maker, const Tcupaitem& item, bool interactive,
+                                    std::string& failure)
+    {
+        return maker.MakeOne(item, interactive, failure, list());
+    }
+
+    TemporaryHome home_;
+};
+
+TEST_F(MP3ExportTest, ARecordingBecomesATaggedFileNamedAfterItsSpeciesAndPlace)
+{
+    const Tcupaitem& item = first_own_item_where(mp3_file);
+    const std::string source = write_sound(*item.recording, 400);
+    std::filesystem::create_directories(default_folder());
+    TMP3FileMaker maker;
+    std::string failure = "not cleared";
+
+    ASSERT_EQ(make_one(maker, item, true, failure), TMP3FileMaker::TResult::made);
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(messages().shown().empty());
+    const std::string name = list().describe_recording(item).species_name + " #" +
+                             std::to_string(MP3_position_in_species(item));
+    const std::string file = default_folder() + "/" + MP3_file_name_part(name) + ".mp3";
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    const std::string bytes = read_file(file);
+    EXPECT_EQ(audio_after_tag(bytes).substr(0, mp3_data_of_wave(source).size()),
+              mp3_data_of_wave(source));
+    EXPECT_NE(bytes.find(list().describe_recording(item).species_name), std::string::npos);
+    EXPECT_NE(bytes.find("TPUB"), std::string::npos);
+    EXPECT_EQ(maker.output_folder(), default_folder() + "/");
+}
+
+TEST_F(MP3ExportTest, ASpeciesOwnRecordingsAreNumberedByTheirPlaceInTheSpecies)
+{
+    for (const auto& species : data().all_species())
+    {
+        const auto own = own_items(*species);
+        if (own.empty())
+            continue;
+        for (std::size_t i = 0; i < own.size(); ++i)
+            EXPECT_EQ(MP3_position_in_species(*own[i]), static_cast<int>(i + 1));
+        const std::string name = MP3_recording_name(*own.back(), list());
+        EXPECT_EQ(name.substr(name.size() - 3), " #" + std::to_string(own.size()));
+    }
+}
+
+TEST(MP3FileNamePart, KeepsANameInsideItsFolder)
+{
+    EXPECT_EQ(MP3_file_name_part("Pipistrellus kuhlii/nathusii #2"),
+              "Pipistrellus kuhlii-nathusii #2");
+    EXPECT_EQ(MP3_file_name_part(".."), "_");
+    // Collection texts are Windows-1252; names in folders are UTF-8.
+    EXPECT_EQ(MP3_file_name_part("Pic \xE9peiche #1"), "Pic \xC3\xA9peiche #1");
+}
+
+TEST_F(MP3ExportTest, ARecordingThatIsNotMP3IsExplainedAndNothingIsWritten)
+{
+    const Tcupaitem& item =
+        first_own_item_where([](const Tcutpart& recording)
+                             { return recording.is_file && recording.sound_file_kind == 0; });
+    const std::string source = write_sound(*item.recording, 300);
+    TMP3FileMaker maker;
+    std::string failure;
+
+    EXPECT_EQ(make_one(maker, item, true, failure), TMP3FileMaker::TResult::failed);
+    EXPECT_EQ(failure, MP3_recording_name(item, list()));
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown()[0].text,
+              "The sound file \"" + source +
+                  "\" is not an internally-MP3 compressed WAV file, nor an MP3 file.");
+    EXPECT_FALSE(std::filesystem::exists(default_folder()));
+}
+
+TEST_F(MP3ExportTest, AMissingFileIsToldAsMissing)
+{
+    const Tcupaitem& item = first_own_item_where(mp3_file);
+    TMP3FileMaker maker;
+    std::string failure;
+
+    EXPECT_EQ(make_one(maker, item, true, failure), TMP3FileMaker::TResult::failed);
+    EXPECT_EQ(failure, MP3_recording_name(item, list()));
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown()[0].text, "The sound file \"" + base_ +
+                                              recording_relative_path(*item.recording) +
+                                              "\" does not exist!");
+}
+
+TEST_F(MP3ExportTest, WithoutThePersonNoBoxIsShownButTheFailureIsNamed)
+{
+    const Tcupaitem& item = first_own_item_where(mp3_file);
+    TMP3FileMaker maker;
+    std::string failure;
+
+    EXPECT_EQ(make_one(maker, item, false, failure), TMP3FileMaker::TResult::failed);
+    EXPECT_EQ(failure, MP3_recording_name(item, list()));
+    EXPECT_TRUE(messages().shown().empty());
+}
+
+TEST_F(MP3ExportTest, TheFolderIsAskedForUntilItExistsAndThenKeptForTheRun)
+{
+    const auto items = own_items_where(mp3_file);
+    ASSERT_GE(items.size(), 2u);
+    for (const Tcupaitem* item : items)
+        write_sound(*item->recording, 300);
+    TMP3FileMaker maker;
+    std::string failure;
+
+    messages().answer_next(mb::id_cancel);
+    EXPECT_EQ(make_one(maker, *items[0], true, failure), TMP3FileMaker::TResult::cancelled);
+    EXPECT_EQ(failure, "");
+    EXPECT_FALSE(std::filesystem::exists(default_folder()));
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_NE(messages().shown()[0].text.find(default_folder()), std::string::npos);
+    EXPECT_NE(messages().shown()[0].text.find(MP3_folder_purpose_default), std::string::npos);
+
+    messages().answer_next(mb::id_yes);
+    EXPECT_EQ(make_one(maker, *items[0], true, failure), TMP3FileMaker::TResult::made);
+    EXPECT_EQ(make_one(maker, *items[1], true, failure), TMP3FileMaker::TResult::made);
+    EXPECT_EQ(messages().shown().size(), 2u) << "the second file asks nothing";
+    EXPECT_TRUE(std::filesystem::exists(expected_file(*items[0])));
+    EXPECT_TRUE(std::filesystem::exists(expected_file(*items[1])));
+}
+
+TEST_F(MP3ExportTest, ARepeatedRecordingHoldsItsAudioThatManyTimes)
+{
+    const Tcupaitem& item = first_own_item_where(mp3_file);
+    const std::string source = write_sound(*item.recording, 300);
+    const std::string output = environment_.dir().file("twice.mp3");
+
+    ASSERT_TRUE(MP3_make_file(item, 2, output, list()));
+    const std::string audio = audio_after_tag(read_file(output));
+    const std::string once = mp3_data_of_wave(source);
+    // The frames of the WAVE file, twice in a row, then only the tag's padding.
+    EXPECT_EQ(audio.substr(0, once.size() * 2), once + once);
+}
+
+TEST_F(MP3ExportTest, ADamagedWaveFileIsAFormatError)
+{
+    const Tcupaitem& item = first_own_item_where(mp3_file);
+    const std::string source = write_sound(*item.recording, 300);
+    // "RIFF" and "WAVE" but the chunks end before any data.
+    std::string bytes = read_file(source).substr(0, 24);
+    std::ofstream(source, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string output = environment_.dir().file("damaged.mp3");
+
+    EXPECT_FALSE(MP3_make_file(item, 1, output, list()));
+    EXPECT_FALSE(std::filesystem::exists(output));
+    ASSERT_FALSE(messages().shown().empty());
+    EXPECT_EQ(messages().shown().back().text, "Format error inside \"" + source + "\".");
+}
+
+// --- The walk and the window of "Make mp3s".
+
+class MakeAllMP3FilesTest : public MP3ExportTest
+{
+  protected:
+    int order() { return list().settings().systematic_order; }
+    const TVisibleSpeciesAndRecordings& filter() { return *list().settings().visible; }
+
+    std::vector<const Tcupaitem*> walked()
+    {
+        TMP3RecordingWalk walk(data(), order(), filter());
+        std::vector<const Tcupaitem*> items;
+        for (walk.start(); !walk.done(); walk.step())
+            items.push_back(walk.current());
+        return items;
+    }
+    // Every own recording of every species the list shows, in the list's order.
+    std::vector<const Tcupaitem*> listed_own_items()
+    {
+        std::vector<const Tcupaitem*> items;
+        for (int i = 0; i < list().line_count(); ++i)
+            if (list().line(i).type == line_type::species_header)
+                for (const Tcupaitem* item : own_items(*list().line(i).species))
+                    items.push_back(item);
+        return items;
+    }
+    void write_every_sound()
+    {
+        for (const Tcupaitem* item : listed_own_items())
+            if (item->recording->is_file)
+                write_sound(*item->recording, 200);
+        std::filesystem::create_directories(default_folder());
+    }
+    void run_to_end(TMakeAllMP3FilesForm& form)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.running(); }, 20000));
+    }
+};
+
+TEST_F(MakeAllMP3FilesTest, TheWalkMeetsEveryListedSpeciesOwnRecordingsInListOrder)
+{
+    const auto items = walked();
+    EXPECT_EQ(items, listed_own_items());
+    TMP3RecordingWalk walk(data(), order(), filter());
+    EXPECT_EQ(walk.count(), static_cast<int>(items.size()));
+}
+
+TEST_F(MakeAllMP3FilesTest, TheWindowMakesEveryMP3RecordingAndListsTheOthers)
+{
+    write_every_sound();
+    const auto items = listed_own_items();
+    const auto convertible =
+        std::count_if(items.begin(), items.end(),
+                      [](const Tcupaitem* item) { return mp3_file(*item->recording); });
+    const auto others = static_cast<int>(items.size()) - static_cast<int>(convertible);
+    ASSERT_GT(convertible, 0);
+    ASSERT_GT(others, 0);
+    for (int i = 0; i < others; ++i)
+        messages().answer_next(mb::id_no);
+    TMP3FileMaker maker;
+    TMakeAllMP3FilesForm form(data(), maker);
+    form.init_additional(order(), filter(), list());
+    form.show();
+    run_to_end(form);
+
+    EXPECT_EQ(form.total(), static_cast<int>(items.size()));
+    EXPECT_EQ(form.made(), convertible);
+    for (const Tcupaitem* item : items)
+    {
+        EXPECT_EQ(std::filesystem::exists(expected_file(*item)), mp3_file(*item->recording))
+            << expected_file(*item);
+        if (!mp3_file(*item->recording))
+        {
+            EXPECT_NE(form.failure_list().find("\n" + MP3_recording_name(*item, list())),
+                      std::string::npos);
+        }
+    }
+    EXPECT_EQ(form.failure_list().rfind("These recordings could not be exported:", 0), 0u);
+    EXPECT_EQ(form.status_text(), "Finished: " + std::to_string(convertible) +
+                                      " MP3 files were made (of " + std::to_string(items.size()) +
+                                      ").");
+    EXPECT_EQ(static_cast<int>(messages().shown().size()), others);
+    EXPECT_EQ(messages().shown().front().text, "Do you want to stop making MP3 files?");
+    // The text grew the window: the button stays below the last line.
+    const int lines = static_cast<int>(form.shown_lines().size());
+    EXPECT_EQ(form.cancel_button->y(), 12 + 15 * (lines - 1) + 30);
+    EXPECT_GE(form.height(), form.cancel_button->geometry().bottom() + 10);
+}
+
+TEST_F(MakeAllMP3FilesTest, YesAtAFailureStopsTheRun)
+{
+    write_every_sound();
+    messages().answer_next(mb::id_yes);
+    TMP3FileMaker maker;
+    TMakeAllMP3FilesForm form(data(), maker);
+    form.init_additional(order(), filter(), list());
+    run_to_end(form);
+
+    const auto items = listed_own_items();
+    const auto first_other =
+        std::find_if(items.begin(), items.end(),
+                     [](const Tcupaitem* item) { return !mp3_file(*item->recording); });
+    EXPECT_EQ(form.made(), static_cast<int>(first_other - items.begin()));
+    EXPECT_EQ(messages().shown().size(), 1u);
+    EXPECT_NE(form.status_text().find("Finished: " + std::to_string(form.made())),
+              std::string::npos);
+}
+
+TEST_F(MakeAllMP3FilesTest, ClosingWhileRunningAsksAndNoGoesOn)
+{
+    write_every_sound();
+    TMP3FileMaker maker;
+    TMakeAllMP3FilesForm form(data(), maker);
+    form.init_additional(order(), filter(), list());
+    form.show();
+    ASSERT_TRUE(form.running());
+
+    messages().answer_next(mb::id_no);
+    form.cancel_button->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.running());
+    ASSERT_FALSE(messages().shown().empty());
+    EXPECT_EQ(messages().shown().back().text, "Do you want to stop making MP3 files?");
+
+    messages().clear();
+    messages().answer_next(mb::id_yes);
+    form.cancel_button->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.running());
+    const int made = form.made();
+    QTest::qWait(100);
+    EXPECT_EQ(form.made(), made) << "nothing is made after the window closed";
+}
+
+TEST_F(MakeAllMP3FilesTest, AfterTheRunTheWindowClosesAtOnce)
+{
+    TMP3FileMaker maker;
+    TMakeAllMP3FilesForm form(data(), maker);
+    form.init_additional(order(), filter(), list());
+    form.show();
+    // No sound file is there: answer No at every failure.
+    for (int i = 0; i < form.total(); ++i)
+        messages().answer_next(mb::id_no);
+    run_to_end(form);
+    messages().clear();
+    form.cancel_button->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(messages().shown().empty());
+}
+
+} // namespace
+} // namespace velmora::test
