@@ -1,0 +1,316 @@
+// Making MP3 files: 1,000 recordings of a generated collection exported one by one as the "Make
+// mp3s" window does, against ffmpeg copying the same audio into MP3 files with the same tag
+// texts (`ffmpeg -i IN -c:a copy -id3v2_version 3 -metadata ...`, one run per file); and a play
+// list of 60 rows prepared for an audio CD, against `cp` of the same sound files.
+//
+// Each benchmark runs both sides once per iteration and reports files per second of each and
+// the ratio (above 1: the program is faster).
+//
+// Run: build with -DVELMORA_BENCH=ON, then bench/bench_export (the collection with its sound
+// files is made first, which takes a minute). Needs ffmpeg.
+
+#include "core/base_directory.h"
+#include "core/edition.h"
+#include "core/globals.h"
+#include "core/media_files.h"
+#include "core/settings.h"
+#include "core/textfile.h"
+#include "data/collection.h"
+#include "data/load_collection.h"
+#include "data/media_paths.h"
+#include "export/mp3_files.h"
+#include "export/prepare_for_audio_cd.h"
+#include "list/recording_texts.h"
+#include "list/show_strings_data.h"
+#include "platform/messages.h"
+#include "platform/os.h"
+#include "platform/text_encoding.h"
+#include "sound/id3_tag.h"
+#include "writers/demo_collection.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using namespace velmora;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int exported_recordings = 1000;
+constexpr int play_list_rows = 60;
+
+std::string read_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+double seconds_since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Nobody reads the final messages of a run.
+class TQuietMessages final : public Messages
+{
+  public:
+    int show(const std::string&, const std::string&, int flags) override
+    {
+        return mb::default_answer(flags);
+    }
+};
+
+// The texts a list gives for a recording, with a list window's default settings.
+class TDescriptions final : public TRecordingDescriptionService
+{
+  public:
+    explicit TDescriptions(const SHST_TShowStringsData& settings) : settings_(settings) {}
+    TRecordingTexts describe_recording(const Tcupaitem& node) const override
+    {
+        return velmora::describe_recording(node, settings_);
+    }
+
+  private:
+    const SHST_TShowStringsData& settings_;
+};
+
+// A generated collection with its sound files, loaded, in a temporary folder that is also the
+// user's home.
+class TExportCollection
+{
+  public:
+    TExportCollection()
+        : folder_(fs::temp_directory_path() / ("velmora-export-bench-" + std::to_string(getpid())))
+    {
+        fs::create_directories(folder_ / "home" / "Documents");
+        setenv("HOME", (folder_ / "home").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        demo::TDemoOptions options;
+        options.edition = 112;
+        options.families = 60;
+        options.sounds = true;
+        const std::string disc = (folder_ / "disc").string() + "/";
+        demo::generate_demo_collection(options, disc);
+        texts_ = std::make_unique<Ttextfile_handler>(Ttextfile_handler::from_text(
+            read_text(fs::path(VELMORA_SOURCE_DIR) / "resources" / "Velmora.txt")));
+        GLB_set_textfile(texts_.get());
+        TEdition edition;
+        edition_from_code(112, edition);
+        GLB_set_edition(edition);
+        GLB_set_start_directories(disc, disc);
+        GLB_set_settings_file(folder_.string() + "/bench.ini", false);
+        GLB_set_base_directory(disc);
+        load_collection_into(data_);
+        settings_ = std::make_unique<SHST_TShowStringsData>(data_, SHST_window_section(1));
+        descriptions_ = std::make_unique<TDescriptions>(*settings_);
+        for (const auto& species : data_.all_species())
+            for (Tcupaitem* item = species->first_item; item && item->is_own;
+                 item = item->next_of_species)
+                if (item->recording && item->recording->is_file &&
+                    item->recording->sound_file_kind >= 2 && item->recording->sound_file_kind <= 6)
+                    items_.push_back(item);
+    }
+    ~TExportCollection()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    const std::vector<Tcupaitem*>& items() const { return items_; }
+    const TRecordingDescriptionService& descriptions() const { return *descriptions_; }
+    // A new empty folder for one side of one iteration.
+    std::string fresh_folder(const std::string& name)
+    {
+        const fs::path path = folder_ / "out" / (name + std::to_string(++folders_));
+        fs::create_directories(path);
+        return path.string();
+    }
+
+  private:
+    fs::path folder_;
+    std::unique_ptr<Ttextfile_handler> texts_;
+    Tdata data_{TMissingSectionTexts{"Missing section in ", "Section ", "not found"}};
+    std::unique_ptr<SHST_TShowStringsData> settings_;
+    std::unique_ptr<TDescriptions> descriptions_;
+    std::vector<Tcupaitem*> items_;
+    int folders_ = 0;
+};
+
+TExportCollection& collection()
+{
+    static TExportCollection made;
+    return made;
+}
+
+// ffmpeg writing the same audio with the same tag texts as the program's own file.
+bool ffmpeg_export(const Tcupaitem& item, const std::string& output)
+{
+    TMP3TagTexts tag = MP3_tag_texts(item, collection().descriptions().describe_recording(item));
+    // ffmpeg takes its texts in UTF-8.
+    for (std::string* text :
+         {&tag.title_name, &tag.title_note, &tag.artist, &tag.album, &tag.genre, &tag.comment})
+        *text = cp1252_to_utf8(*text);
+    const std::vector<std::string> arguments = {"-v",
+                                                "error",
+                                                "-y",
+                                                "-i",
+                                                recording_own_file_path(*item.recording),
+                                                "-c:a",
+                                                "copy",
+                                                "-id3v2_version",
+                                                "3",
+                                                "-metadata",
+                                                "title=" + tag.title_name + ". " + tag.title_note,
+                                                "-metadata",
+                                                "artist=" + tag.artist,
+                                                "-metadata",
+                                                "album=" + tag.album,
+                                                "-metadata",
+                                                "genre=(12)" + tag.genre,
+                                                "-metadata",
+                                                "publisher=" + tag.publisher,
+                                                "-metadata",
+                                                "comment=" + tag.comment,
+                                                "-metadata",
+                                                "TIT1=" + std::to_string(tag.species_number),
+                                                output};
+    const os::StartResult result = os::start_program("ffmpeg", arguments, true);
+    return result.started && result.exit_code == 0;
+}
+
+void report(benchmark::State& state, int files, double program_seconds, double peer_seconds,
+            const char* peer)
+{
+    state.counters["program_files_per_s"] = files / program_seconds;
+    state.counters[std::string(peer) + "_files_per_s"] = files / peer_seconds;
+    state.counters["ratio"] = peer_seconds / program_seconds;
+}
+
+// The collection's MP3 recordings, over again until there are 1,000: each round goes to a
+// folder of its own.
+std::vector<std::vector<const Tcupaitem*>> export_rounds()
+{
+    std::vector<std::vector<const Tcupaitem*>> rounds;
+    int left = exported_recordings;
+    while (left > 0 && !collection().items().empty())
+    {
+        rounds.emplace_back();
+        for (const Tcupaitem* item : collection().items())
+            if (left-- > 0)
+                rounds.back().push_back(item);
+    }
+    return rounds;
+}
+
+void BM_MakeOneAgainstFfmpeg(benchmark::State& state)
+{
+    TExportCollection& made = collection();
+    const auto rounds = export_rounds();
+    const std::string program_folder =
+        GLB_default_folder("MP3/" + GLB_edition().english_title + " 1");
+    for (auto _ : state)
+    {
+        double program = 0;
+        double peer = 0;
+        int files = 0;
+        for (const auto& round : rounds)
+        {
+            // A new run of the program: its folder is settled by its first file.
+            TMP3FileMaker maker;
+            fs::remove_all(program_folder);
+            fs::create_directories(program_folder);
+            std::string failure;
+            auto start = Clock::now();
+            for (const Tcupaitem* item : round)
+                if (maker.MakeOne(*item, false, failure, made.descriptions()) !=
+                    TMP3FileMaker::TResult::made)
+                    state.SkipWithError("a recording was not made");
+            program += seconds_since(start);
+
+            const std::string peer_folder = made.fresh_folder("ffmpeg");
+            start = Clock::now();
+            int n = 0;
+            for (const Tcupaitem* item : round)
+                if (!ffmpeg_export(*item, peer_folder + "/" + std::to_string(++n) + ".mp3"))
+                    state.SkipWithError("ffmpeg failed");
+            peer += seconds_since(start);
+            files += static_cast<int>(round.size());
+        }
+        state.SetIterationTime(program);
+        report(state, files, program, peer, "ffmpeg");
+        state.counters["files"] = files;
+    }
+}
+BENCHMARK(BM_MakeOneAgainstFfmpeg)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PrepareForAudioCDAgainstCp(benchmark::State& state)
+{
+    TExportCollection& made = collection();
+    std::vector<TPlayListInfo> rows;
+    std::vector<std::string> texts;
+    // Sound files of different tapes share names: cp keeps their folders.
+    std::vector<std::string> cp_arguments{"--parents"};
+    for (int i = 0; i < play_list_rows && i < static_cast<int>(made.items().size()); ++i)
+    {
+        Tcupaitem* item = made.items()[static_cast<std::size_t>(i)];
+        rows.push_back({item, 1, 1});
+        texts.push_back(made.descriptions().describe_recording(*item).species_name + " # 1");
+        cp_arguments.push_back(recording_own_file_path(*item->recording));
+    }
+    fs::create_directories(GLB_default_folder(PREP_default_folder));
+    for (auto _ : state)
+    {
+        const std::string target = made.fresh_folder("cd");
+        const TPrepareForAudioCDContext context{made.descriptions(), [&](std::string& folder, int)
+                                                {
+                                                    folder = target;
+                                                    return true;
+                                                }};
+        auto start = Clock::now();
+        PREP_prepare_for_audio_cd(rows, texts, context);
+        const double program = seconds_since(start);
+
+        std::vector<std::string> arguments = cp_arguments;
+        arguments.push_back(made.fresh_folder("cp"));
+        start = Clock::now();
+        const os::StartResult copied = os::start_program("cp", arguments, true);
+        const double peer = seconds_since(start);
+        if (!copied.started || copied.exit_code != 0)
+            state.SkipWithError("cp failed");
+        state.SetIterationTime(program);
+        report(state, static_cast<int>(rows.size()), program, peer, "cp");
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_PrepareForAudioCDAgainstCp)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    TQuietMessages quiet;
+    GLB_set_messages(&quiet);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
