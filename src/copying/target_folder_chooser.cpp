@@ -75,7 +75,8 @@ TProposedFolder CPY_split_proposed_folder(const std::string& folder,
     // A proposal without any existing part starts at the root.
     TProposedFolder proposed{
         split.existing_folder.empty() ? std::string(1, '/') : split.existing_folder, split.rest};
-    proposed.missing_rest = (std::filesystem::path(proposed.missing_rest) / below).string();
+    if (!below.empty())
+        proposed.missing_rest = (std::filesystem::path(proposed.missing_rest) / below).string();
     return proposed;
 }
 

@@ -162,12 +162,27 @@ TEST_F(AutomatedChooserTest, AnAnswerRefusedOnOkCountsAsACancel)
     EXPECT_FALSE(fs::exists(dir.file("Copy")));
 }
 
-TEST_F(AutomatedChooserTest, ProposesTheMissingPartBelowWhateverSeparatorItBeginsWith)
+TEST(TargetFolderProposalTest, SplitsTheFolderAndPutsTheMissingPartBelowIt)
 {
-    RecordingFolderDialog person(std::nullopt);
-    std::string folder = dir.file("Not/Yet/");
-    choose(5000, folder, {true, true, false}, "/Velmora");
-    EXPECT_EQ(person.start_folders, std::vector<std::string>{dir.file("Not/Yet/Velmora")});
+    test::TempDir dir;
+    struct Case
+    {
+        std::string folder;
+        std::string missing_part;
+        std::string existing_part;
+        std::string missing_rest;
+    };
+    for (const Case& c :
+         {Case{dir.file("Not/Yet/"), "/Velmora", dir.path().string(), "Not/Yet/Velmora"},
+          Case{dir.file("Not/Yet"), "", dir.path().string(), "Not/Yet"},
+          Case{dir.path().string(), "Velmora/Audio CD", dir.path().string(), "Velmora/Audio CD"},
+          Case{dir.path().string(), "", dir.path().string(), ""},
+          Case{"", "Velmora", "/", "Velmora"}})
+    {
+        const TProposedFolder proposed = CPY_split_proposed_folder(c.folder, c.missing_part);
+        EXPECT_EQ(proposed.existing_part, c.existing_part) << c.folder << " + " << c.missing_part;
+        EXPECT_EQ(proposed.missing_rest, c.missing_rest) << c.folder << " + " << c.missing_part;
+    }
 }
 
 // Without an installed chooser the program's folder dialog answers, on the system's free space.
