@@ -64,6 +64,17 @@ bool starts_with_path(const std::string& path, const std::string& mount_point)
     return path.size() == mount_point.size() || path[mount_point.size()] == '/';
 }
 
+// Mount options are a comma-separated list such as "rw,relatime" or "ro,nosuid".
+bool has_option(const std::string& options, const std::string& option)
+{
+    std::istringstream in(options);
+    std::string item;
+    while (std::getline(in, item, ','))
+        if (item == option)
+            return true;
+    return false;
+}
+
 std::string read_first_line(const std::string& file)
 {
     std::ifstream in(file);
@@ -125,6 +136,9 @@ std::vector<MountEntry> parse_mountinfo(const std::string& text)
         entry.mount_point = unescape_mount_field(fields[4]);
         entry.fs_type = fields[separator + 1];
         entry.source = unescape_mount_field(fields[separator + 2]);
+        // Either the mount point's own options or the file system's may make it read-only.
+        entry.read_only = has_option(fields[5], "ro") || (separator + 3 < fields.size() &&
+                                                          has_option(fields[separator + 3], "ro"));
         if (entry.mount_point.empty() || entry.mount_point[0] != '/')
             continue;
         while (entry.mount_point.size() > 1 && entry.mount_point.back() == '/')

@@ -12,7 +12,8 @@ struct MountEntry
 {
     std::string mount_point; // unescaped, no trailing separator except for "/"
     std::string fs_type;
-    std::string source; // the device, e.g. /dev/sr0, or a name for virtual file systems
+    std::string source;     // the device, e.g. /dev/sr0, or a name for virtual file systems
+    bool read_only = false; // mounted, or its file system mounted, without write access
 };
 
 // The entries of mountinfo text in their order; malformed lines are skipped.

@@ -39,6 +39,22 @@ TEST(MountTableTest, ReadsEntriesAndSkipsDamagedLines)
     EXPECT_EQ(mounts[4].fs_type, "vfat");
 }
 
+TEST(MountTableTest, TellsReadOnlyMountsByTheMountsOrTheFileSystemsOptions)
+{
+    const auto mounts =
+        os::parse_mountinfo("1 0 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+                            "2 1 8:2 / /a ro,nosuid - ext4 /dev/sda2 rw\n"
+                            "3 1 8:3 / /b rw - ext4 /dev/sda3 errors=remount-ro,ro\n"
+                            "4 1 8:4 / /c rw,nosuid - vfat /dev/sdb1 rw,errors=remount-ro\n"
+                            "5 1 8:5 / /d rw - ext4 /dev/sdc1\n");
+    ASSERT_EQ(mounts.size(), 5u);
+    EXPECT_FALSE(mounts[0].read_only);
+    EXPECT_TRUE(mounts[1].read_only);
+    EXPECT_TRUE(mounts[2].read_only);
+    EXPECT_FALSE(mounts[3].read_only); // "errors=remount-ro" is not "ro"
+    EXPECT_FALSE(mounts[4].read_only); // no options of the file system at all
+}
+
 TEST(MountTableTest, UnescapesOctalCharacters)
 {
     const auto mounts =
