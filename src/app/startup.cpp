@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/settings_location.h"
+#include "copying/target_folder_dialog.h"
 #include "core/base_directory.h"
 #include "core/edition.h"
 #include "core/file_search.h"
@@ -13,8 +14,11 @@
 #include "data/load_collection.h"
 #include "export/make_all_mp3_files_form.h"
 #include "export/mp3_files.h"
+#include "export/prepare_for_audio_cd.h"
 #include "list/child_form.h"
 #include "list/find_dialog.h"
+#include "list/show_form.h"
+#include "list/show_strings.h"
 #include "list/top_forms.h"
 #include "platform/automated_messages.h"
 #include "platform/cd_drive.h"
@@ -56,6 +60,7 @@ struct Dialogs
 {
     std::unique_ptr<Messages> messages;
     std::unique_ptr<FolderDialog> folder_dialog;
+    std::unique_ptr<TTargetFolderChooser> target_folder_chooser;
 };
 
 Dialogs install_dialogs(const CommandLine& options)
@@ -72,8 +77,10 @@ Dialogs install_dialogs(const CommandLine& options)
     }
     dialogs.messages = std::make_unique<QtMessages>();
     dialogs.folder_dialog = std::make_unique<QtFolderDialog>();
+    dialogs.target_folder_chooser = std::make_unique<TQtTargetFolderChooser>(nullptr);
     GLB_set_messages(dialogs.messages.get());
     GLB_set_folder_dialog(dialogs.folder_dialog.get());
+    CPY_set_target_folder_chooser(dialogs.target_folder_chooser.get());
     return dialogs;
 }
 
@@ -218,6 +225,14 @@ int run(int argc, char** argv, QApplication& app)
     play_list_context.start_show = [&show_context](TPlayListForm& list, int)
     { return static_cast<QWidget*>(SHOW_open_play_list_show(show_context, list)); };
     const auto main_window = std::make_unique<TChildForm>(window_context);
+    // The files' tags come from the first main window's list.
+    play_list_context.prepare_for_audio_cd =
+        [&main_window](const std::vector<TPlayListInfo>& rows,
+                       const std::vector<std::string>& row_texts, int)
+    {
+        if (TShowForm* view = main_window->list_view())
+            PREP_prepare_for_audio_cd(rows, row_texts, {view->engine(), PREP_choose_target_folder});
+    };
     const auto find_dialog = std::make_unique<TFindInShowStringsDialog>();
     window_context.find_dialog = find_dialog.get();
     if (go_on)
@@ -245,6 +260,7 @@ int run(int argc, char** argv, QApplication& app)
         data->write_audio_cd_settings();
     }
     GLB_set_textfile(nullptr);
+    CPY_set_target_folder_chooser(nullptr);
     GLB_set_folder_dialog(nullptr);
     GLB_set_messages(nullptr);
     return 0;

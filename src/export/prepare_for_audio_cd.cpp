@@ -1,5 +1,6 @@
 #include "export/prepare_for_audio_cd.h"
 
+#include "copying/target_folder_chooser.h"
 #include "core/edition.h"
 #include "core/files.h"
 #include "core/gui/list_fonts.h"
@@ -125,6 +126,16 @@ void TPrepareProgressForm::show_file(const std::string& text_shown, int percent)
 {
     label->setText(to_qstring(text_shown));
     progress_bar->setValue(percent);
+}
+
+bool PREP_choose_target_folder(std::string& folder, int megabytes_needed)
+{
+    std::vector<std::string> texts(11);
+    GLB_textfile().get_lines(PREP_chooser_texts_section, texts);
+    const TTargetFolderOptions options{
+        .create_allowed = true, .create_on_ok = true, .ask_before_creating = true};
+    return choose_target_folder(texts, folder, 0, options,
+                                static_cast<std::uint64_t>(megabytes_needed), "");
 }
 
 int PREP_megabytes_needed(const std::vector<TPlayListInfo>& rows)

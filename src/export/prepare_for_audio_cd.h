@@ -51,6 +51,10 @@ class TPrepareProgressForm final : public QDialog
     bool cancelled_ = false;
 };
 
+// The target-folder chooser with this command's texts, options to create the folder on OK after
+// asking, and no help.
+bool PREP_choose_target_folder(std::string& folder, int megabytes_needed);
+
 // Megabytes the rows' sound files take, rounded, plus one (a file not found counts nothing).
 int PREP_megabytes_needed(const std::vector<TPlayListInfo>& rows);
 // "003" + the row's text + ".mp3" for row 3.

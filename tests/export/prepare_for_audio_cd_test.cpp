@@ -5,6 +5,7 @@
 #include "export/export_fixture.h"
 #include "export/prepare_for_audio_cd.h"
 #include "platform/qt_text.h"
+#include "support/scripted_folder_dialog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -167,6 +168,21 @@ TEST_F(PrepareForAudioCDTest, CancellingTheChooserOrTheProgressWritesNothingMore
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].text.rfind("The preparation of the audio CD was cancelled", 0),
               0u);
+}
+
+TEST_F(PrepareForAudioCDTest, TheChooserTakesTheCommandsTextsAndCreatesTheChosenFolder)
+{
+    write_sounds();
+    ScriptedFolderDialog chooser_answers;
+    const std::string new_folder = target_ + "/new CD";
+    chooser_answers.answers.push_back(new_folder);
+    messages().answer_next(mb::id_yes);
+    PREP_prepare_for_audio_cd(rows_, row_texts_, {list(), PREP_choose_target_folder});
+
+    EXPECT_EQ(chooser_answers.questions, 1);
+    ASSERT_FALSE(messages().shown().empty());
+    EXPECT_EQ(messages().shown()[0].text, "The specified directory does not exist. Create it?");
+    EXPECT_EQ(GLB_list_folder(new_folder, TListWhat::files, false, false).size(), 3u);
 }
 
 } // namespace
