@@ -2,6 +2,7 @@
 //
 //   make-demo-disc --edition 101 --out build/demo-disc [--code N]
 //                  [--families N] [--species-per-family M] [--no-sounds]
+//                  [--play-list FILE]
 
 #include "writers/demo_collection.h"
 
@@ -19,13 +20,15 @@ using velmora::demo::TDemoOptions;
 const char* usage_text =
     "usage: make-demo-disc --edition NUMBER --out FOLDER [--code CODE]\n"
     "                      [--families N] [--species-per-family M] [--no-sounds]\n"
+    "                      [--play-list FILE]\n"
     "  --edition             edition number 101..116 (default 101)\n"
     "  --code                write this code into PROGR_NM.TXT instead of the edition's own\n"
     "  --out                 folder to write the collection into (made when missing)\n"
     "  --families            number of families, 1..300 (default 7)\n"
     "  --species-per-family  species in every family, 1..400 (default: 3 to 6)\n"
     "  --no-sounds           write no sound files, audio-CD tracks or CD images (needed above\n"
-    "                        2000 recordings, e.g. for 300 families of 400 species)\n";
+    "                        2000 recordings, e.g. for 300 families of 400 species)\n"
+    "  --play-list           also write a play list of three of its recordings to FILE\n";
 
 bool parse_int(const std::string& text, int& value)
 {
@@ -38,6 +41,7 @@ struct TArguments
 {
     TDemoOptions options;
     std::string out_dir;
+    std::string play_list;
     bool help = false;
 };
 
@@ -64,6 +68,11 @@ std::string parse_arguments(int argc, char** argv, TArguments& arguments)
         if (name == "--out")
         {
             arguments.out_dir = value;
+            continue;
+        }
+        if (name == "--play-list")
+        {
+            arguments.play_list = value;
             continue;
         }
         if (name != "--edition" && name != "--code" && name != "--families" &&
@@ -110,6 +119,8 @@ int main(int argc, char** argv)
     {
         const auto collection =
             velmora::demo::generate_demo_collection(arguments.options, arguments.out_dir);
+        if (!arguments.play_list.empty())
+            velmora::demo::write_demo_play_list(collection, arguments.play_list);
         std::size_t species = 0;
         for (const auto& family : collection.families)
             species += family.species.size();

@@ -243,6 +243,9 @@ void write_demo_sounds(const TDemoCollection& collection, const std::string& fol
 // missing or a file cannot be written.
 void write_demo_voices(const TDemoCollection& collection, const std::string& folder);
 
+// Writes a play list of three of the collection's sound-file recordings (the second twice).
+void write_demo_play_list(const TDemoCollection& collection, const std::string& path);
+
 // Builds the collection and writes it into out_dir (created when missing); returns what was
 // written. Throws std::invalid_argument for bad options (also for sounds in a collection of more
 // than demo_max_recordings_with_sounds recordings), std::runtime_error when writing fails.

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Plays a saved play list in the real program and checks that sound came out, then opens
+# "What was that?" and "Make mp3s": a demo collection with its sounds and a play list of three
+# recordings is made, the settings open that list at start, its Play button is pressed with the
+# keys on a virtual screen, SDL's disk driver captures what is played, and screenshots are taken
+# of the play list window, the show, "What was that?" and the MP3 window at its end.
+#
+#   scripts/play-list-check.sh [BUILD_DIR]
+#
+# Ends with 0 when the captured sound is not silent and the MP3 files were made. The pictures
+# go to BUILD_DIR/play-list-check/. Needs Xvfb, xdotool and ImageMagick's import (installed by
+# scripts/setup-debian.sh); builds nothing.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+out="$build/play-list-check"
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+clean_up() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap clean_up EXIT
+mkdir -p "$out"
+
+"$build/tools/make-demo-disc" --edition 112 --families 3 --out "$work/disc" \
+  --play-list "$work/disc/three.pl" >/dev/null
+mkdir "$work/program"
+cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
+printf '[PLAYLISTS]\r\nOpen at Startup=Yes\r\nCurrent=%s\r\n' "$work/disc/three.pl" \
+  >"$work/program/Velmora.ini"
+# The MP3 files go below the documents folder of a home of the check's own, made beforehand so
+# that nothing asks for it; every failure's question ("stop?") is answered No.
+export HOME="$work/home"
+unset XDG_CONFIG_HOME
+mp3_folder="$HOME/Documents/My Quenlow Files/MP3/Calls of the Tamsel Forests 1"
+mkdir -p "$mp3_folder"
+printf 'no\n%.0s' $(seq 200) >"$work/answers"
+
+export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl" \
+  --answers "$work/answers") >"$work/program.log" 2>&1 &
+app_pid=$!
+
+# The visible window of the program whose title holds the text.
+find_window() {
+  for _ in $(seq 50); do
+    w="$(xdotool search --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true)"
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.2
+  done
+  echo "play-list-check: no window \"$1\"" >&2
+  return 1
+}
+shoot() { import -window "$1" "$out/$2.png"; }
+# The main window is the program's largest at start.
+largest_window() {
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    echo "$((WIDTH * HEIGHT)) $w"
+  done | sort -n | tail -n1 | cut -d' ' -f2
+}
+
+list_window="$(find_window "Play List")"
+sleep 2
+main_window="$(largest_window)"
+shoot "$list_window" 1-play-list
+xdotool windowfocus --sync "$list_window" key --clearmodifiers alt+p
+sleep 4
+import -window root "$out/2-show-playing.png"
+# Three recordings, one twice, each after its spoken name.
+sleep 20
+
+# "Show!" plays random recordings of the listed species; "What was that?" then names them.
+xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f s
+sleep 12
+xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f w
+sleep 1
+shoot "$(find_window "What was that")" 3-what-was-that
+xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f m
+mp3_window="$(find_window "Making MP3")"
+sleep 5
+shoot "$mp3_window" 4-make-mp3s-at-end
+
+loud="$(od -An -v -tu1 "$work/sound.raw" | tr -s ' ' '\n' | grep -cv '^0*$' || true)"
+made="$(find "$mp3_folder" -name '*.mp3' | wc -l)"
+echo "play-list-check: $(stat -c %s "$work/sound.raw") bytes captured, $loud not silent;" \
+  "$made MP3 files made; screenshots in $out"
+if grep -v '"stop' "$work/messages.jsonl" | grep -qv 'MP3 files'; then
+  echo "play-list-check: the program said:" >&2
+  cat "$work/messages.jsonl" >&2
+fi
+[ "$loud" -gt 1000 ] && [ "$made" -gt 0 ]
