@@ -6,10 +6,12 @@
 #include "export/make_all_mp3_files_form.h"
 #include "export/mp3_files.h"
 #include "export/mp3_recording_walk.h"
+#include "platform/text_encoding.h"
 #include "support/case_names.h"
 
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -160,6 +162,69 @@ TEST_F(MP3ExportTest, ADamagedWaveFileIsAFormatError)
     EXPECT_FALSE(std::filesystem::exists(output));
     ASSERT_FALSE(messages().shown().empty());
     EXPECT_EQ(messages().shown().back().text, "Format error inside \"" + source + "\".");
+}
+
+// What ffprobe, a reader that shares no code with the program, reads from a file: the lines of
+// its output, "TAG:<name>=<value>" and "nb_read_frames=<n>".
+std::string ffprobe(const std::string& file)
+{
+    const std::string command =
+        "ffprobe -v error -count_frames -show_entries "
+        "format_tags:stream=nb_read_frames -of default=noprint_wrappers=1 '" +
+        file + "' 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char buffer[4096];
+        while (const std::size_t read = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, read);
+        pclose(pipe);
+    }
+    return output;
+}
+
+int mpeg_frame_count(const std::string& mp3_data)
+{
+    TMP3MemoryStream frames(reinterpret_cast<const std::uint8_t*>(mp3_data.data()),
+                            mp3_data.size());
+    int count = 0;
+    while (frames.NextFrame())
+        ++count;
+    return count;
+}
+
+TEST_F(MP3ExportTest, AnIndependentReaderFindsTheTagsTextsAndEveryFrame)
+{
+    const Tcupaitem& item = first_own_item_where(mp3_file);
+    const std::string source = write_sound(*item.recording, 1500);
+    const std::string output = environment_.dir().file("read back.mp3");
+    ASSERT_TRUE(MP3_make_file(item, 1, output, list()));
+
+    const std::string read = ffprobe(output);
+    const TRecordingTexts texts = list().describe_recording(item);
+    const std::string title = cp1252_to_utf8(texts.species_name + ". " + texts.description);
+    char species_number[16];
+    std::snprintf(species_number, sizeof species_number, "%.5d", item.species->species_number[2]);
+    const std::string artist = cp1252_to_utf8(texts.recordist);
+    ASSERT_FALSE(artist.empty()) << "the demo's recordings name their recordists";
+    const std::vector<std::string> expected = {
+        "TAG:title=" + title,
+        "TAG:artist=" + artist,
+        "TAG:copyright= " + artist,
+        "TAG:TOWN=" + artist,
+        "TAG:album=" + cp1252_to_utf8(texts.album),
+        // Genre 12 with the family as its text: ffprobe names the number only.
+        "TAG:genre=Other",
+        "TAG:grouping=" + std::string(species_number),
+        "TAG:Species number in Calls of the Korrin Valleys=" + std::string(species_number),
+        "TAG:publisher=Quenlow",
+        // The comment's lines end in CR LF.
+        "TAG:comment=" + cp1252_to_utf8(texts.description) + "\r",
+        "nb_read_frames=" + std::to_string(mpeg_frame_count(mp3_data_of_wave(source))),
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(read.find(line + "\n"), std::string::npos) << line << "\nin:\n" << read;
+    EXPECT_NE(read_file(output).find("(12)" + texts.family_name), std::string::npos);
 }
 
 // --- The walk and the window of "Make mp3s".
