@@ -95,6 +95,27 @@ mp3_window="$(find_window "Making MP3")"
 sleep 5
 shoot "$mp3_window" 4-make-mp3s-at-end
 
+# A second run changes the list (its first row deleted) and quits: the question whether to save
+# is answered Yes, and the list is written back to its file.
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+echo yes >"$work/answers"
+(cd "$work/disc" && SDL_DISKAUDIOFILE="$work/sound-2.raw" exec "$work/program/velmora" --messages "$work/messages-2.jsonl" \
+  --answers "$work/answers") >>"$work/program.log" 2>&1 &
+app_pid=$!
+list_window="$(find_window "Play List")"
+sleep 2
+main_window="$(largest_window)"
+# The first row's recording cell, where the list window shows it on this screen and font.
+xdotool windowfocus --sync "$list_window" mousemove --window "$list_window" 100 171 click 1
+sleep 0.5
+xdotool key --clearmodifiers Delete
+sleep 1
+xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f x
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.2; done
+saved_rows="$(grep -c '^R[0-9]*=' "$work/disc/three.pl" 2>/dev/null || true)"
+echo "play-list-check: the changed list was saved with ${saved_rows:-0} rows"
+
 loud="$(od -An -v -tu1 "$work/sound.raw" | tr -s ' ' '\n' | grep -cv '^0*$' || true)"
 made="$(find "$mp3_folder" -name '*.mp3' | wc -l)"
 echo "play-list-check: $(stat -c %s "$work/sound.raw") bytes captured, $loud not silent;" \
@@ -103,4 +124,4 @@ if grep -v '"stop' "$work/messages.jsonl" | grep -qv 'MP3 files'; then
   echo "play-list-check: the program said:" >&2
   cat "$work/messages.jsonl" >&2
 fi
-[ "$loud" -gt 1000 ] && [ "$made" -gt 0 ]
+[ "$loud" -gt 1000 ] && [ "$made" -gt 0 ] && [ "${saved_rows:-0}" -eq 2 ]

@@ -43,6 +43,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -56,11 +57,33 @@ namespace
 constexpr const char* text_file_key = "Text File";
 
 // Who answers the program's boxes and dialogs: a person, or the automation switches.
+// The play list's open and save dialogs answered by the automation.
+class AutomatedPlayListDialogs final : public TPlayListDialogs
+{
+  public:
+    explicit AutomatedPlayListDialogs(AutomatedMessages& answers) : answers_(answers) {}
+    std::optional<std::string> open_file(const std::string& title,
+                                         const std::string& folder) override
+    {
+        return answers_.choose_file(title, folder);
+    }
+    std::optional<std::string> save_file(const std::string& title, const std::string& folder,
+                                         const std::string&) override
+    {
+        return answers_.choose_file(title, folder);
+    }
+
+  private:
+    AutomatedMessages& answers_;
+};
+
 struct Dialogs
 {
     std::unique_ptr<Messages> messages;
     std::unique_ptr<FolderDialog> folder_dialog;
     std::unique_ptr<TTargetFolderChooser> target_folder_chooser;
+    // None: the desktop's file dialogs.
+    std::unique_ptr<TPlayListDialogs> play_list_dialogs;
 };
 
 Dialogs install_dialogs(const CommandLine& options)
@@ -72,6 +95,7 @@ Dialogs install_dialogs(const CommandLine& options)
             std::make_unique<AutomatedMessages>(options.messages_log, options.answers_file);
         GLB_set_messages(automated.get());
         GLB_set_folder_dialog(automated.get());
+        dialogs.play_list_dialogs = std::make_unique<AutomatedPlayListDialogs>(*automated);
         dialogs.messages = std::move(automated);
         return dialogs;
     }
@@ -217,6 +241,7 @@ int run(int argc, char** argv, QApplication& app)
             mp3_files.MakeOne(item, true, failure, *texts);
     };
     TPlayListFormContext play_list_context{*data, top_forms};
+    play_list_context.dialogs = dialogs.play_list_dialogs.get();
     TSteadyShowClock show_clock;
     TShowRandom show_random{std::random_device{}()};
     TSoundShowContext show_context{window_context, show_clock, show_random, nullptr};

@@ -94,6 +94,7 @@ std::string lower_case(std::string text)
 }
 
 const std::string folder_prefix = "folder:";
+const std::string file_prefix = "file:";
 
 std::deque<std::string> read_answers(const std::string& answers_file)
 {
@@ -155,12 +156,26 @@ int AutomatedMessages::show(const std::string& caption, const std::string& text,
 std::optional<std::string> AutomatedMessages::choose_folder(const std::string& title,
                                                             const std::string& start_folder)
 {
+    return choose_path("folder", folder_prefix, title, start_folder);
+}
+
+std::optional<std::string> AutomatedMessages::choose_file(const std::string& title,
+                                                          const std::string& start_folder)
+{
+    return choose_path("file", file_prefix, title, start_folder);
+}
+
+std::optional<std::string> AutomatedMessages::choose_path(const std::string& dialog,
+                                                          const std::string& prefix,
+                                                          const std::string& title,
+                                                          const std::string& start_folder)
+{
     const std::string scripted = next_answer();
     std::optional<std::string> chosen;
-    if (lower_case(scripted.substr(0, folder_prefix.size())) == folder_prefix &&
-        scripted.size() > folder_prefix.size())
-        chosen = scripted.substr(folder_prefix.size()); // a path: the file system's bytes
-    log(std::string("{\"dialog\":\"folder\",\"caption\":") + json_string(cp1252_to_utf8(title)) +
+    if (lower_case(scripted.substr(0, prefix.size())) == prefix && scripted.size() > prefix.size())
+        chosen = scripted.substr(prefix.size()); // a path: the file system's bytes
+    log("{\"dialog\":" + json_string(dialog) +
+        ",\"caption\":" + json_string(cp1252_to_utf8(title)) +
         ",\"text\":" + json_string(path_as_utf8(start_folder)) + ",\"answer\":" +
         (chosen ? json_string(path_as_utf8(*chosen)) : std::string("\"cancel\"")) + "}");
     return chosen;

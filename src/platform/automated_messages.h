@@ -3,10 +3,11 @@
 // one JSON line and answered from a file of scripted answers, so the real program can be driven
 // by tests and scripts. It never shows a window.
 //
-// Answers file: one answer a line, taken in order, one line by each box or folder dialog.
-// A box takes "ok", "cancel", "yes" or "no" when its buttons offer it; a folder dialog takes
-// "folder:<path>" (that folder) or "cancel". A line that does not fit, and every box or dialog
-// after the last line, gets the default: a box its default button, a folder dialog a cancel.
+// Answers file: one answer a line, taken in order, one line by each box or dialog. A box takes
+// "ok", "cancel", "yes" or "no" when its buttons offer it; a folder dialog takes "folder:<path>"
+// (that folder) or "cancel", a file dialog "file:<path>" or "cancel". A line that does not fit,
+// and every box or dialog after the last line, gets the default: a box its default button, a
+// dialog a cancel.
 
 #include "platform/folder_dialog.h"
 #include "platform/messages.h"
@@ -28,8 +29,14 @@ class AutomatedMessages final : public Messages, public FolderDialog
     int show(const std::string& caption, const std::string& text, int flags) override;
     std::optional<std::string> choose_folder(const std::string& title,
                                              const std::string& start_folder) override;
+    // A file to open or to write, logged like a folder dialog.
+    std::optional<std::string> choose_file(const std::string& title,
+                                           const std::string& start_folder);
 
   private:
+    std::optional<std::string> choose_path(const std::string& dialog, const std::string& prefix,
+                                           const std::string& title,
+                                           const std::string& start_folder);
     std::string next_answer();
     void log(const std::string& json_line);
 

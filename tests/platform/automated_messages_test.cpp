@@ -202,6 +202,21 @@ TEST_F(AutomatedMessagesTest, AnswersFolderDialogs)
     EXPECT_NE(lines[3].find("\"answer\":\"/caf\xC3\xA9\""), std::string::npos) << lines[3];
 }
 
+TEST_F(AutomatedMessagesTest, FileDialogsTakeFileAnswersOnly)
+{
+    auto messages = with_answers("file:/lists/birds.pl\nfolder:/lists\ncancel\n");
+    EXPECT_EQ(messages.choose_file("Save Play List As", "/lists/"), "/lists/birds.pl");
+    EXPECT_EQ(messages.choose_file("t", ""), std::nullopt); // a folder is no file
+    EXPECT_EQ(messages.choose_file("t", ""), std::nullopt);
+    EXPECT_EQ(messages.choose_file("t", ""), std::nullopt); // nothing left
+
+    const auto lines = log_lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "{\"dialog\":\"file\",\"caption\":\"Save Play List As\","
+                        "\"text\":\"/lists/\",\"answer\":\"/lists/birds.pl\"}");
+    EXPECT_NE(lines[1].find("\"answer\":\"cancel\""), std::string::npos) << lines[1];
+}
+
 TEST_F(AutomatedMessagesTest, FolderPathsAreLoggedAsTheyAre)
 {
     auto messages = with_answers("folder:/media/\xC3\x98rnulf\n");
