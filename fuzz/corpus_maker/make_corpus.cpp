@@ -150,6 +150,19 @@ void add_tables(const TCorpus& corpus, const fs::path& work)
     }
 }
 
+// play_list: a list as the play list window saves it, and the same with its rows' IDs cut.
+void add_play_lists(const TCorpus& corpus, const fs::path& work)
+{
+    demo::TDemoOptions options;
+    options.edition = 112;
+    options.families = 2;
+    const fs::path file = work / "three.pl";
+    demo::write_demo_play_list(demo::build_demo_collection(options), file.string());
+    const std::string text = read_text(file);
+    corpus.add("play_list", "three", text);
+    corpus.add("play_list", "cut", text.substr(0, text.size() - 12));
+}
+
 // distribution_codes: the species' codes of the editions the target parses with.
 void add_distribution_codes(const TCorpus& corpus)
 {
@@ -322,6 +335,7 @@ int main(int argc, char** argv)
         add_distribution_codes(corpus);
         add_text_file(corpus, argv[2]);
         add_settings(corpus, work.path);
+        add_play_lists(corpus, work.path);
         add_compressed(corpus);
         add_sound_files(corpus, work.path);
         add_tag_texts(corpus);
