@@ -1,0 +1,140 @@
+// The between-sounds options as the user edits them: what the edits give when they hold no
+// number, which controls the editions with spoken names show, and enabling them all at once.
+
+#include "core/edition.h"
+#include "core/textfile.h"
+#include "playlists/play_sound_options_frame.h"
+#include "support/case_names.h"
+#include "support/test_support.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace velmora::test
+{
+namespace
+{
+
+class PlaySoundOptionsFrameTest : public ::testing::Test
+{
+  protected:
+    PlaySoundOptionsFrameTest()
+        : saved_edition_(GLB_edition()),
+          texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    {
+        GLB_set_textfile(&texts_);
+    }
+    ~PlaySoundOptionsFrameTest() override
+    {
+        GLB_set_textfile(nullptr);
+        GLB_set_edition(saved_edition_);
+    }
+    void use_edition(bool spoken_names)
+    {
+        TEdition edition = saved_edition_;
+        edition.edition_104 = spoken_names;
+        GLB_set_edition(edition);
+    }
+
+    TEdition saved_edition_;
+    Ttextfile_handler texts_;
+};
+
+TEST_F(PlaySoundOptionsFrameTest, SetAndGetKeepTheFourOptions)
+{
+    use_edition(true);
+    TPlaySoundOptionsFrame frame;
+    const TBetweenSoundsOptions options{.seconds_between_sounds = 7,
+                                        .tell_species_names = true,
+                                        .tell_names_afterwards = true,
+                                        .seconds_after_spoken_names = 12};
+    frame.Set(options);
+    const TBetweenSoundsOptions read = frame.Get();
+    EXPECT_EQ(read.seconds_between_sounds, 7);
+    EXPECT_TRUE(read.tell_species_names);
+    EXPECT_TRUE(read.tell_names_afterwards);
+    EXPECT_EQ(read.seconds_after_spoken_names, 12);
+}
+
+struct EditCase
+{
+    const char* name;
+    QString typed;
+    int pause;
+    int after_name;
+};
+
+class EditTextTest : public PlaySoundOptionsFrameTest,
+                     public ::testing::WithParamInterface<EditCase>
+{
+};
+
+TEST_P(EditTextTest, AnEditWithoutANumberGivesItsDefault)
+{
+    use_edition(true);
+    TPlaySoundOptionsFrame frame;
+    frame.Edit_seconds_between_sounds->setText(GetParam().typed);
+    frame.Edit_seconds_after_spoken_names->setText(GetParam().typed);
+    EXPECT_EQ(frame.Get().seconds_between_sounds, GetParam().pause);
+    EXPECT_EQ(frame.Get().seconds_after_spoken_names, GetParam().after_name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditTextTest,
+                         ::testing::Values(EditCase{"empty", QString(), 3, 1},
+                                           EditCase{"blanks", QStringLiteral("  "), 3, 1},
+                                           EditCase{"number", QStringLiteral("42"), 42, 42},
+                                           EditCase{"zero", QStringLiteral("0"), 0, 0}),
+                         CaseName{});
+
+TEST_F(PlaySoundOptionsFrameTest, AnEditTakesTwoDigitsAtMost)
+{
+    use_edition(false);
+    TPlaySoundOptionsFrame frame;
+    frame.Edit_seconds_between_sounds->clear();
+    QTest::keyClicks(frame.Edit_seconds_between_sounds, QStringLiteral("1x234"));
+    EXPECT_EQ(frame.Edit_seconds_between_sounds->text(), QStringLiteral("12"));
+}
+
+TEST_F(PlaySoundOptionsFrameTest, OnlyEditionsWithSpokenNamesShowTheNameControls)
+{
+    for (const bool spoken_names : {false, true})
+    {
+        use_edition(spoken_names);
+        TPlaySoundOptionsFrame frame;
+        frame.show();
+        EXPECT_EQ(frame.CheckBox_tell_species_names->isVisible(), spoken_names);
+        EXPECT_EQ(frame.Edit_seconds_after_spoken_names->isVisible(), spoken_names);
+        EXPECT_EQ(frame.CheckBox_tell_names_afterwards->isVisible(), spoken_names);
+        EXPECT_TRUE(frame.Edit_seconds_between_sounds->isVisible());
+        const auto labels = frame.findChildren<QLabel*>();
+        ASSERT_FALSE(labels.empty());
+        // The first label says whether names are spoken between the pauses.
+        EXPECT_EQ(labels.front()->text().toStdString(),
+                  texts_.get_line(BSO_frame_text_section, spoken_names ? 1 : 5));
+        const int one_edit = frame.Edit_seconds_between_sounds->height();
+        if (spoken_names)
+            EXPECT_GT(frame.height(), 2 * one_edit);
+        else
+            EXPECT_EQ(frame.height(), one_edit);
+    }
+}
+
+TEST_F(PlaySoundOptionsFrameTest, EnableReachesEveryControl)
+{
+    use_edition(true);
+    TPlaySoundOptionsFrame frame;
+    frame.Enable(false);
+    for (QWidget* control : {static_cast<QWidget*>(frame.Edit_seconds_between_sounds),
+                             static_cast<QWidget*>(frame.CheckBox_tell_species_names),
+                             static_cast<QWidget*>(frame.Edit_seconds_after_spoken_names),
+                             static_cast<QWidget*>(frame.CheckBox_tell_names_afterwards)})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    frame.Enable(true);
+    EXPECT_TRUE(frame.CheckBox_tell_names_afterwards->isEnabled());
+}
+
+} // namespace
+} // namespace velmora::test
