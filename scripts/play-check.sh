@@ -12,30 +12,13 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-clean_up() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap clean_up EXIT
+source "$root/scripts/virtual-screen.sh"
 
 "$build/tools/make-demo-disc" --edition 101 --code -18345 --out "$work/disc" >/dev/null
 mkdir "$work/program"
 cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
 
-export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_virtual_screen
 
 (cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
   >"$work/program.log" 2>&1 &
@@ -67,7 +50,7 @@ if [ -s "$work/messages.jsonl" ]; then
   cat "$work/messages.jsonl" >&2
   exit 1
 fi
-loud="$(od -An -v -tu1 "$work/sound.raw" | tr -s ' ' '\n' | grep -cv '^0*$' || true)"
+loud="$(loud_bytes "$work/sound.raw")"
 echo "play-check: $(stat -c %s "$work/sound.raw") bytes captured, $loud not silent;" \
   "screenshot $build/play-check.png"
 [ "$loud" -gt 1000 ]

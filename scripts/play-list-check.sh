@@ -15,16 +15,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 out="$build/play-list-check"
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-clean_up() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap clean_up EXIT
+source "$root/scripts/virtual-screen.sh"
 mkdir -p "$out"
 
 "$build/tools/make-demo-disc" --edition 112 --families 3 --out "$work/disc" \
@@ -41,15 +32,7 @@ mp3_folder="$HOME/Documents/My Quenlow Files/MP3/Calls of the Tamsel Forests 1"
 mkdir -p "$mp3_folder"
 printf 'no\n%.0s' $(seq 200) >"$work/answers"
 
-export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_virtual_screen
 
 (cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl" \
   --answers "$work/answers") >"$work/program.log" 2>&1 &
@@ -116,7 +99,7 @@ for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.2; done
 saved_rows="$(grep -c '^R[0-9]*=' "$work/disc/three.pl" 2>/dev/null || true)"
 echo "play-list-check: the changed list was saved with ${saved_rows:-0} rows"
 
-loud="$(od -An -v -tu1 "$work/sound.raw" | tr -s ' ' '\n' | grep -cv '^0*$' || true)"
+loud="$(loud_bytes "$work/sound.raw")"
 made="$(find "$mp3_folder" -name '*.mp3' | wc -l)"
 echo "play-list-check: $(stat -c %s "$work/sound.raw") bytes captured, $loud not silent;" \
   "$made MP3 files made; screenshots in $out"

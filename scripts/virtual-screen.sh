@@ -1,0 +1,30 @@
+# Sourced by the checks that drive the real program on a virtual screen: a work folder, the
+# clean-up of the program and the screen at the end, and start_virtual_screen, which starts Xvfb
+# with a private runtime folder and SDL's disk driver writing what is played to
+# $work/sound.raw. The caller sets app_pid once the program runs.
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+clean_up() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap clean_up EXIT
+
+start_virtual_screen() {
+  export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# How many bytes of the captured sound are not zero.
+loud_bytes() {
+  od -An -v -tu1 "$1" | tr -s ' ' '\n' | grep -cv '^0*$' || true
+}
