@@ -234,11 +234,11 @@ int run(int argc, char** argv, QApplication& app)
     window_context.make_all_mp3s = [&data, &mp3_files](TChildForm& owner)
     { MP3_make_all_files(owner, *data, mp3_files); };
     sound_bar_services.make_mp3 =
-        [&mp3_files](Tcupaitem& item, const TRecordingDescriptionService* texts)
+        [&mp3_files](Tcupaitem& item, const TRecordingDescriptionService* descriptions)
     {
         std::string failure;
-        if (texts)
-            mp3_files.MakeOne(item, true, failure, *texts);
+        if (descriptions)
+            mp3_files.MakeOne(item, true, failure, *descriptions);
     };
     TPlayListFormContext play_list_context{*data, top_forms};
     play_list_context.dialogs = dialogs.play_list_dialogs.get();

@@ -58,8 +58,9 @@ std::vector<QString> wrapped(const QString& text, const QFontMetrics& metrics, i
 
 } // namespace
 
-TMakeAllMP3FilesForm::TMakeAllMP3FilesForm(const Tdata& data, TMP3FileMaker& maker, QWidget* parent)
-    : QDialog(parent), data_(data), maker_(maker)
+TMakeAllMP3FilesForm::TMakeAllMP3FilesForm(const Tdata& collection, TMP3FileMaker& maker,
+                                           QWidget* parent)
+    : QDialog(parent), data_(collection), maker_(maker)
 {
     texts_.resize(MP3_all_text_count);
     GLB_textfile().get_lines(MP3_all_texts_section, texts_);

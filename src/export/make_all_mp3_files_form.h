@@ -30,7 +30,7 @@ class TMakeAllMP3FilesForm final : public QDialog
 {
     Q_OBJECT
   public:
-    TMakeAllMP3FilesForm(const Tdata& data, TMP3FileMaker& maker, QWidget* parent = nullptr);
+    TMakeAllMP3FilesForm(const Tdata& collection, TMP3FileMaker& maker, QWidget* parent = nullptr);
     ~TMakeAllMP3FilesForm() override;
 
     // Counts the recordings of the list and starts making their files.
