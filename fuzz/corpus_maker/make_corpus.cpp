@@ -9,7 +9,9 @@
 #include "core/settings.h"
 #include "data/line_scramble.h"
 #include "sound/sound_streams.h"
+#include "writers/bitmap_writer.h"
 #include "writers/demo_collection.h"
+#include "writers/jpeg_writer.h"
 #include "writers/lzw_compressor.h"
 #include "writers/picture_scrambler.h"
 #include "writers/sound_writers.h"
@@ -318,6 +320,65 @@ void add_pictures(const TCorpus& corpus, const fs::path& picture_file)
                      scrambled.begin() + static_cast<std::ptrdiff_t>(scrambled.size() / 3)));
 }
 
+// bitmap: small bitmap files of every depth, run-length ones with each escape, and a bitmap in
+// the compressed format.
+writers::TBitmapDescription small_bitmap(int bit_count, int width, int height)
+{
+    writers::TBitmapDescription bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.bit_count = static_cast<std::uint16_t>(bit_count);
+    if (bit_count <= 8)
+    {
+        bitmap.clr_used = bit_count == 1 ? 2 : 16;
+        for (std::uint32_t i = 0; i < bitmap.clr_used; ++i)
+            bitmap.colours.push_back(i * 0x0F0F0F);
+    }
+    const std::size_t row_size = (static_cast<std::size_t>(width) * bit_count + 31) / 32 * 4;
+    for (std::size_t i = 0; i < row_size * static_cast<std::size_t>(height); ++i)
+        bitmap.pixels.push_back(static_cast<std::uint8_t>(i * 7 % (bit_count == 1 ? 256 : 16)));
+    return bitmap;
+}
+
+void add_bitmaps(const TCorpus& corpus)
+{
+    for (const int bits : {1, 4, 8, 16, 24, 32})
+        corpus.add("bitmap", "plain-" + std::to_string(bits) + "-bit",
+                   writers::bitmap_file_bytes(small_bitmap(bits, 7, 5)));
+    writers::TBitmapDescription top_down = small_bitmap(8, 5, 3);
+    top_down.height = -3;
+    corpus.add("bitmap", "top-down", writers::bitmap_file_bytes(top_down));
+
+    Bytes rows;
+    for (int i = 0; i < 12 * 6; ++i)
+        rows.push_back(static_cast<std::uint8_t>(i / 5 % 3));
+    writers::TBitmapDescription rle = small_bitmap(8, 12, 6);
+    rle.compression = 1;
+    rle.pixels = writers::rle8_encode(rows, 12, 6);
+    const Bytes rle_file = writers::bitmap_file_bytes(rle);
+    corpus.add("bitmap", "rle8", rle_file);
+    // Literal runs (odd and even), a delta, an end of row and no end of bitmap.
+    rle.pixels = {0, 3, 1, 2, 3, 0, 0, 4, 4, 5, 6, 7, 0, 2, 3, 1, 2, 9, 0, 0, 12, 1};
+    corpus.add("bitmap", "rle8-escapes", writers::bitmap_file_bytes(rle));
+    corpus.add("bitmap", "compressed-rle8", writers::compress_to_file_bytes(rle_file));
+    corpus.add("bitmap", "compressed-plain",
+               writers::compress_to_file_bytes(writers::bitmap_file_bytes(small_bitmap(4, 9, 4))));
+}
+
+// jpeg: small pictures, baseline and progressive, and one cut short.
+void add_jpegs(const TCorpus& corpus)
+{
+    const Bytes rgb = writers::photo_like_rgb(32, 24, 3);
+    const Bytes baseline = writers::encode_jpeg(rgb, 32, 24, 75);
+    corpus.add("jpeg", "baseline", baseline);
+    corpus.add("jpeg", "progressive", writers::encode_jpeg(rgb, 32, 24, 75, true));
+    corpus.add("jpeg", "odd-size",
+               writers::encode_jpeg(writers::photo_like_rgb(13, 9, 4), 13, 9, 50));
+    corpus.add("jpeg", "cut",
+               Bytes(baseline.begin(),
+                     baseline.begin() + static_cast<std::ptrdiff_t>(baseline.size() * 2 / 3)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -340,6 +401,8 @@ int main(int argc, char** argv)
         add_sound_files(corpus, work.path);
         add_tag_texts(corpus);
         add_pictures(corpus, argv[3]);
+        add_bitmaps(corpus);
+        add_jpegs(corpus);
     }
     catch (const std::exception& e)
     {
