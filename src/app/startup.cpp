@@ -20,6 +20,7 @@
 #include "list/show_form.h"
 #include "list/show_strings.h"
 #include "list/top_forms.h"
+#include "pictures/gui/small_pictures.h"
 #include "platform/automated_messages.h"
 #include "platform/cd_drive.h"
 #include "platform/instance_lock.h"
@@ -219,6 +220,9 @@ int run(int argc, char** argv, QApplication& app)
     std::unique_ptr<TVolume_control_form> volume_control;
     std::string disc_in_drive;
     TChildFormContext window_context{*data, top_forms};
+    TSmallPictureCache small_pictures;
+    window_context.small_pictures = &small_pictures;
+    window_context.small_picture_drawing = small_pictures.drawing();
     window_context.attach_sound_bars = [&sound_bar_services](TShowForm& view)
     { SB_attach_sound_bars(view, sound_bar_services); };
     window_context.list_actions.change_volume = VOL_volume_keys(volume_control);

@@ -198,6 +198,7 @@ TShowForm* TChildForm::create_list_view()
 {
     auto* view = new TShowForm(context_.data, this);
     view->set_actions(context_.list_actions);
+    view->set_small_pictures(context_.small_pictures, context_.small_picture_drawing);
     if (context_.attach_sound_bars)
         context_.attach_sound_bars(*view);
     connect(view, &TShowForm::status_text_changed, this,

@@ -6,6 +6,7 @@
 // from their settings section "WINDOW " + n, and the primary writes them all when it closes.
 
 #include "list/show_form_actions.h"
+#include "list/show_renderer.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -105,6 +106,9 @@ struct TChildFormContext
     std::function<std::string()> audio_cd_status;
     // Gives a new list view its sound bars; none: the view shows placeholders.
     std::function<void(TShowForm& view)> attach_sound_bars;
+    // The species' thumbnails, shared by every list; none: the lists show none.
+    TSmallPictures* small_pictures = nullptr;
+    TSmallPictureDrawing small_picture_drawing;
     // The play list window, made after the find dialog; none: no play lists.
     TPlayListWindowHooks play_list;
     // "Show!" with sounds only: opens a show window owned by the given window and returns it;

@@ -23,8 +23,9 @@ struct TDemoOptions
     int families = 7;
     int species_per_family = 0; // 0: three to six, varying from family to family
     std::uint32_t seed = 20240611;
-    // The sound files of the recordings, the track files of the audio CDs on the disc and the
-    // images of the others; without them only the tables and the edition file are written.
+    // The media files: the sound files of the recordings, the track files of the audio CDs on
+    // the disc and the images of the others, the spoken names and the thumbnails; without them
+    // only the tables and the edition file are written.
     bool sounds = false;
 };
 
@@ -242,6 +243,10 @@ void write_demo_sounds(const TDemoCollection& collection, const std::string& fol
 // edition's other language), spoken by espeak-ng. Throws std::runtime_error when espeak-ng is
 // missing or a file cannot be written.
 void write_demo_voices(const TDemoCollection& collection, const std::string& folder);
+
+// Writes the thumbnail of every species that has one below "smalpict/" (JPEG, every third one
+// scrambled). Throws std::runtime_error when a file cannot be written.
+void write_demo_small_pictures(const TDemoCollection& collection, const std::string& folder);
 
 // Writes a play list of three of the collection's sound-file recordings (the second twice).
 void write_demo_play_list(const TDemoCollection& collection, const std::string& path);

@@ -4,6 +4,7 @@
 // file is not there is marked missing and not looked up again in this run.
 
 #include "core/media_files.h"
+#include "data/media_paths.h"
 #include "data/records.h"
 #include "list/show_renderer.h"
 #include "list/show_strings.h"
@@ -17,8 +18,6 @@
 
 namespace velmora
 {
-
-inline constexpr const char* GLB_small_pictures_folder = "smalpict";
 
 // "smalpict/<family folder>/<unique id>.jpg", the naming of the species' other media.
 std::string small_picture_relative_path(const Tspecies& species);
