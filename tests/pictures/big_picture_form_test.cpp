@@ -10,6 +10,7 @@
 #include "writers/jpeg_writer.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -463,6 +464,25 @@ TEST_F(BigPictureForm, ColourWarningIsShownOnceAndComesBackNextMonth)
     EXPECT_FALSE(BP_read_shared(1 << 24, 1).colour_warning_due);
     GLB_write_ini_string(GLB_general_section, BP_next_warning_month_key, "x");
     EXPECT_TRUE(BP_read_shared(256, 1).colour_warning_due);
+}
+
+TEST_F(BigPictureForm, EachOpeningMakesAWindowThatGoesWithItsOwner)
+{
+    const Tbig_picture& first = add_picture();
+    write_picture(first, 40, 30);
+    auto owner = std::make_unique<QWidget>();
+    const QPointer<TBigPictureForm> one = open_big_picture(shared_, opening(), 5, owner.get());
+    const QPointer<TBigPictureForm> two = open_big_picture(shared_, opening(), 5, owner.get());
+    ASSERT_FALSE(one.isNull());
+    ASSERT_FALSE(two.isNull());
+    EXPECT_NE(one.data(), two.data());
+    EXPECT_TRUE(one->isWindow());
+    EXPECT_TRUE(one->isMaximized());
+    two->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(two.isNull()); // freed when closed
+    owner.reset();
+    EXPECT_TRUE(one.isNull());
 }
 
 } // namespace

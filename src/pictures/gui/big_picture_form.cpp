@@ -764,10 +764,10 @@ void TBigPictureForm::close_panels()
 }
 
 TBigPictureForm* open_big_picture(TBigPictureShared& shared, const TBigPictureOpening& opening,
-                                  int current_month)
+                                  int current_month, QWidget* owner)
 {
     BP_show_colour_warning_if_due(shared, current_month);
-    auto form = std::make_unique<TBigPictureForm>(shared);
+    auto form = std::make_unique<TBigPictureForm>(shared, owner);
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (!form->init_big_picture(opening))
         return nullptr;

@@ -190,8 +190,8 @@ class TBigPictureForm : public QWidget
 
 // Shows the colour warning when due, makes a window for the species' first reachable picture
 // and shows it; a window whose opening failed is freed unshown (null). The window deletes
-// itself when closed.
+// itself when closed and goes with its owner (a window of its own all the same).
 TBigPictureForm* open_big_picture(TBigPictureShared& shared, const TBigPictureOpening& opening,
-                                  int current_month);
+                                  int current_month, QWidget* owner = nullptr);
 
 } // namespace velmora
