@@ -485,5 +485,31 @@ TEST_F(BigPictureForm, EachOpeningMakesAWindowThatGoesWithItsOwner)
     EXPECT_TRUE(one.isNull());
 }
 
+TEST_F(BigPictureForm, ZoomingARestoredWindowResizesItToThePicture)
+{
+    const Tbig_picture& first = add_picture();
+    write_picture(first, 400, 300);
+    const auto form = opened(opening());
+    ASSERT_NE(form, nullptr);
+    form->showNormal();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->size(), QSize(400, 300));
+    form->grab();
+    // Stretched 402 pixels wide, the factor is 1.005; enlarged, 1.34.
+    form->enlarge();
+    EXPECT_EQ(form->size(), QSize(536, 402));
+    EXPECT_FALSE(form->isMaximized());
+    const QRect desktop = form->screen()->geometry();
+    EXPECT_GE(form->x(), 0);
+    EXPECT_LE(form->frameGeometry().right(), desktop.right() + 1);
+    // Never smaller than the least window.
+    for (int i = 0; i < 10; ++i)
+    {
+        form->grab();
+        form->shrink();
+    }
+    EXPECT_EQ(form->size(), QSize(230, 150));
+}
+
 } // namespace
 } // namespace velmora

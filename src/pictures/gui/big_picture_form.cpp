@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace velmora
 {
@@ -566,7 +568,7 @@ void TBigPictureForm::zoom(double step)
     const double new_factor = big_picture::zoomed_factor(old_factor, step);
     if (!isMaximized())
     {
-        zoom_normal_window(new_factor, step > 1);
+        zoom_normal_window(new_factor, old_factor * step, step > 1);
         return;
     }
     QSize client = client_size();
@@ -584,7 +586,7 @@ void TBigPictureForm::zoom(double step)
     show_overlay(true);
 }
 
-void TBigPictureForm::zoom_normal_window(double factor, bool enlarging)
+void TBigPictureForm::zoom_normal_window(double factor, double unsnapped, bool enlarging)
 {
     const QScreen* shown_on = screen();
     if (!shown_on)
@@ -597,14 +599,29 @@ void TBigPictureForm::zoom_normal_window(double factor, bool enlarging)
     }
     const QSize frame = frameGeometry().size() - size();
     const QSize maximum = shown_on->virtualSize() + frame;
-    const auto across = big_picture::zoomed_window_axis(
-        geometry().x(), width(), static_cast<int>(std::lround(image_.width() * factor)),
-        frame.width(), min_normal_client_width, maximum.width(), desktop.width());
-    const auto down = big_picture::zoomed_window_axis(
-        geometry().y(), height(), static_cast<int>(std::lround(image_.height() * factor)),
-        frame.height(), min_normal_client_height, maximum.height(), desktop.height());
+    auto spans = [&](double zoomed)
+    {
+        return std::pair{
+            big_picture::zoomed_window_axis(frameGeometry().x(), width(),
+                                            static_cast<int>(std::lround(image_.width() * zoomed)),
+                                            frame.width(), min_normal_client_width, maximum.width(),
+                                            desktop.width()),
+            big_picture::zoomed_window_axis(frameGeometry().y(), height(),
+                                            static_cast<int>(std::lround(image_.height() * zoomed)),
+                                            frame.height(), min_normal_client_height,
+                                            maximum.height(), desktop.height())};
+    };
+    auto [across, down] = spans(factor);
+    // A stretched picture measures a little above its snapping point (it is drawn one pixel
+    // beyond the window), so a snap can lead back to the same window: then zoom on unsnapped.
+    if (across.size == width() && down.size == height())
+    {
+        factor = unsnapped;
+        std::tie(across, down) = spans(factor);
+    }
     info().zoom_factor = factor;
-    setGeometry(across.start, down.start, across.size, down.size);
+    resize(across.size, down.size);
+    move(across.start, down.start);
     update();
 }
 

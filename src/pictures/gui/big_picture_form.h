@@ -154,7 +154,7 @@ class TBigPictureForm : public QWidget
     void scroll_to(QPoint position);
     void scroll_by(int dx, int dy);
     void zoom(double step);
-    void zoom_normal_window(double factor, bool enlarging);
+    void zoom_normal_window(double factor, double unsnapped, bool enlarging);
     void window_resized();
     void choose_colour();
     void open_information();
