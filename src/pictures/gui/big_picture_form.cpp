@@ -331,10 +331,11 @@ void TBigPictureForm::set_colour_chooser(TColourChooser chooser)
 
 void TBigPictureForm::step_picture(TButton direction)
 {
-    const bool backwards = direction == TButton::previous;
-    if (!button_shown(direction) && !may_show_[static_cast<std::size_t>(direction)])
+    if (direction != TButton::previous && direction != TButton::next)
         return;
-    if (Tbig_picture* other = reachable(backwards))
+    if (!may_show_[static_cast<std::size_t>(direction)])
+        return;
+    if (Tbig_picture* other = reachable(direction == TButton::previous))
         show_picture(*species_, *other);
 }
 
