@@ -511,5 +511,28 @@ TEST_F(BigPictureForm, ZoomingARestoredWindowResizesItToThePicture)
     EXPECT_EQ(form->size(), QSize(230, 150));
 }
 
+TEST_F(BigPictureForm, AClickOnThePictureClosesThePanelsAndHeldArrowsHideTheControls)
+{
+    Tbig_picture& first = add_picture();
+    first.caption = "Singing from a post";
+    write_picture(first, 40, 30);
+    const auto form = opened(opening());
+    ASSERT_NE(form, nullptr);
+    PanelLog log;
+    form->set_panels(std::make_unique<LoggedPanels>(log));
+    QTest::mouseClick(form->button(TButton::information), Qt::LeftButton);
+    ASSERT_TRUE(log.visible);
+    const QSize client = form->size();
+    EXPECT_EQ(log.at, QPoint(client.width() - 80, client.height() - 25));
+    QTest::mouseClick(form.get(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(log.visible);
+
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(form.get(), &held);
+    EXPECT_FALSE(form->button_shown(TButton::shrink));
+    QTest::keyRelease(form.get(), Qt::Key_Down);
+    EXPECT_TRUE(form->button_shown(TButton::shrink));
+}
+
 } // namespace
 } // namespace velmora
