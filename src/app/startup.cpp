@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "data/collection.h"
+#include "data/display_names.h"
 #include "data/load_collection.h"
 #include "export/make_all_mp3_files_form.h"
 #include "export/mp3_files.h"
@@ -20,6 +21,7 @@
 #include "list/show_form.h"
 #include "list/show_strings.h"
 #include "list/top_forms.h"
+#include "pictures/gui/big_picture_form.h"
 #include "pictures/gui/small_pictures.h"
 #include "platform/automated_messages.h"
 #include "platform/cd_drive.h"
@@ -38,6 +40,7 @@
 #include "sound/players.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -128,6 +131,38 @@ std::string text_file_path()
     const std::string installed = std::string(VELMORA_DATA_DIR) + "/" + name;
     std::error_code ec;
     return std::filesystem::exists(installed, ec) ? installed : name;
+}
+
+// The list's names settings as the big picture window passes them to its caption callback:
+// the two shown flags in the low bits, the main name in the byte above the low 16 bits.
+std::uint32_t packed_names(const TNameSettings& names)
+{
+    return (names.show_scientific ? 1u : 0u) | (names.show_other_language ? 2u : 0u) |
+           (static_cast<std::uint32_t>(names.main_name & 0xFF) << 16);
+}
+
+TNameSettings unpacked_names(std::uint32_t packed)
+{
+    return {(packed & 1u) != 0, (packed & 2u) != 0, static_cast<int>((packed >> 16) & 0xFF)};
+}
+
+// The species list's picture marks open a big picture window per click.
+void connect_big_pictures(TChildFormContext& window_context, TBigPictureShared& shared)
+{
+    window_context.list_actions.pictures =
+        [&shared](TShowForm& view, Tspecies& species, Tsubspecies* subspecies)
+    {
+        TBigPictureOpening opening;
+        opening.species = &species;
+        opening.subspecies_filter_on = subspecies != nullptr;
+        opening.subspecies_filter = subspecies;
+        opening.name_settings = packed_names(view.engine().settings().names());
+        opening.name_callback =
+            [](const Tspecies& shown, const Trecord_ssp_data* statement, std::uint32_t names)
+        { return trimmed_species_display_name(shown, unpacked_names(names), statement); };
+        // Owned by the list's window, so that closing the program's windows ends the run.
+        open_big_picture(shared, opening, QDate::currentDate().month(), view.window());
+    };
 }
 
 std::string out_of_memory_text;
@@ -226,6 +261,9 @@ int run(int argc, char** argv, QApplication& app)
     window_context.attach_sound_bars = [&sound_bar_services](TShowForm& view)
     { SB_attach_sound_bars(view, sound_bar_services); };
     window_context.list_actions.change_volume = VOL_volume_keys(volume_control);
+    TBigPictureShared big_pictures =
+        BP_read_shared(BP_display_colour_count(), QDate::currentDate().month());
+    connect_big_pictures(window_context, big_pictures);
     window_context.audio_cd_status = [&data, &disc_in_drive]
     {
         DescribeDiscInDrive(*data,
@@ -283,6 +321,7 @@ int run(int argc, char** argv, QApplication& app)
     {
         const TIniWriteBatch shut_down_settings;
         volume_control.reset();
+        BP_write_shared(big_pictures);
         write_text_size(GLB_list_fonts());
         write_base_directory_settings();
         GLB_set_base_directory_changed_handler(nullptr);
