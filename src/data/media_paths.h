@@ -16,6 +16,7 @@ inline constexpr const char* GLB_distribution_maps_folder = "distmaps";
 inline constexpr const char* GLB_voices_folder_prefix = "voices/lang";
 inline constexpr const char* GLB_localities_folder = "localities";
 inline constexpr const char* GLB_small_pictures_folder = "smalpict";
+inline constexpr const char* GLB_big_pictures_folder = "big_pict";
 inline constexpr const char* GLB_audio_cds_folder = "Audio CDs";
 
 // "tapes/07/03b_MF.WAV" for tape 7, cut 3, cut letter b, kind 2.

@@ -40,6 +40,7 @@ TDemoCollection generate_demo_collection(const TDemoOptions& options, const std:
         write_demo_sounds(collection, folder);
         write_demo_voices(collection, folder);
         write_demo_small_pictures(collection, folder);
+        write_demo_photographs(collection, folder);
     }
     // Each kind of media file is one more step here, written from the same description by its
     // own function (sounds, audio-CD tracks, pictures, maps, site descriptions, voices).

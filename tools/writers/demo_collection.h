@@ -247,6 +247,9 @@ void write_demo_voices(const TDemoCollection& collection, const std::string& fol
 // Writes the thumbnail of every species that has one below "smalpict/" (JPEG, every third one
 // scrambled). Throws std::runtime_error when a file cannot be written.
 void write_demo_small_pictures(const TDemoCollection& collection, const std::string& folder);
+// Writes a photograph for every picture of every species below "big_pict/" (JPEG in a few
+// sizes, every third one scrambled). Throws std::runtime_error when a file cannot be written.
+void write_demo_photographs(const TDemoCollection& collection, const std::string& folder);
 
 // Writes a play list of three of the collection's sound-file recordings (the second twice).
 void write_demo_play_list(const TDemoCollection& collection, const std::string& path);

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "data/collection.h"
+#include "data/media_paths.h"
 #include "pictures/jpeg_pictures.h"
 #include "platform/messages.h"
 #include "platform/qt_text.h"
@@ -113,7 +114,7 @@ bool is_arrow(int key)
 std::string big_picture_relative_path(const Tbig_picture& picture)
 {
     return species_media_file_name(*picture.species,
-                                   std::string(BP_pictures_folder) + GLB_separator,
+                                   std::string(GLB_big_pictures_folder) + GLB_separator,
                                    picture_file_suffix(picture.picture_number));
 }
 

@@ -29,7 +29,6 @@ namespace velmora
 inline constexpr const char* BP_texts_section = "QL_PICTURES";
 inline constexpr const char* BP_background_colour_key = "Pictures Background Color";
 inline constexpr const char* BP_next_warning_month_key = "Next Month for Colors Warning";
-inline constexpr const char* BP_pictures_folder = "big_pict";
 
 // "big_pict/<family folder>/<unique id>.jp<n>".
 std::string big_picture_relative_path(const Tbig_picture& picture);
