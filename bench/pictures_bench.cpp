@@ -123,7 +123,9 @@ void report(benchmark::State& state, const char* peer, double program_seconds, d
     state.counters["ratio"] = peer_seconds / program_seconds;
 }
 
-void BM_ThumbnailsAgainstDjpeg(benchmark::State& state)
+// The program's thumbnails against a peer doing the same work on the same files.
+void BM_ThumbnailsAgainst(benchmark::State& state, const char* peer_name, bool (*peer_work)(),
+                          const char* peer_failure)
 {
     photos();
     double program = 0, peer = 0;
@@ -135,38 +137,20 @@ void BM_ThumbnailsAgainstDjpeg(benchmark::State& state)
         const double seconds = seconds_since(start);
         program += seconds;
         start = Clock::now();
-        if (!djpeg_thumbnails())
-            state.SkipWithError("djpeg failed (is libjpeg-turbo-progs installed?)");
+        if (!peer_work())
+            state.SkipWithError(peer_failure);
         peer += seconds_since(start);
         state.SetIterationTime(seconds);
     }
-    report(state, "djpeg", program, peer);
+    report(state, peer_name, program, peer);
 }
-BENCHMARK(BM_ThumbnailsAgainstDjpeg)
+BENCHMARK_CAPTURE(BM_ThumbnailsAgainst, Djpeg, "djpeg", djpeg_thumbnails,
+                  "djpeg failed (is libjpeg-turbo-progs installed?)")
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
-
-void BM_ThumbnailsAgainstWholeDecodeAndShrink(benchmark::State& state)
-{
-    photos();
-    double program = 0, peer = 0;
-    for (auto _ : state)
-    {
-        Clock::time_point start = Clock::now();
-        if (!decode_thumbnails())
-            state.SkipWithError("a thumbnail did not decode");
-        const double seconds = seconds_since(start);
-        program += seconds;
-        start = Clock::now();
-        if (!decode_whole_and_shrink())
-            state.SkipWithError("a picture did not decode");
-        peer += seconds_since(start);
-        state.SetIterationTime(seconds);
-    }
-    report(state, "whole_and_shrink", program, peer);
-}
-BENCHMARK(BM_ThumbnailsAgainstWholeDecodeAndShrink)
+BENCHMARK_CAPTURE(BM_ThumbnailsAgainst, WholeDecodeAndShrink, "whole_and_shrink",
+                  decode_whole_and_shrink, "a picture did not decode")
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
