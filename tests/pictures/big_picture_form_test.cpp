@@ -24,12 +24,10 @@ namespace
 
 using big_picture::TButton;
 
+// The one-colour JPEG as the bytes of a file.
 std::string solid_jpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-    std::vector<std::uint8_t> rgb;
-    for (int i = 0; i < width * height; ++i)
-        rgb.insert(rgb.end(), {r, g, b});
-    const std::vector<std::uint8_t> bytes = writers::encode_jpeg(rgb, width, height, 95);
+    const std::vector<std::uint8_t> bytes = writers::solid_jpeg(width, height, r, g, b);
     return {bytes.begin(), bytes.end()};
 }
 

@@ -13,14 +13,7 @@ namespace
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes solid_jpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                 bool progressive = false)
-{
-    Bytes rgb;
-    for (int i = 0; i < width * height; ++i)
-        rgb.insert(rgb.end(), {r, g, b});
-    return writers::encode_jpeg(rgb, width, height, 95, progressive);
-}
+using writers::solid_jpeg;
 
 Bytes photo_jpeg(int width, int height)
 {

@@ -77,4 +77,13 @@ std::vector<std::uint8_t> photo_like_rgb(int width, int height, unsigned seed)
     return rgb;
 }
 
+std::vector<std::uint8_t> solid_jpeg(int width, int height, std::uint8_t red, std::uint8_t green,
+                                     std::uint8_t blue, bool progressive)
+{
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < width * height; ++i)
+        rgb.insert(rgb.end(), {red, green, blue});
+    return encode_jpeg(rgb, width, height, 95, progressive);
+}
+
 } // namespace velmora::writers
