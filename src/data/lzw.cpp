@@ -210,17 +210,31 @@ void LZW_TCompressor::decode_code(std::uint16_t code)
         position = table_.entry(position).predecessor;
     }
     std::uint8_t first_character = table_.entry(position).follower;
-    if (!emit(first_character))
-        return;
-    while (depth > 0)
-        if (!emit(stack_[--depth]))
-            return;
-    if (undefined)
+    const std::size_t length = depth + 1 + (undefined ? 1 : 0);
+    if (output_position_ <= output_.size() && output_.size() - output_position_ >= length)
     {
-        if (!emit(last_first_character_))
-            return;
-        first_character = last_first_character_;
+        // The whole string fits: copied without a check per byte.
+        std::uint8_t* out = output_.data() + output_position_;
+        *out++ = first_character;
+        while (depth > 0)
+            *out++ = stack_[--depth];
+        if (undefined)
+            *out = last_first_character_;
+        output_position_ += length;
     }
+    else
+    {
+        // Written up to the block's end, where emit stops with the error.
+        if (!emit(first_character))
+            return;
+        while (depth > 0)
+            if (!emit(stack_[--depth]))
+                return;
+        if (undefined && !emit(last_first_character_))
+            return;
+    }
+    if (undefined)
+        first_character = last_first_character_;
     if (table_.free_entries() > 0)
         table_.add_string(previous_code_, first_character);
     last_first_character_ = first_character;
