@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -125,12 +126,23 @@ bool decode(TJpegDecompression& decompression, std::span<const std::uint8_t> byt
     while (info->output_scanline < info->output_height)
     {
         const int y = static_cast<int>(info->output_scanline);
-        auto* line = reinterpret_cast<QRgb*>(picture.image.scanLine(y));
-        JSAMPROW row = cmyk ? row_buffer.data() : reinterpret_cast<JSAMPROW>(line);
-        if (jpeg_read_scanlines(info, &row, 1) != 1)
-            return false;
         if (cmyk)
-            cmyk_to_rgb32(row_buffer.data(), info->output_width, info->saw_Adobe_marker, line);
+        {
+            JSAMPROW row = row_buffer.data();
+            if (jpeg_read_scanlines(info, &row, 1) != 1)
+                return false;
+            cmyk_to_rgb32(row_buffer.data(), info->output_width, info->saw_Adobe_marker,
+                          reinterpret_cast<QRgb*>(picture.image.scanLine(y)));
+            continue;
+        }
+        // Whole groups of rows straight into the image: the decoder then needs no row of its own
+        // to hand them over one at a time.
+        std::array<JSAMPROW, jpeg::rows_per_read> rows{};
+        const int count = std::min(jpeg::rows_per_read, picture.image.height() - y);
+        for (int i = 0; i < count; ++i)
+            rows[static_cast<std::size_t>(i)] = picture.image.scanLine(y + i);
+        if (jpeg_read_scanlines(info, rows.data(), static_cast<JDIMENSION>(count)) == 0)
+            return false;
     }
     jpeg_finish_decompress(info);
     return true;
@@ -174,7 +186,7 @@ std::optional<TJpegPicture> decode_jpeg(std::span<const std::uint8_t> bytes, QSi
     return picture;
 }
 
-std::optional<QImage> load_jpeg_file(const std::string& file_name, QSize wanted)
+std::optional<TJpegPicture> load_jpeg_picture(const std::string& file_name, QSize wanted)
 {
     TOptionallyScrambleMemoryStream stream;
     try
@@ -185,7 +197,12 @@ std::optional<QImage> load_jpeg_file(const std::string& file_name, QSize wanted)
     {
         return std::nullopt;
     }
-    std::optional<TJpegPicture> picture = decode_jpeg(stream.bytes(), wanted);
+    return decode_jpeg(stream.bytes(), wanted);
+}
+
+std::optional<QImage> load_jpeg_file(const std::string& file_name, QSize wanted)
+{
+    std::optional<TJpegPicture> picture = load_jpeg_picture(file_name, wanted);
     if (!picture)
         return std::nullopt;
     return std::move(picture->image);

@@ -22,6 +22,8 @@ inline constexpr std::int64_t max_pixels = 100'000'000;
 inline constexpr long max_decoder_memory = 512L * 1024 * 1024;
 // More scans than this are not a photograph but an attempt to keep the decoder busy.
 inline constexpr int max_scans = 1000;
+// Rows asked of the decoder at a time.
+inline constexpr int rows_per_read = 16;
 // Where the program's own JPEG pictures lie among its resources.
 inline constexpr const char* resource_prefix = ":/JPEG/";
 } // namespace jpeg
@@ -52,6 +54,7 @@ std::optional<TJpegPicture> decode_jpeg(std::span<const std::uint8_t> bytes,
                                         QSize wanted = QSize());
 
 // A JPEG file of the collection, which may be stored scrambled.
+std::optional<TJpegPicture> load_jpeg_picture(const std::string& file_name, QSize wanted = QSize());
 std::optional<QImage> load_jpeg_file(const std::string& file_name, QSize wanted = QSize());
 
 // The program's own JPEG picture of that name; nullopt when the program has none.

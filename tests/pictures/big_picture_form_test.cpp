@@ -351,6 +351,33 @@ TEST_F(BigPictureForm, ZoomSnapsAtOneHundredPercentAndScrollsWhenLarger)
     EXPECT_EQ(QPoint(info->scroll_x, info->scroll_y), form->scroll_position());
 }
 
+// A photograph much larger than the screen is decoded only as finely as it is drawn, and whole
+// once it is zoomed to its own size; sizes and zoom factors are those of the photograph.
+TEST_F(BigPictureForm, LargePhotographsAreDecodedAsFinelyAsTheyAreDrawn)
+{
+    const Tbig_picture& first = add_picture();
+    write_picture(first, 3200, 2400);
+    const auto form = opened(opening());
+    ASSERT_NE(form, nullptr);
+    form->grab();
+    EXPECT_EQ(form->picture_size(), QSize(3200, 2400));
+    const QSize fitted = form->drawn_rect().size();
+    EXPECT_LT(form->decoded_size().width(), 3200);
+    EXPECT_GE(form->decoded_size().width(), fitted.width() - 1);
+    EXPECT_GE(form->decoded_size().height(), fitted.height() - 1);
+    EXPECT_LT(form->zoom_factor(), 0.5);
+
+    while (form->size_text() != QStringLiteral("100%") && form->zoom_factor() < 1.0)
+    {
+        form->enlarge();
+        form->grab();
+    }
+    EXPECT_EQ(form->size_text(), QStringLiteral("100%"));
+    EXPECT_EQ(form->decoded_size(), QSize(3200, 2400));
+    const QImage shown = form->grab().toImage();
+    EXPECT_GT(shown.pixelColor(shown.width() / 2, shown.height() / 2).red(), 150);
+}
+
 TEST_F(BigPictureForm, ZoomAndPositionAreRememberedPerPicture)
 {
     Tbig_picture& first = add_picture();

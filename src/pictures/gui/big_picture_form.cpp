@@ -253,21 +253,47 @@ bool TBigPictureForm::init_big_picture(const TBigPictureOpening& opening)
 
 bool TBigPictureForm::load_current()
 {
-    std::optional<QImage> image = load_jpeg_file(file_);
-    if (!image || image->isNull())
+    std::optional<TJpegPicture> picture = load_jpeg_picture(file_, first_drawing_size());
+    if (!picture || picture->image.isNull())
     {
         GLB_message("The picture \"" + path_as_text(file_) +
                         "\" cannot be shown: it is damaged or not a JPEG picture.",
                     mb::icon_stop);
         return false;
     }
-    image_ = std::move(*image);
+    image_ = std::move(picture->image);
+    picture_size_ = picture->full_size;
     previous_ok_ = reachable_file_exists(true);
     next_ok_ = reachable_file_exists(false);
     auto [entry, added] = display_infos_.try_emplace(file_);
     if (added && isMaximized())
-        entry->second.zoom_factor = big_picture::fit_factor(client_size(), image_.size());
+        entry->second.zoom_factor = big_picture::fit_factor(client_size(), picture_size_);
     return true;
+}
+
+// Large photographs are decoded only as finely as they are drawn: fitted, that is at most the
+// window (which opens maximized), and whole when the picture was shown zoomed before.
+QSize TBigPictureForm::first_drawing_size() const
+{
+    const auto known = display_infos_.find(file_);
+    if (known != display_infos_.end() && known->second.zoom_factor > 0)
+        return {};
+    if (isVisible())
+        return size();
+    const QScreen* shown_on = screen();
+    return shown_on ? shown_on->availableGeometry().size() : QSize();
+}
+
+// Decodes the picture again, finer, when it is to be drawn larger than it was decoded. The
+// coarser picture stays when the file cannot be read again.
+void TBigPictureForm::decode_finer_for(QSize drawn)
+{
+    if (image_.size() == picture_size_ ||
+        (image_.width() >= drawn.width() && image_.height() >= drawn.height()))
+        return;
+    std::optional<TJpegPicture> finer = load_jpeg_picture(file_, drawn);
+    if (finer && finer->full_size == picture_size_)
+        image_ = std::move(finer->image);
 }
 
 Tbig_picture* TBigPictureForm::reachable(bool backwards) const
@@ -370,7 +396,7 @@ const TPictureDisplayInfoClass* TBigPictureForm::display_info(const std::string&
 QSize TBigPictureForm::normal_size() const
 {
     const QScreen* shown_on = screen();
-    return big_picture::normal_window_size(image_.size(),
+    return big_picture::normal_window_size(picture_size_,
                                            shown_on ? shown_on->geometry().size() : QSize());
 }
 
@@ -468,12 +494,12 @@ void TBigPictureForm::paintEvent(QPaintEvent*)
     {
         TPictureDisplayInfoClass& shown = info();
         if (shown.zoom_factor < 0)
-            shown.zoom_factor = big_picture::fit_factor(client_size(), image_.size());
-        placed = big_picture::zoomed_placement(area, image_.size(), shown.zoom_factor);
+            shown.zoom_factor = big_picture::fit_factor(client_size(), picture_size_);
+        placed = big_picture::zoomed_placement(area, picture_size_, shown.zoom_factor);
     }
     else
     {
-        placed = big_picture::stretched_placement(area, image_.size());
+        placed = big_picture::stretched_placement(area, picture_size_);
     }
     const QSize client = client_size();
     colour_button_may_show_ =
@@ -482,6 +508,7 @@ void TBigPictureForm::paintEvent(QPaintEvent*)
     drawn_ = QRect(placed.rect.left() - 1, placed.rect.top() - 1, placed.rect.width() + 1,
                    placed.rect.height() + 1)
                  .translated(origin);
+    decode_finer_for(drawn_.size());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(drawn_, image_);
     set_factor(placed.factor);
@@ -509,10 +536,10 @@ void TBigPictureForm::compute_scroll_ranges()
     }
     TPictureDisplayInfoClass& shown = info();
     if (shown.zoom_factor < 0)
-        shown.zoom_factor = big_picture::fit_factor(size(), image_.size());
+        shown.zoom_factor = big_picture::fit_factor(size(), picture_size_);
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     ranges_ =
-        big_picture::scroll_ranges(size(), image_.size(), shown.zoom_factor, {extent, extent});
+        big_picture::scroll_ranges(size(), picture_size_, shown.zoom_factor, {extent, extent});
     horizontal_bar_->setVisible(ranges_.horizontal_needed);
     vertical_bar_->setVisible(ranges_.vertical_needed);
     const QSize client = client_size();
@@ -566,7 +593,7 @@ void TBigPictureForm::zoom(double step)
         return;
     double old_factor = zoom_factor();
     if (old_factor <= 0)
-        old_factor = big_picture::fit_factor(client_size(), image_.size());
+        old_factor = big_picture::fit_factor(client_size(), picture_size_);
     const double new_factor = big_picture::zoomed_factor(old_factor, step);
     if (!isMaximized())
     {
@@ -604,14 +631,14 @@ void TBigPictureForm::zoom_normal_window(double factor, double unsnapped, bool e
     auto spans = [&](double zoomed)
     {
         return std::pair{
-            big_picture::zoomed_window_axis(frameGeometry().x(), width(),
-                                            static_cast<int>(std::lround(image_.width() * zoomed)),
-                                            frame.width(), min_normal_client_width, maximum.width(),
-                                            desktop.width()),
-            big_picture::zoomed_window_axis(frameGeometry().y(), height(),
-                                            static_cast<int>(std::lround(image_.height() * zoomed)),
-                                            frame.height(), min_normal_client_height,
-                                            maximum.height(), desktop.height())};
+            big_picture::zoomed_window_axis(
+                frameGeometry().x(), width(),
+                static_cast<int>(std::lround(picture_size_.width() * zoomed)), frame.width(),
+                min_normal_client_width, maximum.width(), desktop.width()),
+            big_picture::zoomed_window_axis(
+                frameGeometry().y(), height(),
+                static_cast<int>(std::lround(picture_size_.height() * zoomed)), frame.height(),
+                min_normal_client_height, maximum.height(), desktop.height())};
     };
     auto [across, down] = spans(factor);
     // A stretched picture measures a little above its snapping point (it is drawn one pixel

@@ -117,6 +117,8 @@ class TBigPictureForm : public QWidget
     void step_picture(big_picture::TButton direction);
 
     const Tbig_picture* current_picture() const { return picture_; }
+    QSize picture_size() const { return picture_size_; }
+    QSize decoded_size() const { return image_.size(); }
     double zoom_factor() const;
     QString size_text() const;
     bool button_shown(big_picture::TButton which) const;
@@ -141,6 +143,8 @@ class TBigPictureForm : public QWidget
 
   private:
     bool load_current();
+    QSize first_drawing_size() const;
+    void decode_finer_for(QSize drawn);
     Tbig_picture* reachable(bool backwards) const;
     bool reachable_file_exists(bool backwards) const;
     TPictureDisplayInfoClass& info();
@@ -166,7 +170,8 @@ class TBigPictureForm : public QWidget
     Tspecies* species_ = nullptr;
     Tbig_picture* picture_ = nullptr;
     std::string file_;
-    QImage image_;
+    QImage image_;       // decoded as finely as it is drawn
+    QSize picture_size_; // of the photograph itself
     std::map<std::string, TPictureDisplayInfoClass> display_infos_;
     std::unique_ptr<TBigPicturePanels> panels_;
     big_picture::TScrollRanges ranges_;
