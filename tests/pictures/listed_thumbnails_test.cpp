@@ -1,5 +1,6 @@
-// The thumbnails of a generated collection in a main window's list: a species the tables give a
-// thumbnail shows it beside its text once unfolded, plain or scrambled on the disc.
+// The pictures of a generated collection: a species the tables give a thumbnail shows it beside
+// its text in a main window's list once unfolded, and every photograph of the tables is on the
+// disc and decodes, plain or scrambled.
 
 #include "core/base_directory.h"
 #include "core/media_files.h"
@@ -8,7 +9,9 @@
 #include "list/list_fixture.h"
 #include "list/show_form.h"
 #include "list/top_forms.h"
+#include "pictures/gui/big_picture_form.h"
 #include "pictures/gui/small_pictures.h"
+#include "pictures/jpeg_pictures.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -78,6 +81,31 @@ TEST(ListedThumbnails, EverySpeciesWithAThumbnailShowsItWhenUnfolded)
         EXPECT_EQ(shown, species_with_thumbnail);
         EXPECT_TRUE(environment.messages().shown().empty());
     }
+    GLB_set_base_directory(saved_base);
+    GLB_media_resolver().forget();
+}
+
+// Decoded at an eighth of their size, which is enough to tell them apart.
+TEST(ListedThumbnails, EveryPhotographIsOnTheDiscAndOneHasTenMegapixels)
+{
+    TDemoListEnvironment environment(collection_with_pictures());
+    const std::string saved_base = GLB_base_directory();
+    GLB_set_base_directory(environment.dir().path().string() + "/");
+    GLB_media_resolver().forget();
+    int photographs = 0;
+    int large = 0;
+    for (const auto& species : environment.data().all_species())
+        for (Tbig_picture* picture = species->first_picture; picture; picture = picture->next)
+        {
+            const TLookup lookup = find_media_file(big_picture_relative_path(*picture));
+            ASSERT_TRUE(lookup.found()) << big_picture_relative_path(*picture);
+            const std::optional<QImage> eighth = load_jpeg_file(lookup.path, QSize(1, 1));
+            ASSERT_TRUE(eighth) << lookup.path;
+            ++photographs;
+            large += eighth->size() == QSize(3872 / 8, 2592 / 8);
+        }
+    EXPECT_GE(photographs, 6);
+    EXPECT_EQ(large, 1);
     GLB_set_base_directory(saved_base);
     GLB_media_resolver().forget();
 }

@@ -23,6 +23,10 @@ constexpr int thumbnail_width = 96;
 constexpr int thumbnail_height = 64;
 // Photographs come in a few sizes, landscape and portrait.
 constexpr int photograph_sizes[][2] = {{640, 480}, {800, 533}, {480, 640}, {1024, 768}};
+// One photograph is as large as a modern camera's (10 megapixels): the second picture of the
+// first species that has two, so that a user reaches it with "next".
+constexpr int large_photograph_size[2] = {3872, 2592};
+constexpr int large_photograph_number = 2;
 
 // Where the program looks for a species' picture: the media folder, the species' folder and
 // its unique ID with the suffix.
@@ -75,12 +79,16 @@ void write_demo_small_pictures(const TDemoCollection& collection, const std::str
 void write_demo_photographs(const TDemoCollection& collection, const std::string& folder)
 {
     int written = 0;
+    bool large_written = false;
     for (const TDemoFamily& family : collection.families)
         for (const TDemoSpecies& species : family.species)
             for (int n = 1; n <= static_cast<int>(species.pictures.size()); ++n)
             {
-                const auto& size = photograph_sizes[static_cast<std::size_t>(written) %
-                                                    std::size(photograph_sizes)];
+                const bool large = !large_written && n == large_photograph_number;
+                large_written = large_written || large;
+                const auto& size = large ? large_photograph_size
+                                         : photograph_sizes[static_cast<std::size_t>(written) %
+                                                            std::size(photograph_sizes)];
                 write_picture(picture_path(folder, GLB_big_pictures_folder, family, species,
                                            picture_file_suffix(n)),
                               size[0], size[1], static_cast<unsigned>(species.unique_id * 10 + n),
