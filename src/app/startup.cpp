@@ -23,6 +23,7 @@
 #include "list/top_forms.h"
 #include "pictures/gui/big_picture_form.h"
 #include "pictures/gui/small_pictures.h"
+#include "pictures/resource_icons.h"
 #include "platform/automated_messages.h"
 #include "platform/cd_drive.h"
 #include "platform/instance_lock.h"
@@ -248,6 +249,7 @@ int run(int argc, char** argv, QApplication& app)
 
     std::unique_ptr<InstanceLock> lock;
     const bool go_on = check_single_instance(lock);
+    QApplication::setWindowIcon(icon_from_resource(PIC_window_icon));
 
     // The windows; the main window's closing writes every window's settings and ends the loop.
     TSoundBarServices sound_bar_services;
