@@ -241,7 +241,11 @@ QImage draw_area_frame_picture(const TAreaFramePicture& frame, const TGeography&
         draw_geo_lines(painter, map, geography.shores.coastlines(west, east, south, north));
         std::vector<TGeoLine> borders = geography.borders.lines(west, east, south, north, 1);
         std::erase_if(borders, inside_one_area);
+        // Borders two pixels wide, so that where a border meets a coastline or a lake shore
+        // no white pixel joins two areas.
+        painter.setPen(QPen(Qt::black, 2));
         draw_geo_lines(painter, map, borders);
+        painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(Qt::white);
         for (const int area : frame.areas_drawn_as_circles)
         {
