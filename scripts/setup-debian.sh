@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev
   libcdio-dev libcdio-cdda-dev libcdio-paranoia-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
+  gmt-gshhg-low libnetcdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   espeak-ng sox ffmpeg

@@ -365,6 +365,34 @@ void add_bitmaps(const TCorpus& corpus)
                writers::compress_to_file_bytes(writers::bitmap_file_bytes(small_bitmap(4, 9, 4))));
 }
 
+// map_composition: four bytes placing the drawing's frame, then a distribution drawing in white,
+// range red and blue, plain, run-length and compressed; one frame reaches past the map area.
+void add_map_drawings(const TCorpus& corpus)
+{
+    writers::TBitmapDescription drawing;
+    drawing.width = 6;
+    drawing.height = 4;
+    drawing.colours = {0xFFFFFF, 0xFF0000, 0x0000FF};
+    drawing.clr_used = 3;
+    Bytes rows;
+    for (int i = 0; i < 6 * 4; ++i)
+        rows.push_back(static_cast<std::uint8_t>(i % 7 == 0 ? 2 : (i / 3) % 2));
+    drawing.pixels = writers::pad_rows(rows, 6, 4);
+    const Bytes plain = writers::bitmap_file_bytes(drawing);
+    drawing.compression = 1;
+    drawing.pixels = writers::rle8_encode(rows, 6, 4);
+    const Bytes rle = writers::bitmap_file_bytes(drawing);
+    const auto placed = [](Bytes frame, const Bytes& file)
+    {
+        frame.insert(frame.end(), file.begin(), file.end());
+        return frame;
+    };
+    corpus.add("map_composition", "plain", placed({12, 10, 24, 16}, plain));
+    corpus.add("map_composition", "rle8-past-edge", placed({60, 2, 30, 70}, rle));
+    corpus.add("map_composition", "compressed",
+               placed({8, 8, 4, 3}, writers::compress_to_file_bytes(plain)));
+}
+
 // jpeg: small pictures, baseline and progressive, and one cut short.
 void add_jpegs(const TCorpus& corpus)
 {
@@ -402,6 +430,7 @@ int main(int argc, char** argv)
         add_tag_texts(corpus);
         add_pictures(corpus, argv[3]);
         add_bitmaps(corpus);
+        add_map_drawings(corpus);
         add_jpegs(corpus);
     }
     catch (const std::exception& e)

@@ -58,6 +58,14 @@ std::string TWestrelArea::display_name(int index)
     return {};
 }
 
+std::string TWestrelArea::english_display_name(int index)
+{
+    for (const TDisplayName& name : display_names)
+        if (name.index == index)
+            return name.english;
+    return {};
+}
+
 bool TWestrelArea::has_home_country() const
 {
     for (const int area : home_countries)

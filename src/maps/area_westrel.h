@@ -30,6 +30,9 @@ class TWestrelArea : public TArea
     // The built-in display name of an area (Spanish form where the user language is Spanish);
     // empty for areas without one.
     static std::string display_name(int index);
+    // The English form whatever the user language (the map rules compare locality countries
+    // with it).
+    static std::string english_display_name(int index);
 
   private:
     bool has_home_country() const;

@@ -1,0 +1,48 @@
+#pragma once
+// Drawing the program's map pictures from the GSHHG coastlines, borders and rivers: every
+// pixel is coloured by whether its position (through the map's own corners) is land or water,
+// then coastlines, borders and rivers are drawn through the same corners.
+
+#include "gshhg.h"
+#include "maps/area_frame_pictures.h"
+#include "maps/map_pictures.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+namespace velmora::mapmaker
+{
+
+struct TGeography
+{
+    TShoreBins shores;
+    TLineBins borders;
+    TLineBins rivers;
+};
+
+namespace colours
+{
+inline const QColor sea{166, 206, 234};
+inline const QColor land{236, 230, 201};
+inline const QColor coast{84, 120, 158};
+inline const QColor border{150, 62, 62};
+inline const QColor river{64, 128, 204};
+inline const QColor frame_sea{190, 214, 236};
+inline const QColor frame_other_land{214, 214, 214};
+} // namespace colours
+
+// Fills the part of the picture that area covers with land and water of map; smooth averages
+// four samples per pixel (for JPEG pictures).
+void fill_land_and_water(QImage& picture, const TMapRecord& map, const TShoreBins& shores,
+                         QRect area, bool smooth);
+// Coastlines, borders (and rivers when asked) of map, clipped to area.
+void draw_lines(QImage& picture, const TMapRecord& map, const TGeography& geography, QRect area,
+                bool smooth, bool with_rivers);
+
+// One of the built-in map pictures (with its insets and legend).
+QImage draw_map_picture(int row, const TGeography& geography);
+// The picture of an area selection frame: the scheme's areas white, other land grey.
+QImage draw_area_frame_picture(const TAreaFramePicture& frame, const TGeography& geography);
+
+} // namespace velmora::mapmaker
