@@ -1,0 +1,248 @@
+// The person panel: its size from the values and their labels, its place inside the owner, its
+// painting, and the click on the address; people as the collection's tables give them.
+
+#include "core/edition.h"
+#include "core/globals.h"
+#include "core/gui/list_fonts.h"
+#include "core/settings.h"
+#include "core/textfile.h"
+#include "data/collection.h"
+#include "data/load_collection.h"
+#include "maps/gui/person_form.h"
+#include "maps/gui/recorded_opener.h"
+#include "writers/demo_collection.h"
+
+#include <QImage>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace velmora::test
+{
+namespace
+{
+
+class PersonForm : public testing::Test
+{
+  protected:
+    PersonForm()
+        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    {
+        GLB_set_textfile(&texts_);
+        owner_.resize(800, 600);
+    }
+    ~PersonForm() override { GLB_set_textfile(nullptr); }
+
+    int th() const { return fonts_.text_height(); }
+    const QFont& font() const { return fonts_.list_font().font; }
+    int label_width(int line) const
+    {
+        return marked_up_line_width(texts_.get_line(PF_texts_section, line) + " ", font());
+    }
+    // The panel shown for the person at a point.
+    TPersonForm& shown(Tperson& person, QPoint at = {20, 30}, bool credit_mark = false)
+    {
+        form_.show_person(at, person, credit_mark);
+        owner_.show();
+        form_.show();
+        return form_;
+    }
+    // The point halfway along the address's underlined words, just above their line.
+    QPoint on_address() const
+    {
+        const int baseline = (1 + form_.line_count(TPersonForm::info_1) +
+                              form_.line_count(TPersonForm::info_2) + 1) *
+                                 th() +
+                             1;
+        return {TPersonForm::text_left + label_width(3) + 10, baseline - 3};
+    }
+
+    Ttextfile_handler texts_;
+    TListFonts fonts_{15};
+    QWidget owner_;
+    TPersonForm form_{&owner_, fonts_};
+    ScriptedMessages messages_;
+};
+
+TEST_F(PersonForm, APersonWithOnlyANameGetsOneNameLine)
+{
+    Tperson ann{"Ann Lens", "", "", ""};
+    const TPersonForm& form = shown(ann, {20, 30}, true);
+    EXPECT_EQ(form.height(), std::lround(1.5 * th()));
+    const QFont& bold = fonts_.font(TFontStyle::bold, 0, TFontColour::standard).font;
+    EXPECT_EQ(form.width(), marked_up_line_width("\xA9 Ann Lens", bold) + 20);
+    EXPECT_EQ(form.line_count(TPersonForm::info_1), 0);
+    EXPECT_EQ(form.line_count(TPersonForm::address), 0);
+    EXPECT_EQ(form.parentWidget(), &owner_);
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(form.pos(), QPoint(20, 30));
+}
+
+TEST_F(PersonForm, AValueOfFiftyCharactersMakesItWideBeforeItIsNarrowed)
+{
+    const std::string site = "https://www.quenlow-sounds.example/people/";
+    struct Case
+    {
+        std::string link;
+        int widest; // the panel's limit before narrowing
+    };
+    for (const Case& c :
+         {Case{site + "a.htm", 300}, Case{site + std::string(49 - site.size(), 'a'), 300},
+          Case{site + std::string(50 - site.size(), 'a'), 400}})
+    {
+        Tperson ann{"Ann Lens", "Photographer", "", c.link};
+        const TPersonForm& form = shown(ann);
+        const int address_line = label_width(3) + marked_up_line_width(c.link, font()) + 10;
+        EXPECT_EQ(form.width(), std::min(c.widest, address_line)) << c.link.size();
+        EXPECT_EQ(form.line_count(TPersonForm::address), 1);
+        EXPECT_EQ(form.height(), std::lround(3.5 * th()));
+    }
+}
+
+TEST_F(PersonForm, LongInformationWrapsAndKeepsTheWideWindow)
+{
+    Tperson ann{"Ann Lens",
+                "Took the photographs of the frogs and toads in the wet seasons of three years "
+                "along the rivers of the lowlands",
+                "Field station", ""};
+    const TPersonForm& form = shown(ann);
+    const int lines = form.line_count(TPersonForm::info_1);
+    EXPECT_GE(lines, 2);
+    EXPECT_EQ(form.line_count(TPersonForm::info_2), 1);
+    EXPECT_EQ(form.width(), TPersonForm::wide_width);
+    EXPECT_EQ(form.height(), std::lround((1 + lines + 1 + 0.5) * th()));
+}
+
+TEST_F(PersonForm, NearTheOwnersEdgesItMovesInsideWithFivePixelsToSpare)
+{
+    Tperson ann{"Ann Lens", "Photographer", "Field station", "www.example.org"};
+    const TPersonForm& form = shown(ann, {790, 590});
+    EXPECT_EQ(form.geometry().right(), 800 - 5 - 1);
+    EXPECT_EQ(form.geometry().bottom(), 600 - 5 - 1);
+    shown(ann, {790, 40});
+    EXPECT_EQ(form.geometry().right(), 800 - 5 - 1);
+    EXPECT_EQ(form.y(), 40);
+}
+
+TEST_F(PersonForm, PaintsTheNameTheValuesAndTheAddressUnderlinedAsALink)
+{
+    Tperson ann{"Ann Lens", "Photographer", "", "www.example.org"};
+    const TPersonForm& form = shown(ann);
+    QImage image(form.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    form_.render(&image);
+    const auto row_has = [&](int y, const QColor& colour)
+    {
+        for (int x = 1; x < image.width() - 1; ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+        return false;
+    };
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black)) << "the frame";
+    const int name_baseline = th() + 1;
+    const int address_baseline = 3 * th() + 1;
+    EXPECT_TRUE(row_has(name_baseline - 2, Qt::black)) << "the name";
+    EXPECT_TRUE(row_has(address_baseline + 1, GLB_link_colour())) << "the address's underline";
+    EXPECT_FALSE(row_has(2 * th() + 2, GLB_link_colour())) << "the information is no link";
+}
+
+TEST_F(PersonForm, AClickOnTheAddressOpensIt)
+{
+    RecordedOpener opener;
+    Tperson ann{"Ann Lens", "Photographer", "", "mailto:ann@example.org"};
+    shown(ann);
+    QTest::mouseClick(&form_, Qt::LeftButton, Qt::NoModifier, QPoint(15, th()));
+    EXPECT_EQ(opener.opened_after_a_while(), "") << "a click on the name";
+    QTest::mouseClick(&form_, Qt::LeftButton, Qt::NoModifier, on_address());
+    EXPECT_EQ(opener.opened(), "mailto:ann@example.org\n");
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(PersonForm, UnderlinedWordsInTheInformationOpenNothing)
+{
+    RecordedOpener opener;
+    Tperson ann{"Ann Lens", std::string(1, markup::underline) + "Photographer" + markup::underline,
+                "", "www.example.org"};
+    shown(ann);
+    const QPoint on_information(TPersonForm::text_left + label_width(1) + 10, 2 * th() - 2);
+    ASSERT_TRUE(form_.is_on_link(on_information.x(), on_information.y()));
+    QTest::mouseClick(&form_, Qt::LeftButton, Qt::NoModifier, on_information);
+    EXPECT_EQ(opener.opened_after_a_while(), "");
+}
+
+TEST_F(PersonForm, AnOwnerKeepsOnePersonPanel)
+{
+    QWidget owner;
+    TPersonForm& first = PF_person_form_of(owner);
+    EXPECT_EQ(&PF_person_form_of(owner), &first);
+    EXPECT_EQ(first.parentWidget(), &owner);
+    owner.show();
+    first.show();
+    PF_close_person_form_of(owner);
+    EXPECT_FALSE(first.isVisible());
+}
+
+// The people of a generated collection, as its tables give them.
+TEST(PersonFormOfTheCollection, ShowsThePeopleOfTheTablesAndOpensTheirAddresses)
+{
+    const TEdition saved_edition = GLB_edition();
+    const std::string saved_working = GLB_working_directory_at_start();
+    const std::string saved_program = GLB_program_directory();
+    const std::string saved_settings = GLB_settings_file();
+    ScriptedMessages messages;
+    TempDir dir;
+    Ttextfile_handler texts =
+        Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt"));
+    GLB_set_textfile(&texts);
+    demo::TDemoOptions options;
+    options.families = 2;
+    const demo::TDemoCollection written =
+        demo::generate_demo_collection(options, dir.path().string());
+    TEdition edition;
+    edition_from_code(written.code, edition);
+    GLB_set_edition(edition);
+    GLB_set_start_directories(dir.path().string(), dir.path().string());
+    GLB_set_settings_file(dir.file("Velmora.ini"), false);
+    {
+        Tdata data{TMissingSectionTexts{"Missing section in ", "Section ", "not found"}};
+        load_collection_into(data);
+        RecordedOpener opener;
+        TListFonts fonts(15);
+        QWidget owner;
+        owner.resize(900, 700);
+        TPersonForm form(&owner, fonts);
+        int addresses = 0;
+        for (const demo::TDemoPerson& given : written.persons)
+        {
+            Tperson* person = data.find_person_by_name(given.name);
+            ASSERT_NE(person, nullptr) << given.name;
+            form.show_person({100, 100}, *person, false);
+            EXPECT_EQ(form.line_count(TPersonForm::info_1), given.info_1.empty() ? 0 : 1);
+            EXPECT_EQ(form.line_count(TPersonForm::address), given.link.empty() ? 0 : 1);
+            if (given.link.empty())
+                continue;
+            ++addresses;
+            const int lines =
+                1 + form.line_count(TPersonForm::info_1) + form.line_count(TPersonForm::info_2);
+            const int x = TPersonForm::text_left +
+                          marked_up_line_width(texts.get_line(PF_texts_section, 3) + " ",
+                                               fonts.list_font().font) +
+                          10;
+            owner.show();
+            form.show();
+            QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(x, (lines + 1) * fonts.text_height() - 2));
+            EXPECT_NE(opener.opened(addresses).find(given.link + "\n"), std::string::npos)
+                << given.name;
+        }
+        EXPECT_GE(addresses, 2) << "web and mail addresses";
+        EXPECT_TRUE(messages.shown().empty());
+    }
+    GLB_set_textfile(nullptr);
+    GLB_set_edition(saved_edition);
+    GLB_set_start_directories(saved_working, saved_program);
+    GLB_set_settings_file(saved_settings, false);
+}
+
+} // namespace
+} // namespace velmora::test
