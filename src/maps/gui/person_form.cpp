@@ -16,6 +16,8 @@ namespace velmora
 namespace
 {
 const char* const credit_sign = "\xA9 ";
+// The room of a panel without an owner.
+constexpr int unbounded = 1 << 20;
 } // namespace
 
 TPersonForm::TPersonForm(QWidget* owner, const TListFonts& fonts)
@@ -44,19 +46,25 @@ void TPersonForm::show_person(QPoint at, Tperson& person, bool credit_mark)
 
     const bool one_line_each = std::all_of(values_.begin(), values_.end(),
                                            [](const TShownValue& v) { return v.line_count <= 1; });
+    // Every line gets the name's margin on both sides, so no text touches the frame.
+    int widest = 0;
+    for (const TShownValue& value : values_)
+        widest = std::max(widest, value.widest_line + 2 * text_left);
     if (one_line_each)
     {
         const QFont& bold = fonts_.font(TFontStyle::bold, 0, TFontColour::standard).font;
-        int widest = marked_up_line_width(name_text(), bold) + 2 * text_left;
-        for (const TShownValue& value : values_)
-            widest = std::max(widest, value.widest_line + text_left);
-        width = std::min(width, widest);
+        width = std::min(width,
+                         std::max(marked_up_line_width(name_text(), bold) + 2 * text_left, widest));
     }
+    const QSize owner = parentWidget() ? parentWidget()->size() : QSize(unbounded, unbounded);
+    // A word longer than a line (a long address) widens the panel rather than being cut off,
+    // as far as the owner allows.
+    if (widest - text_left > width)
+        width = std::max(width, std::min(widest, owner.width() - 2 * edge_room));
     int lines = 1;
     for (const TShownValue& value : values_)
         lines += value.line_count;
     const int height = static_cast<int>(std::lround((lines + 0.5) * line_height_));
-    const QSize owner = parentWidget() ? parentWidget()->size() : QSize(width, height);
     setGeometry(std::min(at.x(), owner.width() - width - edge_room),
                 std::min(at.y(), owner.height() - height - edge_room), width, height);
     collect_underlined_items();

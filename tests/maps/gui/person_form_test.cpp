@@ -8,6 +8,7 @@
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "data/load_collection.h"
+#include "maps/gui/link_opener.h"
 #include "maps/gui/person_form.h"
 #include "maps/gui/recorded_opener.h"
 #include "writers/demo_collection.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace velmora::test
 {
@@ -80,22 +82,36 @@ TEST_F(PersonForm, APersonWithOnlyANameGetsOneNameLine)
 
 TEST_F(PersonForm, AValueOfFiftyCharactersMakesItWideBeforeItIsNarrowed)
 {
+    std::string words;
+    while (words.size() < 50)
+        words += "frog ";
+    // 49 characters wrap in the narrow panel; 50 fit on one line of the wide one, which is
+    // then narrowed to that line and its margins.
+    Tperson ann{"Ann Lens", words.substr(0, 49), "", ""};
+    const TPersonForm& narrow = shown(ann);
+    EXPECT_EQ(narrow.width(), TPersonForm::narrow_width);
+    EXPECT_GE(narrow.line_count(TPersonForm::info_1), 2);
+
+    ann.info_1 = words.substr(0, 50);
+    const TPersonForm& wide = shown(ann);
+    EXPECT_EQ(wide.line_count(TPersonForm::info_1), 1);
+    const int line = label_width(1) + marked_up_line_width(ann.info_1, font());
+    ASSERT_GT(line + 20, TPersonForm::narrow_width);
+    EXPECT_EQ(wide.width(), std::min(TPersonForm::wide_width, line + 20));
+    EXPECT_EQ(wide.height(), std::lround(2.5 * th()));
+}
+
+TEST_F(PersonForm, AnAddressLongerThanALineWidensThePanelWithinTheOwner)
+{
     const std::string site = "https://www.quenlow-sounds.example/people/";
-    struct Case
+    for (const std::string& link : {site + "ann.htm", site + std::string(120, 'a')})
     {
-        std::string link;
-        int widest; // the panel's limit before narrowing
-    };
-    for (const Case& c :
-         {Case{site + "a.htm", 300}, Case{site + std::string(49 - site.size(), 'a'), 300},
-          Case{site + std::string(50 - site.size(), 'a'), 400}})
-    {
-        Tperson ann{"Ann Lens", "Photographer", "", c.link};
+        Tperson ann{"Ann Lens", "Photo studio", "", link};
         const TPersonForm& form = shown(ann);
-        const int address_line = label_width(3) + marked_up_line_width(c.link, font()) + 10;
-        EXPECT_EQ(form.width(), std::min(c.widest, address_line)) << c.link.size();
+        const int line = label_width(3) + marked_up_line_width(link, font());
         EXPECT_EQ(form.line_count(TPersonForm::address), 1);
-        EXPECT_EQ(form.height(), std::lround(3.5 * th()));
+        EXPECT_EQ(form.width(), std::min(line + 20, 800 - 10)) << link;
+        EXPECT_GE(form.x(), 5);
     }
 }
 
@@ -212,12 +228,13 @@ TEST(PersonFormOfTheCollection, ShowsThePeopleOfTheTablesAndOpensTheirAddresses)
         owner.resize(900, 700);
         TPersonForm form(&owner, fonts);
         int addresses = 0;
+        std::set<TLinkKind> kinds;
         for (const demo::TDemoPerson& given : written.persons)
         {
             Tperson* person = data.find_person_by_name(given.name);
             ASSERT_NE(person, nullptr) << given.name;
             form.show_person({100, 100}, *person, false);
-            EXPECT_EQ(form.line_count(TPersonForm::info_1), given.info_1.empty() ? 0 : 1);
+            EXPECT_EQ(form.line_count(TPersonForm::info_1) > 0, !given.info_1.empty());
             EXPECT_EQ(form.line_count(TPersonForm::address), given.link.empty() ? 0 : 1);
             if (given.link.empty())
                 continue;
@@ -232,10 +249,13 @@ TEST(PersonFormOfTheCollection, ShowsThePeopleOfTheTablesAndOpensTheirAddresses)
             form.show();
             QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier,
                               QPoint(x, (lines + 1) * fonts.text_height() - 2));
-            EXPECT_NE(opener.opened(addresses).find(given.link + "\n"), std::string::npos)
+            const TLinkTarget target = link_target(given.link);
+            ASSERT_NE(target.kind, TLinkKind::refused) << given.link;
+            kinds.insert(target.kind);
+            EXPECT_NE(opener.opened(addresses).find(target.address + "\n"), std::string::npos)
                 << given.name;
         }
-        EXPECT_GE(addresses, 2) << "web and mail addresses";
+        EXPECT_EQ(kinds, (std::set<TLinkKind>{TLinkKind::web, TLinkKind::mail}));
         EXPECT_TRUE(messages.shown().empty());
     }
     GLB_set_textfile(nullptr);
