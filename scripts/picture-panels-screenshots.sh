@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Screenshots of the big picture window with its information panel and with its photographer
-# panel, and of the species list with a person panel, in the real program on a virtual screen:
-# a demo collection with its photographs is made, the first species' pictures are opened from
-# the list with the keys, and Ctrl+I and Ctrl+C open the panels.
+# Screenshots of the species list with the person panel of a recordist, and of the big picture
+# window with its information panel and with its photographer panel, in the real program on a
+# virtual screen: a demo collection with its photographs is made, a recording's details are
+# opened with the keys and its recordist clicked, the first species' pictures are opened from the
+# list with Ctrl+P, and Ctrl+I and Ctrl+C open the panels.
 #
 #   scripts/picture-panels-screenshots.sh [BUILD_DIR]
 #
@@ -51,7 +52,20 @@ sleep 3
 main_window="$(largest_window)"
 # The first family unfolded, its first species unfolded: the species' text names a person.
 keys "$main_window" Return Down Return
+# Down over the recording's sound bar to its quality letter, and its details open.
+keys "$main_window" Down Down Return
 shoot 1-list
+# The recordist's name is the second underlined item from the top (after the audio CD): a click
+# just above its underline opens the person panel.
+read -r link_x link_y < <(convert "$out/1-list.png" txt:- | grep -i '#00FF00' |
+  sed -E 's/^([0-9]+),([0-9]+):.*/\1 \2/' | awk '
+    { xs[$2] += $1; n[$2]++ }
+    END { for (y in n) if (n[y] > 15) print y, int(xs[y] / n[y]) }' | sort -n |
+  awk 'NR == 1 || $1 > last + 3 { rows++; if (rows == 2) { print $2, $1 - 4; exit } } { last = $1 }')
+xdotool mousemove --sync "$link_x" "$link_y" click 1
+sleep 0.8
+shoot 2-list-person
+keys "$main_window" Escape
 # The species' pictures (Ctrl+P): the window's title ends with the photographer after the copyright sign.
 keys "$main_window" ctrl+p
 picture_window="$(window_named $'\u00A9')"
@@ -59,9 +73,9 @@ picture_window="$(window_named $'\u00A9')"
 xdotool windowmove --sync "$picture_window" 0 0 windowsize --sync "$picture_window" 1200 860
 sleep 1
 keys "$picture_window" ctrl+i
-shoot 2-picture-information
+shoot 3-picture-information
 keys "$picture_window" Escape ctrl+c
-shoot 3-picture-photographer
+shoot 4-picture-photographer
 keys "$picture_window" Escape
 if [ -s "$work/messages.jsonl" ]; then
   cp "$work/messages.jsonl" "$out/messages.jsonl"

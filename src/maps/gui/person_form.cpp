@@ -161,16 +161,29 @@ void TPersonForm::mousePressEvent(QMouseEvent* event)
         open_link(person_->link);
 }
 
+namespace
+{
+// The owner's person panel among its children (the owner of a list has others, such as the
+// sound bars).
+TPersonForm* person_form_among_children(QWidget& owner)
+{
+    for (QObject* child : owner.children())
+        if (auto* form = dynamic_cast<TPersonForm*>(child))
+            return form;
+    return nullptr;
+}
+} // namespace
+
 TPersonForm& PF_person_form_of(QWidget& owner)
 {
-    if (auto* form = owner.findChild<TPersonForm*>(QString(), Qt::FindDirectChildrenOnly))
+    if (TPersonForm* form = person_form_among_children(owner))
         return *form;
     return *new TPersonForm(&owner);
 }
 
 void PF_close_person_form_of(QWidget& owner)
 {
-    if (auto* form = owner.findChild<TPersonForm*>(QString(), Qt::FindDirectChildrenOnly))
+    if (TPersonForm* form = person_form_among_children(owner))
         form->close();
 }
 

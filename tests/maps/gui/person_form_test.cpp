@@ -189,7 +189,10 @@ TEST_F(PersonForm, UnderlinedWordsInTheInformationOpenNothing)
 TEST_F(PersonForm, AnOwnerKeepsOnePersonPanel)
 {
     QWidget owner;
+    // Other children of the owner, made before the panel, are no person panel.
+    auto* other = new QWidget(&owner);
     TPersonForm& first = PF_person_form_of(owner);
+    EXPECT_NE(static_cast<QWidget*>(&first), other);
     EXPECT_EQ(&PF_person_form_of(owner), &first);
     EXPECT_EQ(first.parentWidget(), &owner);
     owner.show();
