@@ -21,7 +21,9 @@
 #include "list/show_form.h"
 #include "list/show_strings.h"
 #include "list/top_forms.h"
+#include "maps/gui/person_form.h"
 #include "pictures/gui/big_picture_form.h"
+#include "pictures/gui/big_picture_panels.h"
 #include "pictures/gui/small_pictures.h"
 #include "pictures/resource_icons.h"
 #include "platform/automated_messages.h"
@@ -162,8 +164,25 @@ void connect_big_pictures(TChildFormContext& window_context, TBigPictureShared& 
             [](const Tspecies& shown, const Trecord_ssp_data* statement, std::uint32_t names)
         { return trimmed_species_display_name(shown, unpacked_names(names), statement); };
         // Owned by the list's window, so that closing the program's windows ends the run.
-        open_big_picture(shared, opening, QDate::currentDate().month(), view.window());
+        if (TBigPictureForm* form =
+                open_big_picture(shared, opening, QDate::currentDate().month(), view.window()))
+            // The locality of a picture opens no map until the program has map windows.
+            form->set_panels(BP_make_panels());
     };
+}
+
+// The species list's underlined persons open the person panel over the list.
+void connect_person_panel(TChildFormContext& window_context)
+{
+    window_context.list_actions.person = [](TShowForm& view, Tperson& person, QPoint at)
+    {
+        TPersonForm& panel = PF_person_form_of(*view.viewport());
+        panel.show_person(at, person, false);
+        panel.show();
+        panel.raise();
+    };
+    window_context.list_actions.close_popups = [](TShowForm& view)
+    { PF_close_person_form_of(*view.viewport()); };
 }
 
 std::string out_of_memory_text;
@@ -266,6 +285,7 @@ int run(int argc, char** argv, QApplication& app)
     TBigPictureShared big_pictures =
         BP_read_shared(BP_display_colour_count(), QDate::currentDate().month());
     connect_big_pictures(window_context, big_pictures);
+    connect_person_panel(window_context);
     window_context.audio_cd_status = [&data, &disc_in_drive]
     {
         DescribeDiscInDrive(*data,

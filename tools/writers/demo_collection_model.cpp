@@ -115,18 +115,19 @@ std::vector<TDemoPerson> make_persons()
     const std::string site = "https://www.quenlow-sounds.example/people/";
     // Persons 2 to 5 are the ones the credited-person numbers 1 to 4 stand for.
     return {
-        {"Oren Halvard", "Editor of the collection", "Sound archive of the Quenlow series",
-         site + "halvard.htm"},
-        {"Jaro Tolvek", "Recordist", "Recorded most of the frogs", site + "tolvek.htm"},
-        {"Edda Ardenholt", "Recordist and author", "Wrote the species texts",
+        {"Oren Halvard", "Sound archive of the Quenlow series, 12 Harbour Lane, Ostmar",
+         "Editor of the collection", site + "halvard.htm"},
+        {"Jaro Tolvek", "Frog station, Lake Vell", "Phone 0555 21 77", site + "tolvek.htm"},
+        {"Edda Ardenholt", "Quenlow Sounds, 4 Mill Street, Tamsel", "Author of the species texts",
          "mailto:edda.ardenholt@quenlow-sounds.example"},
-        {"Sander Mirren", "Field guide", "Found many of the recording sites", ""},
-        {"Lina Quastberg", "Photographer", "Took most of the photographs", site + "quastberg.htm"},
-        {"Maren Quist", "Recordist", "Night recordings of owls and frogs", site + "quist.htm"},
-        {"Teodor Vallin", "Recordist", "", ""},
-        {"Sunniva Ekholm", "Photographer", "Macro photographs of frogs", site + "ekholm.htm"},
-        {"Ines Calloway", "Recordist", "Canopy recordings from towers", ""},
-        {"Felix Strand", "Photographer and recordist", "", site + "strand.htm"},
+        {"Sander Mirren", "Field guides' hut, Cerro Tarrow", "Ask at the frog station", ""},
+        {"Lina Quastberg", "Photo studio, 9 Birch Road, Palandra", "Prints on request",
+         site + "quastberg.htm"},
+        {"Maren Quist", "Owl house, Vell", "Phone 0555 30 12", site + "quist.htm"},
+        {"Teodor Vallin", "River camp, Ostmar", "", ""},
+        {"Sunniva Ekholm", "Macro studio, Borvania", "Prints on request", "www.ekholm.example"},
+        {"Ines Calloway", "Canopy tower, Tamsel Forest", "", ""},
+        {"Felix Strand", "", "", "felix.strand@quenlow-sounds.example"},
     };
 }
 

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Screenshots of the species list with the person panel of a recordist, and of the big picture
+# window with its information panel and with its photographer panel, in the real program on a
+# virtual screen: a demo collection with its photographs is made, a recording's details are
+# opened with the keys and its recordist clicked, the first species' pictures are opened from the
+# list with Ctrl+P, and Ctrl+I and Ctrl+C open the panels.
+#
+#   scripts/picture-panels-screenshots.sh [BUILD_DIR]
+#
+# The pictures go to BUILD_DIR/picture-panels/. Needs Xvfb, xdotool and ImageMagick's import
+# (installed by scripts/setup-debian.sh); builds nothing.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+out="$build/picture-panels"
+source "$root/scripts/virtual-screen.sh"
+mkdir -p "$out"
+
+"$build/tools/make-demo-disc" --edition 101 --families 2 --out "$work/disc" >/dev/null
+mkdir "$work/program"
+cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
+start_virtual_screen
+
+(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
+  >"$work/program.log" 2>&1 &
+app_pid=$!
+
+# The program's largest visible window, or the one whose title matches.
+window_named() {
+  for _ in $(seq 50); do
+    w="$(xdotool search --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true)"
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.2
+  done
+  echo "picture-panels: no window \"$1\"" >&2
+  return 1
+}
+largest_window() {
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    echo "$((WIDTH * HEIGHT)) $w"
+  done | sort -n | tail -n1 | cut -d' ' -f2
+}
+keys() {
+  xdotool windowfocus --sync "$1" key --clearmodifiers --delay 200 "${@:2}"
+  sleep 0.8
+}
+shoot() { sleep 0.4; import -window root "$out/$1.png"; echo "picture-panels: $out/$1.png"; }
+
+sleep 3
+main_window="$(largest_window)"
+# The first family unfolded, its first species unfolded: the species' text names a person.
+keys "$main_window" Return Down Return
+# Down over the recording's sound bar to its quality letter, and its details open.
+keys "$main_window" Down Down Return
+shoot 1-list
+# The recordist's name is the second underlined item from the top (after the audio CD): a click
+# just above its underline opens the person panel.
+read -r link_x link_y < <(convert "$out/1-list.png" txt:- | grep -i '#00FF00' |
+  sed -E 's/^([0-9]+),([0-9]+):.*/\1 \2/' | awk '
+    { xs[$2] += $1; n[$2]++ }
+    END { for (y in n) if (n[y] > 15) print y, int(xs[y] / n[y]) }' | sort -n |
+  awk 'NR == 1 || $1 > last + 3 { rows++; if (rows == 2) { print $2, $1 - 4; exit } } { last = $1 }')
+xdotool mousemove --sync "$link_x" "$link_y" click 1
+sleep 0.8
+shoot 2-list-person
+keys "$main_window" Escape
+# The species' pictures (Ctrl+P): the window's title ends with the photographer after the copyright sign.
+keys "$main_window" ctrl+p
+picture_window="$(window_named $'\u00A9')"
+# Without a window manager nothing maximizes the window: give it most of the screen instead.
+xdotool windowmove --sync "$picture_window" 0 0 windowsize --sync "$picture_window" 1200 860
+sleep 1
+keys "$picture_window" ctrl+i
+shoot 3-picture-information
+keys "$picture_window" Escape ctrl+c
+shoot 4-picture-photographer
+keys "$picture_window" Escape
+if [ -s "$work/messages.jsonl" ]; then
+  cp "$work/messages.jsonl" "$out/messages.jsonl"
+  echo "picture-panels: the program showed messages: $out/messages.jsonl"
+fi
