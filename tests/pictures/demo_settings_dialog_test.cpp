@@ -10,6 +10,7 @@
 #include "playlists/play_sound_options_frame.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -149,6 +150,13 @@ TEST_F(DemoSettingsDialogTest, SetShowsTheSettingsAndOptions)
     EXPECT_FALSE(dialog.CheckBox_show_names->isChecked());
     EXPECT_EQ(dialog.RadioGroup_quality->ItemIndex(), 1);
     EXPECT_EQ(dialog.PlaySoundOptionsFrame->Get(), options_);
+    // The arrow keys change the kind of show.
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_TRUE(dialog.RadioGroup_show_type->item(show_kind::slides_only)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(dialog.RadioGroup_show_type->ItemIndex(), show_kind::sounds_only);
+    EXPECT_TRUE(dialog.GroupBox_sounds->isEnabled());
 }
 
 struct KindCase
@@ -181,10 +189,8 @@ TEST_F(DemoSettingsDialogTest, TheKindOfShowEnablesTheControlsThatApply)
         EXPECT_EQ(dialog.Label_seconds->isEnabled(), seconds);
         EXPECT_EQ(dialog.GroupBox_sounds->isEnabled(), c.sounds);
         EXPECT_EQ(dialog.RadioGroup_quality->isEnabled(), c.sounds);
-        EXPECT_EQ(dialog.PlaySoundOptionsFrame->Edit_seconds_between_sounds->isEnabled(),
-                  c.sounds);
-        EXPECT_EQ(dialog.PlaySoundOptionsFrame->CheckBox_tell_species_names->isEnabled(),
-                  c.sounds);
+        EXPECT_EQ(dialog.PlaySoundOptionsFrame->Edit_seconds_between_sounds->isEnabled(), c.sounds);
+        EXPECT_EQ(dialog.PlaySoundOptionsFrame->CheckBox_tell_species_names->isEnabled(), c.sounds);
 
         TShowSettings read;
         TBetweenSoundsOptions options;

@@ -343,8 +343,8 @@ TEST_F(SlideShowTest, ASlidesOnlyShowChangesThePictureAfterEachSlideTime)
         shown.push_back(form_->current_picture());
         EXPECT_NE(shown.back()->species, shown[shown.size() - 2]->species);
     }
-    const std::vector<Step> expected{{1, 2, 10}, {2, 1, 3000}, {1, 2, 10},
-                                     {2, 1, 3000}, {1, 2, 10}, {2, 1, 3000}};
+    const std::vector<Step> expected{{1, 2, 10},   {2, 1, 3000}, {1, 2, 10},
+                                     {2, 1, 3000}, {1, 2, 10},   {2, 1, 3000}};
     EXPECT_EQ(steps_, expected);
     EXPECT_FALSE(form_->sound_bar());
     // The caption names the species shown.
@@ -396,7 +396,8 @@ TEST_F(SlideShowTest, SlidesAndSoundsStepsWithAndWithoutSpokenNames)
              {3, 5, 250},  // the first recording 250 ms after the first slide
              {5, 1, 2000}, // it plays; the slide is looked at every 2 s
              {1, 2, 10},   // it ended: the next slide
-             {2, 3, 250},  {3, 5, 1250}, // its recording after the pause between sounds
+             {2, 3, 250},
+             {3, 5, 1250}, // its recording after the pause between sounds
              {5, 1, 2000},
          },
          0},
@@ -406,19 +407,25 @@ TEST_F(SlideShowTest, SlidesAndSoundsStepsWithAndWithoutSpokenNames)
          {
              {3, 4, 250},  // the first name without the pause between sounds
              {4, 5, 1010}, // the pause after the name
-             {5, 1, 2000}, {1, 2, 10}, {2, 3, 250},
+             {5, 1, 2000},
+             {1, 2, 10},
+             {2, 3, 250},
              {3, 4, 1250}, // the next name after the pause between sounds
-             {4, 5, 1010}, {5, 1, 2000},
+             {4, 5, 1010},
+             {5, 1, 2000},
          },
          2},
         {"names after",
          true,
          true,
          {
-             {3, 5, 250},  {5, 1, 2000},
+             {3, 5, 250},
+             {5, 1, 2000},
              {1, 4, 1250}, // the recording ended: the pause, then its name
              {4, 2, 1010}, // the next slide after the pause after the name
-             {2, 3, 250},  {3, 5, 250}, {5, 1, 2000},
+             {2, 3, 250},
+             {3, 5, 250},
+             {5, 1, 2000},
          },
          1},
     };
@@ -463,7 +470,7 @@ TEST_F(SlideShowTest, WhatWasPlayedWithTheSlidesIsInTheWhatWasThatList)
     EXPECT_EQ(form_->sound_bar()->item().species, form_->current_picture()->species);
 }
 
-TEST_F(SlideShowTest, TheSoundBarStaysCentredAtTheBottom)
+TEST_F(SlideShowTest, TheSoundBarStaysCentredAtTheBottomWithReadableTexts)
 {
     ASSERT_TRUE(start(setup(true, names_options(false, false))));
     step(); // the first recording's bar
@@ -477,6 +484,13 @@ TEST_F(SlideShowTest, TheSoundBarStaysCentredAtTheBottom)
         EXPECT_TRUE(bar->button()->hasFocus());
     };
     expect_centred_at_bottom();
+    // Its texts stay readable on the window's background.
+    form_->repaint();
+    EXPECT_EQ(bar->text_colour(), QColor(Qt::white));
+    pictures_.background = QColor(0xFF, 0xFF, 0xEE);
+    form_->repaint();
+    EXPECT_EQ(bar->text_colour(), QColor(Qt::black));
+
     form_->showNormal();
     form_->resize(640, 420);
     QTest::qWait(20);
@@ -490,9 +504,7 @@ TEST_F(SlideShowTest, AnOpenPanelHoldsTheSlide)
     struct OpenPanel final : TBigPicturePanels
     {
         explicit OpenPanel(bool& open) : open_(open) {}
-        void show_information(QWidget&, const Tbig_picture&, const std::string&, QPoint) override
-        {
-        }
+        void show_information(QWidget&, const Tbig_picture&, const std::string&, QPoint) override {}
         void show_photographer(QWidget&, Tperson&, QPoint) override {}
         bool information_visible() const override { return open_; }
         bool photographer_visible() const override { return false; }
@@ -542,9 +554,9 @@ class ShowCommandTest : public SlideShowTest
         context_.edit_show_settings = edit_window_show_settings;
         context_.start_slide_show = [this](TChildForm& owner)
         {
-            form_ = start_slide_show(slides_, owner,
-                                     slide_show_setup_of(owner, BSO_read(CHILD_show_section), 0,
-                                                         nullptr));
+            form_ = start_slide_show(
+                slides_, owner,
+                slide_show_setup_of(owner, BSO_read(CHILD_show_section), 0, nullptr));
         };
         context_.start_sound_show = [this](TChildForm& owner)
         { return SHOW_open_sound_show(sounds_, owner, BSO_read(CHILD_show_section)); };
@@ -583,8 +595,7 @@ TEST_F(ShowCommandTest, OkWritesTheSettingsAndStartsTheSlideShow)
             EXPECT_TRUE(dialog.RadioGroup_show_type->isEnabled());
             dialog.RadioGroup_show_type->item(show_kind::slides_only)->click();
             dialog.Edit_seconds->clear();
-            dialog.PlaySoundOptionsFrame->Edit_seconds_between_sounds->setText(
-                QStringLiteral("4"));
+            dialog.PlaySoundOptionsFrame->Edit_seconds_between_sounds->setText(QStringLiteral("4"));
             dialog.Button_OK->click();
         });
     EXPECT_EQ(setting(CHILD_show_type_key), CHILD_show_type_slides_only);
@@ -600,11 +611,12 @@ TEST_F(ShowCommandTest, OkWritesTheSettingsAndStartsTheSlideShow)
 
 TEST_F(ShowCommandTest, CancelChangesNothingAndStartsNothing)
 {
-    show_with([](TDemoSettingsDialog& dialog)
-              {
-                  dialog.RadioGroup_show_type->item(show_kind::sounds_only)->click();
-                  dialog.Button_cancel->click();
-              });
+    show_with(
+        [](TDemoSettingsDialog& dialog)
+        {
+            dialog.RadioGroup_show_type->item(show_kind::sounds_only)->click();
+            dialog.Button_cancel->click();
+        });
     EXPECT_EQ(setting(CHILD_show_type_key), "(none)");
     EXPECT_EQ(setting(BSO_seconds_between_sounds_key), "(none)");
     EXPECT_TRUE(window_->show_settings().slides);

@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -148,6 +149,20 @@ void TBigPictureDemoForm::place_sound_bar()
     sound_bar_->MoveTo(place.x(), place.y());
 }
 
+// The bar's texts stand on the window's background, which the user may change.
+void TBigPictureDemoForm::keep_bar_texts_readable()
+{
+    if (sound_bar_)
+        sound_bar_->set_text_colour(context_.pictures.background.lightness() < 128 ? Qt::white
+                                                                                   : Qt::black);
+}
+
+void TBigPictureDemoForm::paintEvent(QPaintEvent* event)
+{
+    keep_bar_texts_readable();
+    TBigPictureForm::paintEvent(event);
+}
+
 void TBigPictureDemoForm::resizeEvent(QResizeEvent* event)
 {
     TBigPictureForm::resizeEvent(event);
@@ -215,6 +230,7 @@ void TBigPictureDemoForm::next_recording_step()
     bar.recording_number = drawn.number;
     sound_bar_ = std::make_unique<Tsound_bar>(bar, context_.sound_bars);
     place_sound_bar();
+    keep_bar_texts_readable();
     sound_bar_->show();
     sound_bar_->Focus();
     if (TRecordingsAndOrPicturesList* list = what_was_that())
@@ -281,6 +297,9 @@ TBigPictureDemoForm* start_slide_show(TSlideShowContext& context, QWidget& owner
     if (!form->init_big_picture(opening))
         return nullptr;
     form->start();
+    // The work area first, for screens whose window manager does not maximize windows.
+    if (const QScreen* screen = owner.screen())
+        form->setGeometry(screen->availableGeometry());
     form->showMaximized();
     return form.release();
 }

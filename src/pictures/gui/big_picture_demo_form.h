@@ -108,6 +108,7 @@ class TBigPictureDemoForm final : public TBigPictureForm
     QTimer* Timer_demo = nullptr;
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -118,6 +119,7 @@ class TBigPictureDemoForm final : public TBigPictureForm
     TRecordingsAndOrPicturesList* what_was_that() const;
     Tspecies* species_shown() const;
     void place_sound_bar();
+    void keep_bar_texts_readable();
 
     // The steps, by state.
     void slide_on_screen_step();

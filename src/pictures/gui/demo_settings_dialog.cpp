@@ -212,6 +212,11 @@ void TDemoSettingsDialog::Set(const TShowSettings& settings, const TBetweenSound
     RadioGroup_quality->SetItemIndex(std::clamp(shown.sound_quality_choice, 1, 3) - 1);
     PlaySoundOptionsFrame->Set(options);
     RadioGroup_show_typeClick();
+    // The arrow keys change the kind of show at once; Return is OK.
+    if (slides_possible)
+        RadioGroup_show_type->item(RadioGroup_show_type->ItemIndex())->setFocus();
+    else
+        Button_OK->setFocus();
 }
 
 void TDemoSettingsDialog::Get(TShowSettings& settings, TBetweenSoundsOptions& options) const
