@@ -544,6 +544,28 @@ TEST_F(SlideShowTest, ClosingTheWindowFreesTheSoundBarAndEndsTheShow)
     EXPECT_EQ(Tsound_bar::current(), nullptr);
 }
 
+TEST_F(SlideShowTest, ARecordingThatCannotBePlayedDoesNotHoldTheSlide)
+{
+    // No sound file is there; the question for the collection's folder is cancelled.
+    ScriptedFolderDialog folders;
+    for (const auto& species : data().all_species())
+        for (Tcupaitem* item : own_items(*species))
+            std::filesystem::remove(base_ + recording_relative_path(*item->recording));
+    GLB_media_resolver().forget();
+    ASSERT_TRUE(start(setup(true, names_options(false, false))));
+    step(); // the bar
+    step(); // it does not open
+    ASSERT_TRUE(form_->sound_bar());
+    EXPECT_FALSE(form_->sound_bar()->IsOpened());
+    EXPECT_GE(folders.questions, 1);
+    const Tbig_picture* silent = form_->current_picture();
+    step();
+    step();
+    const std::vector<Step> expected{{3, 5, 250}, {5, 1, 2000}, {1, 2, 10}, {2, 3, 250}};
+    EXPECT_EQ(steps_, expected);
+    EXPECT_NE(form_->current_picture(), silent);
+}
+
 // --- "Show!" in the main window.
 
 class ShowCommandTest : public SlideShowTest
