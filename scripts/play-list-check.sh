@@ -22,8 +22,8 @@ mkdir -p "$out"
   --play-list "$work/disc/three.pl" >/dev/null
 mkdir "$work/program"
 cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
-printf '[PLAYLISTS]\r\nOpen at Startup=Yes\r\nCurrent=%s\r\n' "$work/disc/three.pl" \
-  >"$work/program/Velmora.ini"
+printf '[PLAYLISTS]\r\nOpen at Startup=Yes\r\nCurrent=%s\r\n[SLIDES AND SOUNDS SHOW]\r\nShow Type=Sounds Only\r\n' \
+  "$work/disc/three.pl" >"$work/program/Velmora.ini"
 # The MP3 files go below the documents folder of a home of the check's own, made beforehand so
 # that nothing asks for it; every failure's question ("stop?") is answered No.
 export HOME="$work/home"
@@ -67,8 +67,11 @@ import -window root "$out/2-show-playing.png"
 # Three recordings, one twice, each after its spoken name.
 sleep 20
 
-# "Show!" plays random recordings of the listed species; "What was that?" then names them.
+# "Show!" asks for the show settings (sounds only, as the settings file says; Return is OK) and
+# plays random recordings of the listed species; "What was that?" then names them.
 xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f s
+sleep 1
+xdotool key --clearmodifiers Return
 sleep 12
 xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f w
 sleep 1

@@ -22,8 +22,10 @@
 #include "list/show_strings.h"
 #include "list/top_forms.h"
 #include "maps/gui/person_form.h"
+#include "pictures/gui/big_picture_demo_form.h"
 #include "pictures/gui/big_picture_form.h"
 #include "pictures/gui/big_picture_panels.h"
+#include "pictures/gui/demo_settings_dialog.h"
 #include "pictures/gui/small_pictures.h"
 #include "pictures/resource_icons.h"
 #include "platform/automated_messages.h"
@@ -149,6 +151,13 @@ TNameSettings unpacked_names(std::uint32_t packed)
     return {(packed & 1u) != 0, (packed & 2u) != 0, static_cast<int>((packed >> 16) & 0xFF)};
 }
 
+// The caption's species name of every big picture window.
+std::string picture_caption_name(const Tspecies& shown, const Trecord_ssp_data* statement,
+                                 std::uint32_t names)
+{
+    return trimmed_species_display_name(shown, unpacked_names(names), statement);
+}
+
 // The species list's picture marks open a big picture window per click.
 void connect_big_pictures(TChildFormContext& window_context, TBigPictureShared& shared)
 {
@@ -160,9 +169,7 @@ void connect_big_pictures(TChildFormContext& window_context, TBigPictureShared& 
         opening.subspecies_filter_on = subspecies != nullptr;
         opening.subspecies_filter = subspecies;
         opening.name_settings = packed_names(view.engine().settings().names());
-        opening.name_callback =
-            [](const Tspecies& shown, const Trecord_ssp_data* statement, std::uint32_t names)
-        { return trimmed_species_display_name(shown, unpacked_names(names), statement); };
+        opening.name_callback = picture_caption_name;
         // Owned by the list's window, so that closing the program's windows ends the run.
         if (TBigPictureForm* form =
                 open_big_picture(shared, opening, QDate::currentDate().month(), view.window()))
@@ -183,6 +190,23 @@ void connect_person_panel(TChildFormContext& window_context)
     };
     window_context.list_actions.close_popups = [](TShowForm& view)
     { PF_close_person_form_of(*view.viewport()); };
+}
+
+// "Show!" asks for the window's show settings; with slides it starts the slide show of the
+// window's list.
+void connect_slide_shows(TChildFormContext& window_context, TSlideShowContext& slide_shows)
+{
+    window_context.edit_show_settings = edit_window_show_settings;
+    window_context.start_slide_show = [&slide_shows](TChildForm& owner)
+    {
+        const TShowForm* view = owner.list_view();
+        if (!view)
+            return;
+        start_slide_show(slide_shows, owner,
+                         slide_show_setup_of(owner, BSO_read(CHILD_show_section),
+                                             packed_names(view->engine().settings().names()),
+                                             picture_caption_name));
+    };
 }
 
 std::string out_of_memory_text;
@@ -311,6 +335,9 @@ int run(int argc, char** argv, QApplication& app)
     TSoundShowContext show_context{window_context, show_clock, show_random, nullptr};
     window_context.start_sound_show = [&show_context](TChildForm& owner)
     { return SHOW_open_sound_show(show_context, owner, BSO_read(CHILD_show_section)); };
+    TSlideShowContext slide_show_context{
+        *data, big_pictures, show_clock, show_random, sound_bar_services, nullptr, {}};
+    connect_slide_shows(window_context, slide_show_context);
     play_list_context.start_show = [&show_context](TPlayListForm& list, int)
     { return static_cast<QWidget*>(SHOW_open_play_list_show(show_context, list)); };
     const auto main_window = std::make_unique<TChildForm>(window_context);

@@ -476,6 +476,19 @@ Tspecies& nth_playable_species(const Tdata& data, const TVisibleSpeciesAndRecord
     return *species;
 }
 
+std::vector<Tspecies*> visible_species_where(const Tdata& data,
+                                             const TVisibleSpeciesAndRecordings& filter,
+                                             const std::function<bool(const Tspecies&)>& test)
+{
+    std::vector<Tspecies*> found;
+    for (const Tfamily* family = data.first_family(GLB_first_order); family; family = family->next)
+        for (Tspecies* species = family->first_species; species;
+             species = next_in_family(*family, *species))
+            if (test(*species) && species_is_visible(*species, filter))
+                found.push_back(species);
+    return found;
+}
+
 // --- Find.
 
 TFindResult find_name(const Tdata& data, const std::string& text, int order,

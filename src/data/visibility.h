@@ -9,8 +9,10 @@
 #include "data/records.h"
 #include "maps/area.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora
 {
@@ -106,6 +108,11 @@ int playable_species_count(const Tdata& data, const TVisibleSpeciesAndRecordings
 // Counted with recordings of every kind.
 Tspecies& nth_playable_species(const Tdata& data, const TVisibleSpeciesAndRecordings& filter,
                                int level, int n, bool slide_show_pictures_required);
+// The visible species of order 1 that also pass the test, in list order: what a show draws from
+// with one walk over the collection.
+std::vector<Tspecies*> visible_species_where(const Tdata& data,
+                                             const TVisibleSpeciesAndRecordings& filter,
+                                             const std::function<bool(const Tspecies&)>& test);
 
 // --- Find.
 

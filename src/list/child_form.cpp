@@ -238,6 +238,17 @@ void TChildForm::read_show_settings()
         CHILD_show_section, CHILD_slide_show_speed_key, CHILD_default_slide_show_speed);
 }
 
+void TChildForm::write_show_settings() const
+{
+    const char* type = CHILD_show_type_sounds_only;
+    if (show_settings_.slides)
+        type =
+            show_settings_.sounds ? CHILD_show_type_slides_and_sounds : CHILD_show_type_slides_only;
+    GLB_write_ini_string(CHILD_show_section, CHILD_show_type_key, type);
+    GLB_write_ini_integer(CHILD_show_section, CHILD_slide_show_speed_key,
+                          show_settings_.seconds_per_slide);
+}
+
 // --- Initialization.
 
 void TChildForm::initialize(const TChildFormSetup& setup)
@@ -245,7 +256,7 @@ void TChildForm::initialize(const TChildFormSetup& setup)
     kind_ = setup.kind;
     show_settings_.sound_quality_choice = setup.sound_quality_choice;
     play_lists_menu_item->setEnabled(bool(context_.play_list.show));
-    show_menu_item->setEnabled(bool(context_.start_sound_show));
+    show_menu_item->setEnabled(context_.start_sound_show || context_.start_slide_show);
     make_all_mp3s_menu_item->setEnabled(bool(context_.make_all_mp3s));
     if (is_secondary())
         setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -558,7 +569,18 @@ void TChildForm::show_sounds()
         show_window_->activateWindow();
         return;
     }
-    if (context_.start_sound_show)
+    if (context_.edit_show_settings)
+    {
+        if (!context_.edit_show_settings(*this, show_settings_))
+            return;
+        write_show_settings();
+    }
+    if (show_settings_.slides)
+    {
+        if (context_.start_slide_show)
+            context_.start_slide_show(*this);
+    }
+    else if (context_.start_sound_show)
         show_window_ = context_.start_sound_show(*this);
 }
 

@@ -59,6 +59,7 @@ inline constexpr int CHILD_disc_check_interval = 2000;
 inline constexpr int CHILD_introduction_delay = 100;
 
 class TChildForm;
+struct TShowSettings;
 
 // The show a show window carries, driven by the window's timer. The window owns it.
 class TChildFormShow
@@ -111,9 +112,14 @@ struct TChildFormContext
     TSmallPictureDrawing small_picture_drawing;
     // The play list window, made after the find dialog; none: no play lists.
     TPlayListWindowHooks play_list;
-    // "Show!" with sounds only: opens a show window owned by the given window and returns it;
-    // none: the command stays disabled.
+    // "Show!": asks for the window's show settings (and the options between sounds, which it
+    // keeps itself); true on OK. None: the show starts on the settings as they are.
+    std::function<bool(TChildForm& owner, TShowSettings& settings)> edit_show_settings;
+    // "Show!" with sounds only: opens a show window owned by the given window and returns it.
     std::function<TChildForm*(TChildForm& owner)> start_sound_show;
+    // "Show!" with slides: the slide show of the window's list on its show settings. Without
+    // either show the command stays disabled.
+    std::function<void(TChildForm& owner)> start_slide_show;
     // "Make mp3s": makes the MP3 files of every recording the window's list shows, with its
     // window shown modally; none: the command stays disabled.
     std::function<void(TChildForm& owner)> make_all_mp3s;
@@ -195,7 +201,8 @@ class TChildForm : public QMainWindow
     // --- Commands.
     void new_window();
     void fold_all();
-    // "Show!": brings this window's show window to the front, or starts a show of sounds.
+    // "Show!": brings this window's show window to the front; otherwise asks for the show
+    // settings, keeps them and starts the slide show or a show window of sounds.
     void show_sounds();
     // "What was that?": the window of the recordings list.
     void what_was_that();
@@ -268,6 +275,7 @@ class TChildForm : public QMainWindow
     void create_status_bar();
     void create_timers();
     void read_show_settings();
+    void write_show_settings() const;
 
     TShowForm* create_list_view();
     void fill_list(const TChildFormSetup& setup);

@@ -355,6 +355,13 @@ class RandomShowTest : public SoundShowTest
   protected:
     RandomShowTest()
     {
+        // "Show!" is answered with a show of sounds only.
+        context_.edit_show_settings = [](TChildForm&, TShowSettings& settings)
+        {
+            settings.slides = false;
+            settings.sounds = true;
+            return true;
+        };
         // Only the recordings kept as files play (the CDs' tracks are not written).
         list().settings().visible->used_audio_cds.reset();
         options_.seconds_between_sounds = 1;

@@ -803,6 +803,11 @@ void TBigPictureForm::open_photographer()
                                QPoint(client.width(), client.height()) - photographer_anchor);
 }
 
+bool TBigPictureForm::panels_showing() const
+{
+    return panels_ && (panels_->information_visible() || panels_->photographer_visible());
+}
+
 void TBigPictureForm::close_panels()
 {
     if (panels_)

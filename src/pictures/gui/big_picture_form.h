@@ -133,6 +133,9 @@ class TBigPictureForm : public QWidget
     QSize normal_size() const;
 
   protected:
+    // The picture's information or photographer panel is open.
+    bool panels_showing() const;
+
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -2,6 +2,7 @@
 // The information and photographer panels of a big picture window: the picture's description
 // panel and the person panel, made over the window at their first use and kept with it.
 
+#include "maps/gui/person_form.h"
 #include "pictures/gui/big_picture_form.h"
 #include "pictures/gui/picture_info_form.h"
 
@@ -10,8 +11,6 @@
 
 namespace velmora
 {
-
-class TPersonForm;
 
 class TBigPicturePanelWindows final : public TBigPicturePanels
 {

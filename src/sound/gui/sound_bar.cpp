@@ -528,6 +528,14 @@ void Tsound_bar::Paint()
         canvas_->update();
 }
 
+void Tsound_bar::set_text_colour(const QColor& colour)
+{
+    if (colour == text_colour_)
+        return;
+    text_colour_ = colour;
+    Paint();
+}
+
 void Tsound_bar::Focus()
 {
     if (!button_)
@@ -575,7 +583,7 @@ void Tsound_bar::draw_texts(QPainter& painter) const
     if (show_texts_)
     {
         painter.setFont(texts_font());
-        painter.setPen(Qt::black);
+        painter.setPen(text_colour_);
         const QFontMetrics metrics(texts_font());
         const int baseline = ascent_;
         const int slider_left = scroll_bar_offset();
@@ -591,7 +599,7 @@ void Tsound_bar::draw_texts(QPainter& painter) const
     }
     if (has_frame())
     {
-        painter.setPen(Qt::black);
+        painter.setPen(text_colour_);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(-1, text_height_ - 1, width_ + 1, scroll_bar_height_ + 1);
     }

@@ -13,6 +13,7 @@
 #include "data/records.h"
 #include "list/show_strings.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QPushButton>
 #include <array>
@@ -174,6 +175,9 @@ class Tsound_bar
     void MoveBy(int dx, int dy);
     void show();
     void set_draggable(bool draggable);
+    // The colour of the texts (black unless the bar stands on a dark background).
+    void set_text_colour(const QColor& colour);
+    QColor text_colour() const { return text_colour_; }
 
     bool IsOpened() const { return opened_; }
     bool IsPlaying() const { return playing_; }
@@ -302,6 +306,7 @@ class Tsound_bar
     const TRecordingDescriptionService* description_ = nullptr;
     std::unique_ptr<QMenu> menu_;
     const TSoundBarServices& services_;
+    QColor text_colour_ = Qt::black;
     int small_step_ = 5;
     int large_step_ = 20;
     // Set while the program moves the thumb, so only the user's moves count as scrolling.

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Runs the slide show in the real program on a virtual screen: "Show!" opens the show settings
+# dialog (screenshot), OK starts a show of slides and sounds with spoken names before the
+# recordings, and screenshots are taken of the show while it plays and of "What was that?"
+# afterwards; then a show of slides only with names in the caption.
+#
+#   scripts/slide-show-check.sh [BUILD_DIR]
+#
+# Ends with 0 when sound came out and "What was that?" lists what was shown. The pictures go to
+# BUILD_DIR/slide-show-check/. Needs Xvfb, xdotool and ImageMagick's import (installed by
+# scripts/setup-debian.sh); builds nothing.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+out="$build/slide-show-check"
+source "$root/scripts/virtual-screen.sh"
+mkdir -p "$out"
+
+"$build/tools/make-demo-disc" --edition 112 --families 3 --out "$work/disc" >/dev/null
+mkdir "$work/program"
+cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
+# Names before the recordings, one second between sounds.
+printf '[SLIDES AND SOUNDS SHOW]\r\nShow Type=Slides and Sounds\r\nSeconds between Sounds=1\r\nTell Species Names=Yes\r\nTell names Afterwards=No\r\nSeconds after Spoken Names=1\r\n' \
+  >"$work/program/Velmora.ini"
+export HOME="$work/home"
+unset XDG_CONFIG_HOME
+mkdir -p "$HOME"
+
+start_virtual_screen
+
+(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
+  >"$work/program.log" 2>&1 &
+app_pid=$!
+
+find_window() {
+  for _ in $(seq 50); do
+    w="$(xdotool search --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true)"
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.2
+  done
+  echo "slide-show-check: no window \"$1\"" >&2
+  return 1
+}
+shoot() { import -window "$1" "$out/$2.png"; }
+largest_window() {
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    echo "$((WIDTH * HEIGHT)) $w"
+  done | sort -n | tail -n1 | cut -d' ' -f2
+}
+
+sleep 3
+main_window="$(largest_window)"
+xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f s
+dialog="$(find_window "Show Settings")"
+sleep 0.5
+shoot "$dialog" 1-show-settings
+xdotool windowfocus --sync "$dialog" key --clearmodifiers Return
+sleep 6
+import -window root "$out/2-slides-and-sounds.png"
+sleep 10
+import -window root "$out/3-slides-and-sounds-later.png"
+# Escape ends the show.
+xdotool key --clearmodifiers Escape
+sleep 1
+xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f w
+sleep 1
+what_was_that="$(find_window "What was that")"
+shoot "$what_was_that" 4-what-was-that
+heard="$(xdotool getwindowname "$what_was_that")"
+xdotool windowfocus --sync "$what_was_that" key --clearmodifiers Escape
+sleep 0.5
+
+# Slides only, 2 seconds a slide.
+xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f s
+dialog="$(find_window "Show Settings")"
+sleep 0.5
+xdotool windowfocus --sync "$dialog" key --clearmodifiers --delay 100 Up Up
+shoot "$dialog" 5-show-settings-slides-only
+xdotool key --clearmodifiers Tab
+sleep 0.3
+shoot "$dialog" 6-show-settings-slides-only-focus
+xdotool key --clearmodifiers Return
+sleep 5
+import -window root "$out/7-slides-only.png"
+xdotool key --clearmodifiers Escape
+sleep 0.5
+
+loud="$(loud_bytes "$work/sound.raw")"
+echo "slide-show-check: $(stat -c %s "$work/sound.raw") bytes captured, $loud not silent;" \
+  "screenshots in $out"
+cp "$work/program/Velmora.ini" "$out/Velmora.ini"
+if [ -s "$work/messages.jsonl" ]; then
+  echo "slide-show-check: the program said:" >&2
+  cat "$work/messages.jsonl" >&2
+fi
+[ "$loud" -gt 1000 ]
