@@ -12,7 +12,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  espeak-ng sox ffmpeg
+  espeak-ng sox ffmpeg rsync
   fonts-liberation
   xvfb xauth x11-apps imagemagick xdotool
 )

@@ -57,7 +57,7 @@ void TCopyFilesToHardDiskThread::wait_for_end()
 
 void TCopyFilesToHardDiskThread::run()
 {
-    for (const char* folder : CPY_media_folders)
+    for (const TMediaFolder& folder : CPY_media_folders_to_copy(source_root_, target_root_))
     {
         wait_while_paused();
         if (error_ || abort_)
@@ -75,16 +75,15 @@ void TCopyFilesToHardDiskThread::run()
         });
 }
 
-bool TCopyFilesToHardDiskThread::copy_folder(const std::string& name)
+bool TCopyFilesToHardDiskThread::copy_folder(const TMediaFolder& folder)
 {
-    const std::string source = source_root_ + name;
-    if (!GLB_is_folder(source))
+    // The folder may have gone since it was listed.
+    if (!GLB_is_folder(folder.source))
         return true;
-    const std::string target = target_root_ + name;
-    if (!GLB_create_directory(target))
+    if (!GLB_create_directory(folder.target))
         return false;
-    return GLB_copy_tree(source, target, {.with_sub_folders = true, .mirror = false}, abort_,
-                         [this](const std::string& file) { file_handled(file); });
+    return GLB_copy_tree(folder.source, folder.target, {.with_sub_folders = true, .mirror = false},
+                         abort_, [this](const std::string& file) { file_handled(file); });
 }
 
 void TCopyFilesToHardDiskThread::file_handled(const std::string& target_file)

@@ -3,6 +3,8 @@
 // the hard disk). It copies file by file through the common copy routine, so a file is either
 // whole under its name or not there, and hands each step to the window on the main thread.
 
+#include "copying/media_folders.h"
+
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
@@ -12,10 +14,6 @@
 
 namespace velmora
 {
-
-// The media folders below the base directory, in the order they are copied.
-inline constexpr const char* CPY_media_folders[] = {"big_pict", "distmaps", "localities",
-                                                    "smalpict", "tapes",    "Voices"};
 
 // What the copying tells its window. The calls run on the thread of receiver (the main thread)
 // while the worker waits for them.
@@ -59,7 +57,7 @@ class TCopyFilesToHardDiskThread final : public QThread
     void run() override;
 
   private:
-    bool copy_folder(const std::string& name);
+    bool copy_folder(const TMediaFolder& folder);
     void file_handled(const std::string& target_file);
     void wait_while_paused();
     // Runs the call on the main thread and waits for it.

@@ -3,6 +3,7 @@
 #include "copying/copy_files_thread.h"
 #include "copying/copy_to_hard_disk_texts.h"
 #include "copying/main_thread_messages.h"
+#include "copying/media_folders.h"
 #include "copying/message_while_copying_form.h"
 #include "copying/target_folder_chooser.h"
 #include "copying/target_folder_texts.h"
@@ -136,11 +137,9 @@ std::string CPY_proposed_copy_folder()
 
 bool CPY_copy_is_complete(const std::string& disc_folder, const std::string& copy_folder)
 {
-    const std::string disc = GLB_with_trailing_backslash(disc_folder);
-    const std::string copy = GLB_with_trailing_backslash(copy_folder);
-    for (const char* folder : CPY_media_folders)
-        if (GLB_is_folder(disc + folder) &&
-            !(GLB_is_folder(copy + folder) && GLB_same_tree(disc + folder, copy + folder)))
+    for (const TMediaFolder& folder : CPY_media_folders_to_copy(
+             GLB_with_trailing_backslash(disc_folder), GLB_with_trailing_backslash(copy_folder)))
+        if (!GLB_is_folder(folder.target) || !GLB_same_tree(folder.source, folder.target))
             return false;
     return true;
 }

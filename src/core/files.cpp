@@ -131,21 +131,22 @@ class PartialCopy
 bool copy_blocks(std::FILE* in, std::FILE* out, const std::string& source,
                  const std::string& destination)
 {
-    char block[GLB_copy_block_size];
+    // Too large for a worker thread's stack.
+    const auto block = std::make_unique_for_overwrite<char[]>(GLB_copy_block_size);
     for (;;)
     {
-        const std::size_t count = std::fread(block, 1, sizeof block, in);
+        const std::size_t count = std::fread(block.get(), 1, GLB_copy_block_size, in);
         if (std::ferror(in))
         {
             show_stop("Something went wrong when reading from " + quoted(source));
             return false;
         }
-        if (count > 0 && std::fwrite(block, 1, count, out) != count)
+        if (count > 0 && std::fwrite(block.get(), 1, count, out) != count)
         {
             show_stop("Something went wrong when writing to " + quoted(destination));
             return false;
         }
-        if (count < sizeof block)
+        if (count < GLB_copy_block_size)
             return true;
     }
 }

@@ -58,6 +58,29 @@ TEST_F(CopyFilesThreadTest, CopiesTheMediaFoldersInTheirOrderAndReportsEachFile)
     EXPECT_TRUE(messages_.shown().empty());
 }
 
+// A disc mounted on Linux may show its folders in other letters than the copy has them.
+TEST(CopyFilesThreadCaseTest, FindsTheMediaFoldersInAnyLetterCase)
+{
+    test::ScriptedMessages messages;
+    test::TempDir dir;
+    dir.write("disc/VOICES/lang1/a.wav", "voice");
+    dir.write("disc/big_pict/p.jpg", "picture");
+    fs::create_directories(dir.path() / "copy" / "Big_Pict");
+    QObject receiver;
+    std::vector<bool> ended;
+    TCopyFilesToHardDiskThread thread(dir.file("disc/"), dir.file("copy/"));
+    thread.set_reports({&receiver, {}, [&ended](bool failed) { ended.push_back(failed); }});
+    thread.start();
+    thread.wait_for_end();
+    EXPECT_EQ(ended, std::vector<bool>{false});
+    EXPECT_EQ(test::read_file(dir.path() / "copy/Big_Pict/p.jpg"), "picture")
+        << "into the copy's own folder";
+    EXPECT_EQ(test::read_file(dir.path() / "copy/VOICES/lang1/a.wav"), "voice")
+        << "a new folder is named as on the disc";
+    EXPECT_FALSE(fs::exists(dir.path() / "copy/big_pict"));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 TEST_F(CopyFilesThreadTest, APausedWorkerCopiesNothingUntilItIsResumed)
 {
     thread_.pause();

@@ -220,14 +220,17 @@ TEST_P(CopyFileSizes, CopiesEveryByteAndKeepsTheTimeStamp)
     EXPECT_EQ(GLB_count_files(dir.path().string(), false), 2) << "no temporary file is left";
 }
 
-// Around the block size: empty, partial, exact and several blocks (2500 = 1000 + 1000 + 500).
+// Around the block size: empty, partial, exact and several blocks (two and a half blocks end in
+// half a block).
+constexpr std::size_t block = GLB_copy_block_size;
 INSTANTIATE_TEST_SUITE_P(AroundTheBlockSize, CopyFileSizes,
-                         testing::Values(0, 1, 999, 1000, 1001, 2000, 2500, 123457),
+                         testing::Values(0, 1, 2500, block - 1, block, block + 1, 2 * block,
+                                         2 * block + block / 2, 3 * block + 123457),
                          testing::PrintToStringParamName());
 
-TEST(CopyBlockSize, IsAThousandBytes)
+TEST(CopyBlockSize, IsAMegabyte)
 {
-    EXPECT_EQ(GLB_copy_block_size, 1000u);
+    EXPECT_EQ(GLB_copy_block_size, 1048576u);
 }
 
 TEST_F(FilesTest, CopyFileReplacesAnOlderDestination)
