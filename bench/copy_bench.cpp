@@ -3,10 +3,11 @@
 // folders into a folder of its own; then the copy run again onto the complete copy, against
 // `rsync -a` onto a complete copy of its own (both find everything there already).
 //
-// Each iteration runs both sides once; the counters give megabytes per second of each side, the
-// ratio (the program's throughput over the other's: above 1, the program is faster) and the
-// block size of the copy routine. The page cache holds the disc for both sides; written data is
-// synced to the disk before each side starts.
+// Each iteration runs both sides once; the counters give megabytes per second of each side over
+// all iterations, the ratio (the program's throughput over the other's: above 1, the program is
+// faster) and the block size of the copy routine. The page cache holds the disc for both sides;
+// written data is synced to the disk before each side starts. The disk of a shared machine
+// varies from run to run: compare the figures of one run.
 //
 // Run: build with -DVELMORA_BENCH=ON, then bench/bench_copy. VELMORA_BENCH_COPY_MB sets the size
 // of the disc in megabytes; the disc and the copies (four times that) go to the system's
@@ -166,8 +167,9 @@ double peer_copy(const std::string& program, const std::vector<std::string>& opt
 void report(benchmark::State& state, double program_seconds, double peer_seconds,
             const std::string& peer)
 {
-    const double megabytes = scaled_disc().media_megabytes();
-    state.counters["MB"] = megabytes;
+    const double megabytes =
+        scaled_disc().media_megabytes() * static_cast<double>(state.iterations());
+    state.counters["MB"] = scaled_disc().media_megabytes();
     state.counters["program_MB_per_s"] = megabytes / program_seconds;
     state.counters[peer + "_MB_per_s"] = megabytes / peer_seconds;
     state.counters["ratio"] = peer_seconds / program_seconds;
@@ -178,10 +180,19 @@ void BM_CopyAgainstCp(benchmark::State& state)
 {
     double program_total = 0;
     double peer_total = 0;
+    bool program_first = true;
     for (auto _ : state)
     {
-        const double program = program_copy(scaled_disc().fresh("program"));
-        const double peer = peer_copy("cp", {"-r"}, scaled_disc().fresh("cp"));
+        // The sides take turns at going first, so that neither always meets the disk as the
+        // other left it.
+        double program = 0;
+        double peer = 0;
+        if (program_first)
+            program = program_copy(scaled_disc().fresh("program"));
+        peer = peer_copy("cp", {"-r"}, scaled_disc().fresh("cp"));
+        if (!program_first)
+            program = program_copy(scaled_disc().fresh("program"));
+        program_first = !program_first;
         if (program < 0 || peer < 0)
         {
             state.SkipWithError("a copy failed");
@@ -193,7 +204,7 @@ void BM_CopyAgainstCp(benchmark::State& state)
     }
     report(state, program_total, peer_total, "cp");
 }
-BENCHMARK(BM_CopyAgainstCp)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CopyAgainstCp)->UseManualTime()->Iterations(6)->Unit(benchmark::kSecond);
 
 void BM_SecondRunAgainstRsync(benchmark::State& state)
 {
@@ -221,7 +232,7 @@ void BM_SecondRunAgainstRsync(benchmark::State& state)
     }
     report(state, program_total, peer_total, "rsync");
 }
-BENCHMARK(BM_SecondRunAgainstRsync)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecondRunAgainstRsync)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 std::string read_text(const fs::path& path)
 {

@@ -3,6 +3,8 @@
 #include "core/textfile.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
+
 namespace velmora
 {
 
@@ -71,19 +73,32 @@ std::string CPY_file_line(const std::string& before, const std::string& path,
                           const std::function<bool(const std::string& text)>& fits)
 {
     const std::string shown = path_as_text(path);
-    std::string text = before + " " + shown;
+    const std::string whole = before + " " + shown;
+    if (fits(whole))
+        return whole;
     const bool has_drive = shown.size() > 1 && shown[1] == ':';
     const std::size_t kept = has_drive ? 3 : 0;
-    // Step k drops the characters up to the (k + 7)-th (with a drive) or (k + 4)-th.
-    const std::size_t first_dropped_to = has_drive ? 7 : 4;
-    for (std::size_t k = 1; !fits(text); ++k)
+    // Step k drops the characters up to the (k + 7)-th (with a drive) or the (k + 4)-th.
+    const std::size_t first_kept_at_step_0 = has_drive ? 6 : 3;
+    const auto step = [&](std::size_t k)
     {
-        const std::size_t from = k + first_dropped_to - 1;
-        if (from > shown.size())
-            break;
-        text = before + " " + shown.substr(0, kept) + "...." + shown.substr(from);
+        const std::size_t from = std::min(k + first_kept_at_step_0, shown.size());
+        return before + " " + shown.substr(0, kept) + "...." + shown.substr(from);
+    };
+    // Each step is narrower than the one before, so the first that fits is searched by halves;
+    // the last step leaves only the dots.
+    std::size_t lowest = 1;
+    std::size_t highest =
+        shown.size() > first_kept_at_step_0 ? shown.size() - first_kept_at_step_0 : 1;
+    while (lowest < highest)
+    {
+        const std::size_t middle = lowest + (highest - lowest) / 2;
+        if (fits(step(middle)))
+            highest = middle;
+        else
+            lowest = middle + 1;
     }
-    return text;
+    return step(lowest);
 }
 
 } // namespace velmora
