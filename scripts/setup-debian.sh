@@ -13,7 +13,7 @@ PACKAGES=(
   gmt-gshhg-low libnetcdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  espeak-ng sox ffmpeg
+  espeak-ng sox ffmpeg rsync
   fonts-liberation
   xvfb xauth x11-apps imagemagick xdotool
 )

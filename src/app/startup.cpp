@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/settings_location.h"
+#include "copying/copy_to_hard_disk.h"
 #include "copying/target_folder_dialog.h"
 #include "core/base_directory.h"
 #include "core/edition.h"
@@ -318,6 +319,7 @@ int run(int argc, char** argv, QApplication& app)
                             disc_in_drive);
         return disc_in_drive;
     };
+    window_context.copy_to_hard_disk = [] { copy_to_hard_disk(); };
     TMP3FileMaker mp3_files;
     window_context.make_all_mp3s = [&data, &mp3_files](TChildForm& owner)
     { MP3_make_all_files(owner, *data, mp3_files); };

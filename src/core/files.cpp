@@ -1,6 +1,7 @@
 #include "core/files.h"
 
 #include "core/globals.h"
+#include "platform/file_copy.h"
 #include "platform/messages.h"
 #include "platform/os.h"
 #include "platform/text_encoding.h"
@@ -127,25 +128,43 @@ class PartialCopy
     bool committed_ = false;
 };
 
-// Copies every block; false after showing the message of the first failing read or write.
-bool copy_blocks(std::FILE* in, std::FILE* out, const std::string& source,
-                 const std::string& destination)
+// Copies every block through memory; false after showing the message of the first failing read
+// or write.
+bool copy_blocks_through_memory(std::FILE* in, std::FILE* out, const std::string& source,
+                                const std::string& destination)
 {
-    char block[GLB_copy_block_size];
+    // Too large for a worker thread's stack.
+    const auto block = std::make_unique_for_overwrite<char[]>(GLB_copy_block_size);
     for (;;)
     {
-        const std::size_t count = std::fread(block, 1, sizeof block, in);
+        const std::size_t count = std::fread(block.get(), 1, GLB_copy_block_size, in);
         if (std::ferror(in))
         {
             show_stop("Something went wrong when reading from " + quoted(source));
             return false;
         }
-        if (count > 0 && std::fwrite(block, 1, count, out) != count)
+        if (count > 0 && std::fwrite(block.get(), 1, count, out) != count)
         {
             show_stop("Something went wrong when writing to " + quoted(destination));
             return false;
         }
-        if (count < sizeof block)
+        if (count < GLB_copy_block_size)
+            return true;
+    }
+}
+
+// Copies every block, inside the system while it can (as fast as its own copy), else through
+// memory from where the system stopped. Neither file has been read or written through its
+// FILE yet, so both go on from the positions the system left.
+bool copy_blocks(std::FILE* in, std::FILE* out, const std::string& source,
+                 const std::string& destination)
+{
+    for (;;)
+    {
+        const auto copied = os::copy_between_files(fileno(in), fileno(out), GLB_copy_block_size);
+        if (!copied)
+            return copy_blocks_through_memory(in, out, source, destination);
+        if (*copied == 0)
             return true;
     }
 }

@@ -53,8 +53,9 @@ bool GLB_same_file(const std::string& a, const std::string& b);
 // source exists in the destination.
 bool GLB_same_tree(const std::string& source, const std::string& destination);
 
-// Files are copied in blocks of this many bytes.
-inline constexpr std::size_t GLB_copy_block_size = 1000;
+// Files are copied in blocks of this many bytes: blocks this large are read and written by the
+// system directly, so a large sound file copies about as fast as the system's own copy does.
+inline constexpr std::size_t GLB_copy_block_size = 1024 * 1024;
 
 // Copies through a temporary file beside the destination that replaces the destination only
 // when the copy is complete; the copy gets the source's modification time. Failures are shown

@@ -3,7 +3,6 @@
 #include "copying/target_folder_chooser.h"
 #include "core/edition.h"
 #include "core/files.h"
-#include "core/gui/list_fonts.h"
 #include "core/textfile.h"
 #include "data/media_paths.h"
 #include "export/mp3_files.h"
@@ -14,8 +13,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QScreen>
 #include <cmath>
 #include <cstdio>
 
@@ -28,8 +25,6 @@ namespace
 constexpr int client_width = 350;
 constexpr int label_left = 20;
 constexpr int label_top = 28;
-constexpr int button_width = 70;
-constexpr int button_height = 27;
 
 // Line n (counted from 0) of the command's texts.
 std::string text(int n)
@@ -92,34 +87,17 @@ bool make_files(const std::vector<TPlayListInfo>& rows, const std::vector<std::s
 } // namespace
 
 TPrepareProgressForm::TPrepareProgressForm(const std::string& caption, QWidget* parent)
-    : QDialog(parent)
+    : TProgressWindow(caption, client_width, GLB_textfile().get_line("QL_GLOBS", 6), parent)
 {
     setObjectName(QStringLiteral("PrepareForAudioCDProgress"));
-    setWindowTitle(to_qstring(caption));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint);
     // The other windows wait while the files are made.
     setWindowModality(Qt::ApplicationModal);
-    setFont(GLB_list_fonts().list_font().font);
     label = new QLabel(this);
     label->setObjectName(QStringLiteral("label"));
     label->move(label_left, label_top);
     label->resize(client_width - 2 * label_left, label->sizeHint().height());
-    progress_bar = new QProgressBar(this);
-    progress_bar->setObjectName(QStringLiteral("progress_bar"));
     progress_bar->setRange(0, 100);
-    progress_bar->setTextVisible(false);
-    progress_bar->setGeometry(label_left, label->geometry().bottom() + 1, client_width - 40,
-                              progress_bar->sizeHint().height());
-    const int height = label->height() + progress_bar->height() + 83;
-    cancel_button = new QPushButton(to_qstring(GLB_textfile().get_line("QL_GLOBS", 6)), this);
-    cancel_button->setObjectName(QStringLiteral("cancel_button"));
-    cancel_button->setGeometry((client_width - button_width) / 2, height - 35 - button_height,
-                               button_width, button_height);
-    connect(cancel_button, &QPushButton::clicked, this, &TPrepareProgressForm::reject);
-    setFixedSize(client_width, height);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    place_bar_and_button(label_left, label->geometry().bottom() + 1, label->height());
 }
 
 void TPrepareProgressForm::show_file(const std::string& text_shown, int percent)

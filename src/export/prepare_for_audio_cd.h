@@ -2,16 +2,14 @@
 // A play list as a folder of numbered MP3 files, one per row holding its recording as many
 // times as the row says, ready to be burnt to an audio CD by a CD-writing program.
 
+#include "copying/progress_window.h"
 #include "playlists/play_list_file.h"
 
-#include <QDialog>
 #include <functional>
 #include <string>
 #include <vector>
 
 class QLabel;
-class QProgressBar;
-class QPushButton;
 
 namespace velmora
 {
@@ -32,7 +30,7 @@ struct TPrepareForAudioCDContext
 };
 
 // The progress window: the file being made, a bar and a cancel button (also Escape).
-class TPrepareProgressForm final : public QDialog
+class TPrepareProgressForm final : public TProgressWindow
 {
     Q_OBJECT
   public:
@@ -41,8 +39,6 @@ class TPrepareProgressForm final : public QDialog
     bool cancelled() const { return cancelled_; }
 
     QLabel* label = nullptr;
-    QProgressBar* progress_bar = nullptr;
-    QPushButton* cancel_button = nullptr;
 
   public slots:
     void reject() override { cancelled_ = true; }

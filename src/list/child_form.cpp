@@ -158,6 +158,12 @@ void TChildForm::create_menus()
                 if (context_.make_all_mp3s)
                     context_.make_all_mp3s(*this);
             });
+    connect(copy_to_HD_menu_item, &QAction::triggered, this,
+            [this]
+            {
+                if (context_.copy_to_hard_disk)
+                    context_.copy_to_hard_disk();
+            });
     connect(play_lists_menu_item, &QAction::triggered, this,
             [this]
             {
@@ -258,6 +264,7 @@ void TChildForm::initialize(const TChildFormSetup& setup)
     play_lists_menu_item->setEnabled(bool(context_.play_list.show));
     show_menu_item->setEnabled(context_.start_sound_show || context_.start_slide_show);
     make_all_mp3s_menu_item->setEnabled(bool(context_.make_all_mp3s));
+    copy_to_HD_menu_item->setEnabled(bool(context_.copy_to_hard_disk));
     if (is_secondary())
         setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!is_show_window())

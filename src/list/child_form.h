@@ -123,6 +123,9 @@ struct TChildFormContext
     // "Make mp3s": makes the MP3 files of every recording the window's list shows, with its
     // window shown modally; none: the command stays disabled.
     std::function<void(TChildForm& owner)> make_all_mp3s;
+    // "Copy to HD": copies the collection to the hard disk or updates the copy; none: the
+    // command stays disabled.
+    std::function<void()> copy_to_hard_disk;
 };
 
 enum class TChildFormKind

@@ -5,10 +5,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace velmora
 {
@@ -220,14 +222,36 @@ TEST_P(CopyFileSizes, CopiesEveryByteAndKeepsTheTimeStamp)
     EXPECT_EQ(GLB_count_files(dir.path().string(), false), 2) << "no temporary file is left";
 }
 
-// Around the block size: empty, partial, exact and several blocks (2500 = 1000 + 1000 + 500).
+// Around the block size: empty, partial, exact and several blocks (two and a half blocks end in
+// half a block).
+constexpr std::size_t block = GLB_copy_block_size;
 INSTANTIATE_TEST_SUITE_P(AroundTheBlockSize, CopyFileSizes,
-                         testing::Values(0, 1, 999, 1000, 1001, 2000, 2500, 123457),
+                         testing::Values(0, 1, 2500, block - 1, block, block + 1, 2 * block,
+                                         2 * block + block / 2, 3 * block + 123457),
                          testing::PrintToStringParamName());
 
-TEST(CopyBlockSize, IsAThousandBytes)
+TEST(CopyBlockSize, IsAMegabyte)
 {
-    EXPECT_EQ(GLB_copy_block_size, 1000u);
+    EXPECT_EQ(GLB_copy_block_size, 1048576u);
+}
+
+// From one file system to another the system cannot copy inside itself, and the blocks go through
+// the program's memory.
+TEST_F(FilesTest, CopyFileAcrossFileSystemsCopiesEveryByte)
+{
+    const fs::path memory_folder = "/dev/shm";
+    if (!fs::is_directory(memory_folder))
+        GTEST_SKIP() << "no memory file system at /dev/shm";
+    const std::string content = bytes_of_size(2 * GLB_copy_block_size + 1234);
+    const fs::path source = memory_folder / ("velmora-copy-test-" + std::to_string(::getpid()));
+    std::ofstream(source, std::ios::binary) << content;
+    fs::last_write_time(source, an_old_time());
+    const std::string destination = path("destination.bin");
+    EXPECT_TRUE(GLB_copy_file(source.string(), destination));
+    EXPECT_EQ(read_file(destination), content);
+    EXPECT_EQ(fs::last_write_time(destination), fs::last_write_time(source));
+    fs::remove(source);
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(FilesTest, CopyFileReplacesAnOlderDestination)

@@ -482,6 +482,16 @@ TEST_F(MainWindowTest, MenuItemsTakeTheirCaptionsAndLaterFeaturesAreDisabled)
     EXPECT_EQ(primary.find_again_menu_item->shortcut(), QKeySequence(Qt::Key_F3));
 }
 
+TEST_F(MainWindowTest, CopyToHDRunsTheCommandStartUpGives)
+{
+    int copies = 0;
+    context_.copy_to_hard_disk = [&copies] { ++copies; };
+    TChildForm& primary = open_primary();
+    EXPECT_TRUE(primary.copy_to_HD_menu_item->isEnabled());
+    primary.copy_to_HD_menu_item->trigger();
+    EXPECT_EQ(copies, 1);
+}
+
 TEST_F(MainWindowTest, FoldAllFoldsTheList)
 {
     set(1, SHST_visible_key, "1,2,0,1,0,2,3");

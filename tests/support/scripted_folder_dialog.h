@@ -1,5 +1,5 @@
 #pragma once
-// The person at the folder dialog: answers from a script (cancel when it runs out) and counts
+// The person at the folder dialog: answers from a script (cancel when it runs out) and keeps
 // the questions.
 
 #include "platform/folder_dialog.h"
@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora::test
 {
@@ -19,9 +20,12 @@ class ScriptedFolderDialog final : public FolderDialog
     ScriptedFolderDialog(const ScriptedFolderDialog&) = delete;
     ScriptedFolderDialog& operator=(const ScriptedFolderDialog&) = delete;
 
-    std::optional<std::string> choose_folder(const std::string&, const std::string&) override
+    std::optional<std::string> choose_folder(const std::string& title,
+                                             const std::string& start_folder) override
     {
         ++questions;
+        titles.push_back(title);
+        start_folders.push_back(start_folder);
         if (answers.empty())
             return std::nullopt;
         std::optional<std::string> answer = answers.front();
@@ -31,6 +35,8 @@ class ScriptedFolderDialog final : public FolderDialog
 
     std::deque<std::optional<std::string>> answers;
     int questions = 0;
+    std::vector<std::string> titles;
+    std::vector<std::string> start_folders;
 };
 
 } // namespace velmora::test
