@@ -22,6 +22,8 @@
 #include "list/show_form.h"
 #include "list/show_strings.h"
 #include "list/top_forms.h"
+#include "maps/gui/localities_map_form.h"
+#include "maps/gui/map_form.h"
 #include "maps/gui/person_form.h"
 #include "pictures/gui/big_picture_demo_form.h"
 #include "pictures/gui/big_picture_form.h"
@@ -159,6 +161,30 @@ std::string picture_caption_name(const Tspecies& shown, const Trecord_ssp_data* 
     return trimmed_species_display_name(shown, unpacked_names(names), statement);
 }
 
+// The picture information panel's locality opens a map window that the panel keeps.
+QWidget* open_locality_map(QWidget& panel, Tspecies& species, Tlocality& locality,
+                           const std::string& name_text)
+{
+    auto* form = new TMapForm(&panel);
+    form->show_map(&species, &locality, false, name_text);
+    return form;
+}
+
+// The species list's map marks open a map window of their own, freed when it closes.
+void connect_distribution_maps(TChildFormContext& window_context, const Tdata& data)
+{
+    window_context.list_actions.distribution_map =
+        [](TShowForm& view, Tspecies& species, Tlocality* locality)
+    {
+        auto* form = new TMapForm(view.window());
+        form->show_map(&species, locality, true,
+                       trimmed_species_display_name(species, view.engine().settings().names()));
+        form->show();
+    };
+    window_context.show_site_descriptions = [&data](TChildForm& owner)
+    { open_localities_map(&owner, data); };
+}
+
 // The species list's picture marks open a big picture window per click.
 void connect_big_pictures(TChildFormContext& window_context, TBigPictureShared& shared)
 {
@@ -174,8 +200,7 @@ void connect_big_pictures(TChildFormContext& window_context, TBigPictureShared& 
         // Owned by the list's window, so that closing the program's windows ends the run.
         if (TBigPictureForm* form =
                 open_big_picture(shared, opening, QDate::currentDate().month(), view.window()))
-            // The locality of a picture opens no map until the program has map windows.
-            form->set_panels(BP_make_panels());
+            form->set_panels(BP_make_panels(open_locality_map));
     };
 }
 
@@ -311,6 +336,7 @@ int run(int argc, char** argv, QApplication& app)
         BP_read_shared(BP_display_colour_count(), QDate::currentDate().month());
     connect_big_pictures(window_context, big_pictures);
     connect_person_panel(window_context);
+    connect_distribution_maps(window_context, *data);
     window_context.audio_cd_status = [&data, &disc_in_drive]
     {
         DescribeDiscInDrive(*data,

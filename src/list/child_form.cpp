@@ -152,6 +152,12 @@ void TChildForm::create_menus()
     connect(find_again_menu_item, &QAction::triggered, this, [this] { find_again(false); });
     connect(help_menu_item, &QAction::triggered, this, [] { GLB_help_contents(); });
     connect(readme_menu_item, &QAction::triggered, this, &TChildForm::open_readme);
+    connect(site_descriptions_menu_item, &QAction::triggered, this,
+            [this]
+            {
+                if (context_.show_site_descriptions)
+                    context_.show_site_descriptions(*this);
+            });
     connect(make_all_mp3s_menu_item, &QAction::triggered, this,
             [this]
             {

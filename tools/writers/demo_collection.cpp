@@ -35,6 +35,8 @@ TDemoCollection generate_demo_collection(const TDemoOptions& options, const std:
     const std::string folder = GLB_with_trailing_backslash(out_dir);
     write_demo_edition_file(collection, folder);
     write_demo_tables(collection, folder);
+    write_demo_distribution_maps(collection, folder);
+    write_demo_site_descriptions(collection, folder);
     if (options.sounds)
     {
         write_demo_sounds(collection, folder);

@@ -251,6 +251,13 @@ void write_demo_small_pictures(const TDemoCollection& collection, const std::str
 // sizes, every third one scrambled). Throws std::runtime_error when a file cannot be written.
 void write_demo_photographs(const TDemoCollection& collection, const std::string& folder);
 
+// Writes a distribution drawing below "distmaps/" for every map frame of every species (the
+// main frame's is number 1), in turn plain, run-length coded and in the compressed format, and
+// the site description pages below "localities/". Throws std::runtime_error when a file cannot
+// be written.
+void write_demo_distribution_maps(const TDemoCollection& collection, const std::string& folder);
+void write_demo_site_descriptions(const TDemoCollection& collection, const std::string& folder);
+
 // Writes a play list of three of the collection's sound-file recordings (the second twice).
 void write_demo_play_list(const TDemoCollection& collection, const std::string& path);
 

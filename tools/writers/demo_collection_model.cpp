@@ -5,6 +5,7 @@
 // be able to show, so a small collection shows each of them.
 
 #include "maps/area_westrel.h"
+#include "maps/map_choice.h"
 #include "writers/demo_collection.h"
 #include "writers/demo_collection_names.h"
 
@@ -101,12 +102,17 @@ TGeography geography_for(const TEdition& edition)
     if (geography.home_countries.empty())
         geography.home_countries = {geography.word + "land", "Marnovia"};
     geography.foreign_countries = {"Estrelia", "Karvonia"};
-    // A land of about twelve by ten degrees, somewhere different for each edition.
-    const int shift = edition.number - 101;
-    geography.west = -84.0 + shift * 9.5;
-    geography.east = geography.west + 12.25;
-    geography.north = 8.5 - shift * 2.75;
-    geography.south = geography.north - 10.5;
+    // The land lies inside the edition's main map, so that its localities get markers: the
+    // middle of the map's frame, at most about twelve by ten degrees.
+    TMapQuestion question;
+    question.edition = edition.number;
+    const TMapRecord& map = map_record(choose_main_map(question));
+    const double width = rounded(std::min(12.25, (map.east - map.west) * 0.6));
+    const double height = rounded(std::min(10.5, (map.north - map.south) * 0.6));
+    geography.west = rounded((map.west + map.east - width) / 2);
+    geography.east = rounded(geography.west + width);
+    geography.north = rounded((map.north + map.south + height) / 2);
+    geography.south = rounded(geography.north - height);
     return geography;
 }
 
