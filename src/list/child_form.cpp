@@ -152,6 +152,12 @@ void TChildForm::create_menus()
     connect(find_again_menu_item, &QAction::triggered, this, [this] { find_again(false); });
     connect(help_menu_item, &QAction::triggered, this, [] { GLB_help_contents(); });
     connect(readme_menu_item, &QAction::triggered, this, &TChildForm::open_readme);
+    connect(options_menu_item, &QAction::triggered, this,
+            [this]
+            {
+                if (context_.options)
+                    context_.options(*this);
+            });
     connect(make_all_mp3s_menu_item, &QAction::triggered, this,
             [this]
             {
@@ -247,6 +253,7 @@ void TChildForm::initialize(const TChildFormSetup& setup)
     play_lists_menu_item->setEnabled(bool(context_.play_list.show));
     show_menu_item->setEnabled(bool(context_.start_sound_show));
     make_all_mp3s_menu_item->setEnabled(bool(context_.make_all_mp3s));
+    options_menu_item->setEnabled(bool(context_.options));
     if (is_secondary())
         setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!is_show_window())

@@ -117,6 +117,8 @@ struct TChildFormContext
     // "Make mp3s": makes the MP3 files of every recording the window's list shows, with its
     // window shown modally; none: the command stays disabled.
     std::function<void(TChildForm& owner)> make_all_mp3s;
+    // "Options": the options dialog for the window; none: the command stays disabled.
+    std::function<void(TChildForm& owner)> options;
 };
 
 enum class TChildFormKind
