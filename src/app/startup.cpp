@@ -9,6 +9,7 @@
 #include "core/file_search.h"
 #include "core/globals.h"
 #include "core/gui/list_fonts.h"
+#include "core/gui/sound_editor.h"
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "data/collection.h"
@@ -25,6 +26,9 @@
 #include "maps/gui/localities_map_form.h"
 #include "maps/gui/map_form.h"
 #include "maps/gui/person_form.h"
+#include "options/audio_cd_frames.h"
+#include "options/options_form.h"
+#include "options/web_browser_settings.h"
 #include "pictures/gui/big_picture_demo_form.h"
 #include "pictures/gui/big_picture_form.h"
 #include "pictures/gui/big_picture_panels.h"
@@ -377,6 +381,15 @@ int run(int argc, char** argv, QApplication& app)
         if (TShowForm* view = main_window->list_view())
             PREP_prepare_for_audio_cd(rows, row_texts, {view->engine(), PREP_choose_target_folder});
     };
+    WEB_read_browser_settings();
+    TQtProgramChooser program_chooser;
+    TQtCdImageChooser image_chooser;
+    std::unique_ptr<TOptionsForm> options_form;
+    window_context.options = [&options_form](TChildForm& owner)
+    {
+        if (options_form)
+            options_form->run_options(owner);
+    };
     const auto find_dialog = std::make_unique<TFindInShowStringsDialog>();
     window_context.find_dialog = find_dialog.get();
     if (go_on)
@@ -385,6 +398,9 @@ int run(int argc, char** argv, QApplication& app)
     // A copy that ends at once shows no volume window.
     if (go_on)
         volume_control = std::make_unique<TVolume_control_form>(main_window.get());
+    options_form = std::make_unique<TOptionsForm>(
+        TOptionsFormContext{*data, program_chooser, image_chooser, volume_control.get()},
+        main_window.get());
     if (go_on)
     {
         main_window->initialize({.kind = TChildFormKind::primary, .restore_from_settings = true});
@@ -397,6 +413,7 @@ int run(int argc, char** argv, QApplication& app)
     // Shut-down, in reverse order of start-up; its settings replace the file once.
     {
         const TIniWriteBatch shut_down_settings;
+        options_form.reset();
         volume_control.reset();
         BP_write_shared(big_pictures);
         write_text_size(GLB_list_fonts());

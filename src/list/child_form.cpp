@@ -158,6 +158,12 @@ void TChildForm::create_menus()
                 if (context_.show_site_descriptions)
                     context_.show_site_descriptions(*this);
             });
+    connect(options_menu_item, &QAction::triggered, this,
+            [this]
+            {
+                if (context_.options)
+                    context_.options(*this);
+            });
     connect(make_all_mp3s_menu_item, &QAction::triggered, this,
             [this]
             {
@@ -271,6 +277,7 @@ void TChildForm::initialize(const TChildFormSetup& setup)
     show_menu_item->setEnabled(context_.start_sound_show || context_.start_slide_show);
     make_all_mp3s_menu_item->setEnabled(bool(context_.make_all_mp3s));
     copy_to_HD_menu_item->setEnabled(bool(context_.copy_to_hard_disk));
+    options_menu_item->setEnabled(bool(context_.options));
     if (is_secondary())
         setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!is_show_window())

@@ -128,6 +128,8 @@ struct TChildFormContext
     // "Copy to HD": copies the collection to the hard disk or updates the copy; none: the
     // command stays disabled.
     std::function<void()> copy_to_hard_disk;
+    // "Options": the options dialog for the window; none: the command stays disabled.
+    std::function<void(TChildForm& owner)> options;
 };
 
 enum class TChildFormKind

@@ -1,0 +1,402 @@
+#include "options/settings_frames.h"
+
+#include "core/edition.h"
+#include "core/globals.h"
+#include "core/gui/frames.h"
+#include "core/gui/list_fonts.h"
+#include "core/gui/sound_editor.h"
+#include "core/settings.h"
+#include "core/textfile.h"
+#include "data/collection.h"
+#include "list/show_form.h"
+#include "list/show_strings.h"
+#include "platform/qt_text.h"
+#include "sound/gui/volume_control_form.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace velmora
+{
+
+namespace
+{
+
+constexpr int main_scientific = 1;
+constexpr int main_other_language = 2;
+// The label and the edit of the text size stand this far apart.
+constexpr int text_size_gap = 15;
+
+QString line(const char* section, int number)
+{
+    return to_qstring(GLB_textfile().get_line(section, number));
+}
+
+bool same_names(const TNameSettings& a, const TNameSettings& b)
+{
+    return a.show_scientific == b.show_scientific &&
+           a.show_other_language == b.show_other_language && a.main_name == b.main_name;
+}
+
+// A frame is as large as its contents ask; the page places it by that size.
+void fit(QWidget& frame)
+{
+    frame.adjustSize();
+    frame.resize(frame.sizeHint());
+}
+
+} // namespace
+
+TNameSettings apply_name_click(TNameSettings names, TNameClick click, bool checked)
+{
+    switch (click)
+    {
+    case TNameClick::other_language:
+        names.show_other_language = checked;
+        if (!checked)
+        {
+            names.show_scientific = true;
+            names.main_name = main_scientific;
+        }
+        break;
+    case TNameClick::scientific:
+        names.show_scientific = checked;
+        if (!checked)
+        {
+            names.show_other_language = true;
+            names.main_name = main_other_language;
+        }
+        break;
+    case TNameClick::main_scientific:
+        names.main_name = main_scientific;
+        names.show_scientific = true;
+        break;
+    case TNameClick::main_other_language:
+        names.main_name = main_other_language;
+        names.show_other_language = true;
+        break;
+    }
+    return names;
+}
+
+// --- Names.
+
+TFrameNameSettings::TFrameNameSettings(QWidget* parent) : QWidget(parent)
+{
+    gb = new QGroupBox(line(OPT_names_frame_section, 1), this);
+    OtherLanguageCheckbox = new QCheckBox(line(OPT_names_frame_section, 2), gb);
+    ScientificCheckbox = new QCheckBox(line(OPT_names_frame_section, 3), gb);
+    rg_main_language = new QGroupBox(line(OPT_names_frame_section, 4), gb);
+    auto* radio_layout = new QVBoxLayout(rg_main_language);
+    for (int i = 0; i < 2; ++i)
+    {
+        main_item[i] = new QRadioButton(QStringLiteral(" "), rg_main_language);
+        radio_layout->addWidget(main_item[i]);
+    }
+    auto* grid = new QGridLayout(gb);
+    grid->addWidget(OtherLanguageCheckbox, 0, 0);
+    grid->addWidget(ScientificCheckbox, 1, 0);
+    grid->addWidget(rg_main_language, 0, 1, 2, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(gb);
+
+    connect(OtherLanguageCheckbox, &QCheckBox::toggled, this,
+            [this](bool checked) { clicked(TNameClick::other_language, checked); });
+    connect(ScientificCheckbox, &QCheckBox::toggled, this,
+            [this](bool checked) { clicked(TNameClick::scientific, checked); });
+    connect(main_item[0], &QRadioButton::toggled, this,
+            [this](bool checked)
+            {
+                if (checked)
+                    clicked(TNameClick::main_other_language, true);
+            });
+    connect(main_item[1], &QRadioButton::toggled, this,
+            [this](bool checked)
+            {
+                if (checked)
+                    clicked(TNameClick::main_scientific, true);
+            });
+    fit(*this);
+}
+
+void TFrameNameSettings::show_for(TShowForm& view)
+{
+    view_ = &view;
+    remembered_ = view.engine().settings().names();
+    show_names(remembered_);
+}
+
+void TFrameNameSettings::show_names(const TNameSettings& names)
+{
+    showing_ = true;
+    OtherLanguageCheckbox->setChecked(names.show_other_language);
+    ScientificCheckbox->setChecked(names.show_scientific);
+    main_item[names.main_name == main_scientific ? 1 : 0]->setChecked(true);
+    showing_ = false;
+}
+
+void TFrameNameSettings::clicked(TNameClick click, bool checked)
+{
+    if (showing_ || !view_ || !view_->is_filled())
+        return;
+    const TNameSettings names =
+        apply_name_click(view_->engine().settings().names(), click, checked);
+    show_names(names);
+    if (!same_names(names, view_->engine().settings().names()))
+        view_->set_names(names);
+}
+
+void TFrameNameSettings::restore()
+{
+    if (view_ && view_->is_filled() && !same_names(remembered_, view_->engine().settings().names()))
+        view_->set_names(remembered_);
+}
+
+// --- Text size.
+
+TFrameTextSize::TFrameTextSize(QWidget* parent) : QWidget(parent)
+{
+    Label_label = new QLabel(line(OPT_settings_frame_section, 2), this);
+    edit_control = new QSpinBox(this);
+    // A size the fonts cannot use would fall back to the default anyway.
+    edit_control->setRange(GLB_smallest_text_size, GLB_largest_text_size);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(text_size_gap);
+    layout->addWidget(Label_label, 0, Qt::AlignVCenter);
+    layout->addWidget(edit_control, 0, Qt::AlignVCenter);
+    layout->addStretch();
+    fit(*this);
+}
+
+void TFrameTextSize::show_size()
+{
+    edit_control->setValue(GLB_list_fonts().text_size());
+}
+
+bool TFrameTextSize::collect()
+{
+    const int size = edit_control->value();
+    if (size == GLB_list_fonts().text_size())
+        return false;
+    GLB_build_list_fonts(size);
+    return true;
+}
+
+// --- Threatened marks.
+
+TFrameShowThreatenedStatuses::TFrameShowThreatenedStatuses(QWidget* parent) : QWidget(parent)
+{
+    cb = new QCheckBox(line(OPT_settings_frame_section, 3), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cb);
+    fit(*this);
+}
+
+void TFrameShowThreatenedStatuses::show_flag(bool show_threatened)
+{
+    shown_ = show_threatened;
+    cb->setChecked(show_threatened);
+}
+
+bool TFrameShowThreatenedStatuses::collect(bool& flag) const
+{
+    flag = cb->isChecked();
+    return flag != shown_;
+}
+
+// --- Systematic order.
+
+std::vector<int> OPT_offered_orders(const Tdata& data)
+{
+    const TEdition& edition = GLB_edition();
+    std::vector<int> orders;
+    for (int order = GLB_first_order; order <= GLB_last_order; ++order)
+        if (edition.order_offered[static_cast<std::size_t>(order)] && data.first_family(order))
+            orders.push_back(order);
+    return orders;
+}
+
+TFrameSelectSystematicOrder::TFrameSelectSystematicOrder(const Tdata& collection, QWidget* parent)
+    : QWidget(parent), orders_(OPT_offered_orders(collection))
+{
+    rg = new QGroupBox(line(OPT_orders_frame_section, 1), this);
+    items = new QButtonGroup(this);
+    auto* radio_layout = new QVBoxLayout(rg);
+    for (std::size_t i = 0; i < orders_.size(); ++i)
+    {
+        auto* item = new QRadioButton(line(OPT_orders_frame_section, orders_[i] + 1), rg);
+        items->addButton(item, static_cast<int>(i));
+        radio_layout->addWidget(item);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(rg);
+    fit(*this);
+}
+
+void TFrameSelectSystematicOrder::show_order(int order)
+{
+    shown_ = order;
+    // An order the collection does not offer leaves every item unchosen, so OK keeps it.
+    items->setExclusive(false);
+    for (QAbstractButton* item : items->buttons())
+        item->setChecked(false);
+    items->setExclusive(true);
+    for (std::size_t i = 0; i < orders_.size(); ++i)
+        if (orders_[i] == order)
+            items->button(static_cast<int>(i))->setChecked(true);
+}
+
+bool TFrameSelectSystematicOrder::collect(int& order) const
+{
+    const int chosen = items->checkedId();
+    order = chosen < 0 ? shown_ : orders_[static_cast<std::size_t>(chosen)];
+    return order != shown_;
+}
+
+// --- Web pages.
+
+TFrameWebBrowserSettings::TFrameWebBrowserSettings(QWidget* parent) : QWidget(parent)
+{
+    gb = new QGroupBox(line(OPT_browser_frame_section, 1), this);
+    CheckBox_use_integrated_browser = new QCheckBox(line(OPT_browser_frame_section, 2), gb);
+    CheckBox_use_only_one_window = new QCheckBox(line(OPT_browser_frame_section, 3), gb);
+    auto* box_layout = new QVBoxLayout(gb);
+    box_layout->addWidget(CheckBox_use_integrated_browser);
+    box_layout->addWidget(CheckBox_use_only_one_window);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(gb);
+    connect(CheckBox_use_integrated_browser, &QCheckBox::toggled, CheckBox_use_only_one_window,
+            &QWidget::setEnabled);
+    fit(*this);
+}
+
+void TFrameWebBrowserSettings::show_settings(const TWebBrowserSettings& settings)
+{
+    CheckBox_use_integrated_browser->setChecked(settings.use_integrated_browser);
+    CheckBox_use_only_one_window->setChecked(settings.use_only_one_window);
+    CheckBox_use_only_one_window->setEnabled(settings.use_integrated_browser);
+}
+
+void TFrameWebBrowserSettings::collect() const
+{
+    WEB_store_browser_settings(
+        {CheckBox_use_integrated_browser->isChecked(), CheckBox_use_only_one_window->isChecked()});
+}
+
+// --- Sound editor.
+
+TFrameSelectSoundEditorProgram::TFrameSelectSoundEditorProgram(TProgramChooser& chooser,
+                                                               QWidget* parent)
+    : QWidget(parent), chooser_(chooser)
+{
+    gb = new QGroupBox(line(OPT_sound_editor_frame_section, 1), this);
+    edit_control = new QLineEdit(gb);
+    edit_control->setReadOnly(true);
+    edit_control->setMinimumWidth(260);
+    Button_select_file = new QPushButton(QStringLiteral("..."), gb);
+    Button_select_file->setFixedWidth(
+        Button_select_file->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    auto* box_layout = new QHBoxLayout(gb);
+    box_layout->setSpacing(0);
+    box_layout->addWidget(edit_control);
+    box_layout->addWidget(Button_select_file);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(gb);
+    connect(Button_select_file, &QPushButton::clicked, this,
+            &TFrameSelectSoundEditorProgram::choose);
+    fit(*this);
+}
+
+void TFrameSelectSoundEditorProgram::show_program()
+{
+    program_ = GLB_sound_editing_program();
+    remembered_ = program_;
+    edit_control->setText(path_to_qstring(program_));
+    Button_select_file->setFixedHeight(edit_control->sizeHint().height());
+}
+
+void TFrameSelectSoundEditorProgram::choose()
+{
+    if (choose_sound_editor(chooser_, GLB_textfile().get_line(OPT_sound_editor_frame_section, 1),
+                            program_))
+        edit_control->setText(path_to_qstring(program_));
+}
+
+void TFrameSelectSoundEditorProgram::restore()
+{
+    program_ = remembered_;
+    edit_control->setText(path_to_qstring(program_));
+    GLB_write_ini_string(GLB_general_section, GLB_sound_editing_program_key, program_);
+}
+
+// --- The page.
+
+TFrameSettings::TFrameSettings(const Tdata& collection, TProgramChooser& chooser,
+                               TVolume_control_form* volume_control, QWidget* parent)
+    : QWidget(parent)
+{
+    names = new TFrameNameSettings(this);
+    threatened = new TFrameShowThreatenedStatuses(this);
+    text_size = new TFrameTextSize(this);
+    order = new TFrameSelectSystematicOrder(collection, this);
+    order->setVisible(order->needed());
+    web_browser = new TFrameWebBrowserSettings(this);
+    sound_editor = new TFrameSelectSoundEditorProgram(chooser, this);
+    sound_editor->setVisible(GLB_edition().number != 109);
+    if (volume_control)
+    {
+        volume = new TFrameShowVolumeControl(*volume_control, this);
+        fit(*volume);
+    }
+}
+
+void TFrameSettings::show_for(TShowForm& view)
+{
+    const SHST_TShowStringsData& settings = view.engine().settings();
+    names->show_for(view);
+    threatened->show_flag(settings.show_threatened);
+    text_size->show_size();
+    order->show_order(settings.systematic_order);
+    web_browser->show_settings(WEB_browser_settings());
+    sound_editor->show_program();
+    if (volume)
+        volume->Load();
+    place();
+}
+
+std::vector<QWidget*> TFrameSettings::frames() const
+{
+    std::vector<QWidget*> all{names, threatened, text_size, order, web_browser, sound_editor};
+    if (volume)
+        all.push_back(volume);
+    return all;
+}
+
+void TFrameSettings::place()
+{
+    place_frames(frames(), size());
+}
+
+void TFrameSettings::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+} // namespace velmora

@@ -1,0 +1,509 @@
+// The options dialog on demo collections: the settings page's frames and their placing, the
+// names rules, building the list again only when something it shows changed, the page kept
+// between runs, the audio-CD rows and their check, the drive choice with CD images added and
+// removed through the file dialog, and settings files with values the program cannot use.
+
+#include "core/globals.h"
+#include "core/gui/list_fonts.h"
+#include "core/gui/sound_editor.h"
+#include "core/settings.h"
+#include "list/child_form.h"
+#include "list/list_fixture.h"
+#include "list/show_form.h"
+#include "list/top_forms.h"
+#include "maps/gui/frame_select_area.h"
+#include "options/area_page.h"
+#include "options/audio_cd_frames.h"
+#include "options/options_form.h"
+#include "options/settings_frames.h"
+#include "options/web_browser_settings.h"
+#include "platform/cd_drive.h"
+#include "sound/gui/sound_bar.h"
+#include "support/scripted_folder_dialog.h"
+#include "writers/sound_writers.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace velmora
+{
+namespace
+{
+
+using test::TDemoListEnvironment;
+
+class ScriptedProgramChooser final : public TProgramChooser
+{
+  public:
+    std::optional<std::string> choose_program(const std::string&, const std::string&) override
+    {
+        if (answers.empty())
+            return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<std::optional<std::string>> answers;
+};
+
+class ScriptedImageChooser final : public TCdImageChooser
+{
+  public:
+    std::optional<std::string> choose_image(const std::string&) override
+    {
+        ++questions;
+        if (answers.empty())
+            return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<std::optional<std::string>> answers;
+    int questions = 0;
+};
+
+demo::TDemoOptions collection(int edition)
+{
+    demo::TDemoOptions options;
+    options.edition = edition;
+    options.families = 4;
+    return options;
+}
+
+class OptionsTest : public ::testing::TestWithParam<int>
+{
+  protected:
+    explicit OptionsTest(int edition = 101) : environment_(collection(edition))
+    {
+        saved_images_ = CD_image_list();
+        CD_set_image_list({});
+        GLB_build_list_fonts(GLB_default_text_size);
+    }
+    ~OptionsTest() override
+    {
+        CD_set_image_list(saved_images_);
+        GLB_build_list_fonts(GLB_default_text_size);
+    }
+
+    TChildForm& window()
+    {
+        if (!window_)
+        {
+            window_ = std::make_unique<TChildForm>(context_);
+            // An empty area selection in the settings selects every area.
+            window_->initialize({.restore_from_settings = true});
+            window_->show();
+        }
+        return *window_;
+    }
+    TOptionsForm& dialog()
+    {
+        if (!dialog_)
+            dialog_ = std::make_unique<TOptionsForm>(
+                TOptionsFormContext{environment_.data(), programs_, images_, nullptr});
+        return *dialog_;
+    }
+    // Runs the dialog for the window; act does what the user does and ends with OK or Cancel.
+    int run(const std::function<void(TOptionsForm&)>& act)
+    {
+        TOptionsForm& form = dialog();
+        QTimer::singleShot(0, &form, [&form, act] { act(form); });
+        // A dialog that the script left open is a failure, not a hang.
+        QTimer::singleShot(5000, &form,
+                           [&form]
+                           {
+                               if (form.isVisible())
+                               {
+                                   ADD_FAILURE() << "the dialog stayed open";
+                                   form.reject();
+                               }
+                           });
+        return form.run_options(window());
+    }
+    static void ok(TOptionsForm& form) { form.ok_button()->click(); }
+    static void cancel(TOptionsForm& form) { form.cancel_button()->click(); }
+    const SHST_TShowStringsData& list_settings()
+    {
+        return window().list_view()->engine().settings();
+    }
+    std::vector<const TaudioCD*> cds_not_on_disc()
+    {
+        std::vector<const TaudioCD*> cds;
+        for (const auto& cd : environment_.data().audio_cds())
+            if (!cd->on_disc)
+                cds.push_back(cd.get());
+        return cds;
+    }
+
+    TDemoListEnvironment environment_;
+    Ttop_forms top_forms_;
+    TChildFormContext context_{environment_.data(), top_forms_};
+    std::unique_ptr<TChildForm> window_;
+    ScriptedProgramChooser programs_;
+    ScriptedImageChooser images_;
+    std::unique_ptr<TOptionsForm> dialog_;
+    std::vector<std::string> saved_images_;
+};
+
+// --- Names.
+
+TEST(NameRules, AtLeastOneKindShowsAndTheMainNameShows)
+{
+    struct Case
+    {
+        TNameSettings before;
+        TNameClick click;
+        bool checked;
+        TNameSettings after;
+    };
+    const Case cases[] = {
+        {{true, true, 2}, TNameClick::other_language, false, {true, false, 1}},
+        {{true, false, 1}, TNameClick::scientific, false, {false, true, 2}},
+        {{true, true, 1}, TNameClick::scientific, false, {false, true, 2}},
+        {{false, true, 2}, TNameClick::main_scientific, true, {true, true, 1}},
+        {{true, false, 1}, TNameClick::main_other_language, true, {true, true, 2}},
+        {{true, false, 1}, TNameClick::other_language, true, {true, true, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        const TNameSettings after = apply_name_click(c.before, c.click, c.checked);
+        EXPECT_EQ(after.show_scientific, c.after.show_scientific);
+        EXPECT_EQ(after.show_other_language, c.after.show_other_language);
+        EXPECT_EQ(after.main_name, c.after.main_name);
+    }
+}
+
+TEST_F(OptionsTest, NamesChangeTheListAtOnceAndCancelPutsThemBack)
+{
+    bool during = true;
+    const int result = run(
+        [&](TOptionsForm& form)
+        {
+            TFrameNameSettings& names = *form.settings_page()->names;
+            names.OtherLanguageCheckbox->setChecked(false);
+            names.ScientificCheckbox->setChecked(false); // re-checks the other kind
+            during = list_settings().show_scientific;
+            EXPECT_TRUE(names.OtherLanguageCheckbox->isChecked());
+            EXPECT_FALSE(names.ScientificCheckbox->isChecked());
+            EXPECT_TRUE(names.main_item[0]->isChecked());
+            cancel(form);
+        });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(during) << "the list followed the click while the dialog was open";
+    EXPECT_TRUE(list_settings().show_scientific);
+    EXPECT_TRUE(list_settings().show_other_language);
+}
+
+// --- Placing.
+
+TEST_F(OptionsTest, SettingsFramesFlowDownAndIntoASecondColumn)
+{
+    TFrameSettings& page = *dialog().settings_page();
+    page.show_for(*window().list_view());
+    for (const int height : {1000, 260})
+    {
+        page.resize(600, height);
+        page.place();
+        int left = 30, top = 10;
+        for (QWidget* frame : page.frames())
+        {
+            if (frame->isHidden())
+                continue;
+            if (height - (top + frame->height()) < 5 && left < 100)
+                left = 600 / 2 + 30, top = 10;
+            EXPECT_EQ(frame->pos(), QPoint(left, top))
+                << frame->metaObject()->className() << " page height " << height;
+            top += frame->height() + 10;
+        }
+    }
+    EXPECT_GT(page.sound_editor->x(), 100) << "a short page needs the second column";
+}
+
+// --- Building the list again.
+
+TEST_F(OptionsTest, NothingChangedBuildsNothing)
+{
+    window();
+    QPointer<TShowForm> view = window().list_view();
+    EXPECT_EQ(run(ok), QDialog::Accepted);
+    EXPECT_EQ(window().list_view(), view.data());
+    EXPECT_FALSE(view.isNull());
+}
+
+TEST_F(OptionsTest, BrowserSettingsAreWrittenWithoutBuildingTheList)
+{
+    window();
+    QPointer<TShowForm> view = window().list_view();
+    run(
+        [](TOptionsForm& form)
+        {
+            TFrameWebBrowserSettings& web = *form.settings_page()->web_browser;
+            EXPECT_FALSE(web.CheckBox_use_only_one_window->isEnabled());
+            web.CheckBox_use_integrated_browser->setChecked(true);
+            EXPECT_TRUE(web.CheckBox_use_only_one_window->isEnabled());
+            web.CheckBox_use_only_one_window->setChecked(false);
+            ok(form);
+        });
+    EXPECT_FALSE(view.isNull());
+    EXPECT_TRUE(GLB_read_ini_bool(GLB_general_section, WEB_use_integrated_browser_key, false));
+    EXPECT_FALSE(GLB_read_ini_bool(GLB_general_section, WEB_use_only_one_window_key, true));
+    EXPECT_TRUE(WEB_browser_settings().use_integrated_browser);
+}
+
+TEST_F(OptionsTest, ThreatenedMarksOrderAndTextSizeBuildTheListAgain)
+{
+    window();
+    const bool threatened = list_settings().show_threatened;
+    const int order = list_settings().systematic_order;
+    QPointer<TShowForm> view = window().list_view();
+    run(
+        [&](TOptionsForm& form)
+        {
+            TFrameSettings& page = *form.settings_page();
+            ASSERT_FALSE(page.order->isHidden()) << "this edition offers two orders";
+            page.threatened->cb->setChecked(!threatened);
+            for (QAbstractButton* item : page.order->items->buttons())
+                if (!item->isChecked())
+                    item->setChecked(true);
+            page.text_size->edit_control->setValue(GLB_list_fonts().text_size() + 3);
+            ok(form);
+        });
+    EXPECT_TRUE(view.isNull()) << "the old list view was replaced";
+    EXPECT_EQ(list_settings().show_threatened, !threatened);
+    EXPECT_NE(list_settings().systematic_order, order);
+    EXPECT_EQ(GLB_list_fonts().text_size(), GLB_default_text_size + 3);
+}
+
+TEST_F(OptionsTest, ASoundEditorChosenAndCancelledLeavesTheEarlierOne)
+{
+    GLB_write_ini_string(GLB_general_section, GLB_sound_editing_program_key, "/usr/bin/earlier");
+    programs_.answers.push_back("/usr/bin/later");
+    run(
+        [](TOptionsForm& form)
+        {
+            form.settings_page()->sound_editor->Button_select_file->click();
+            EXPECT_EQ(GLB_sound_editing_program(), "/usr/bin/later") << "written at once";
+            EXPECT_EQ(form.settings_page()->sound_editor->edit_control->text(),
+                      QStringLiteral("/usr/bin/later"));
+            cancel(form);
+        });
+    EXPECT_EQ(GLB_sound_editing_program(), "/usr/bin/earlier");
+}
+
+// --- The page.
+
+TEST_F(OptionsTest, ThePageShowingLastIsTheFirstNextTime)
+{
+    run(
+        [](TOptionsForm& form)
+        {
+            form.page_control()->setCurrentIndex(1);
+            cancel(form);
+        });
+    dialog_.reset();
+    EXPECT_EQ(GLB_read_ini_integer(GLB_general_section, OPT_last_page_key, -1), 1);
+    EXPECT_EQ(dialog().page_control()->currentIndex(), 1);
+    dialog_.reset();
+    for (const char* hostile : {"99", "-4", "garbage"})
+    {
+        GLB_write_ini_string(GLB_general_section, OPT_last_page_key, hostile);
+        EXPECT_EQ(dialog().page_control()->currentIndex(), 0) << hostile;
+        dialog_.reset();
+    }
+}
+
+TEST_F(OptionsTest, AnAreaChangeBuildsTheListAgain)
+{
+    window();
+    QPointer<TShowForm> view = window().list_view();
+    run(
+        [](TOptionsForm& form)
+        {
+            TFrameSelectArea* frame = form.area_page()->selection_frame();
+            ASSERT_NE(frame, nullptr);
+            frame->select_all();
+            ok(form);
+        });
+    EXPECT_TRUE(view.isNull());
+}
+
+// --- Audio CDs.
+
+TEST_F(OptionsTest, RowsCountOnlyTheCDsNotOnTheDiscAndTheSetUsesTheFullList)
+{
+    const auto cds = cds_not_on_disc();
+    ASSERT_FALSE(cds.empty()) << "the demo collection has CDs not on the disc";
+    ASSERT_TRUE(dialog().audio_cd_page()->needed());
+    const TaudioCD& first = *cds[0];
+    ASSERT_GT(first.disc_index, 1) << "a CD on the disc comes before it";
+    QPointer<TShowForm> view = window().list_view();
+    TByteSet before = list_settings().visible->used_audio_cds;
+    run(
+        [&](TOptionsForm& form)
+        {
+            const auto& rows = form.audio_cd_page()->cds->rows();
+            ASSERT_EQ(rows.size(), cds.size());
+            EXPECT_EQ(rows[0].label->text(),
+                      QStringLiteral("&1: ") + QString::fromStdString(first.label));
+            EXPECT_EQ(rows[0].owned->isChecked(),
+                      before.test(static_cast<std::size_t>(first.disc_index)));
+            rows[0].owned->setChecked(!rows[0].owned->isChecked());
+            ok(form);
+        });
+    EXPECT_TRUE(view.isNull()) << "the list was built again";
+    const TByteSet after = list_settings().visible->used_audio_cds;
+    EXPECT_NE(after.test(static_cast<std::size_t>(first.disc_index)),
+              before.test(static_cast<std::size_t>(first.disc_index)));
+    before.flip(static_cast<std::size_t>(first.disc_index));
+    EXPECT_EQ(after, before) << "only that CD's number changed";
+}
+
+TEST_F(OptionsTest, ACDMarkedAsCopiedWithoutAFolderBlocksOK)
+{
+    ASSERT_FALSE(cds_not_on_disc().empty());
+    test::ScriptedFolderDialog folders;
+    const std::string folder = environment_.dir().file("copy");
+    std::filesystem::create_directories(folder);
+    folders.answers.push_back(folder + "/");
+    const int result = run(
+        [&](TOptionsForm& form)
+        {
+            const auto& row = form.audio_cd_page()->cds->rows()[0];
+            row.cd->hard_disk_directory.clear();
+            row.on_hard_disk->setChecked(true);
+            ok(form);
+            ASSERT_TRUE(form.isVisible()) << "the check kept the dialog open";
+            ASSERT_EQ(environment_.messages().shown().size(), 1u);
+            const std::string text = environment_.messages().shown()[0].text;
+            EXPECT_NE(text.find("\"" + row.cd->title + "\""), std::string::npos) << text;
+            EXPECT_EQ(environment_.messages().shown()[0].flags & mb::icon_stop, mb::icon_stop);
+            row.folder->click();
+            EXPECT_EQ(row.cd->hard_disk_directory, folder) << "without the trailing separator";
+            ok(form);
+        });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(cds_not_on_disc()[0]->copied_to_hard_disk);
+}
+
+class OptionsImagesTest : public OptionsTest
+{
+  protected:
+    std::string write_image(const std::string& name)
+    {
+        const std::string cue = environment_.dir().file(name + ".cue");
+        EXPECT_TRUE(writers::write_cd_image(cue, environment_.dir().file(name + ".bin"),
+                                            {writers::cd_track_of_length(1000)}));
+        return cue;
+    }
+    static QStringList drive_captions(TOptionsForm& form)
+    {
+        QStringList captions;
+        for (QAbstractButton* item : form.audio_cd_page()->player->items->buttons())
+            captions << item->text();
+        return captions;
+    }
+};
+
+TEST_F(OptionsImagesTest, ImagesAddedAndRemovedThroughTheDialogAreDrives)
+{
+    const std::size_t real_drives = CD_audio_drives().size();
+    const std::string first = write_image("first");
+    const std::string second = write_image("second");
+    CD_set_image_list({first});
+    GLB_write_ini_string(GLB_general_section, CD_images_key, first);
+    images_.answers.push_back(environment_.dir().file("second.bin")); // its CUE sheet is kept
+    run(
+        [&](TOptionsForm& form)
+        {
+            TFrameAudioCDsSettings& page = *form.audio_cd_page();
+            EXPECT_EQ(page.player->isHidden(), real_drives == 0) << "one drive: no choice";
+            page.image_files->Button_add->click();
+            EXPECT_EQ(GLB_read_ini_string(GLB_general_section, CD_images_key, ""),
+                      first + ";" + second);
+            EXPECT_FALSE(page.player->isHidden());
+            EXPECT_EQ(page.player->drive_count(), static_cast<int>(real_drives) + 2);
+            EXPECT_TRUE(drive_captions(form).last().endsWith(QStringLiteral("(second.cue)")));
+            page.player->items->button(page.player->drive_count() - 1)->setChecked(true);
+            ok(form);
+        });
+    EXPECT_EQ(GLB_read_ini_integer(GLB_general_section, SB_audio_cd_drive_key, 0),
+              static_cast<int>(real_drives) + 2);
+    EXPECT_EQ(dialog().audio_cd_drive_index(), static_cast<int>(real_drives) + 2);
+    run(
+        [&](TOptionsForm& form)
+        {
+            TFrameAudioCDImages& files = *form.audio_cd_page()->image_files;
+            files.images->setCurrentRow(0);
+            files.Button_remove->click();
+            ok(form);
+        });
+    EXPECT_EQ(GLB_read_ini_string(GLB_general_section, CD_images_key, ""), second);
+    EXPECT_EQ(CD_image_list(), std::vector<std::string>{second});
+}
+
+TEST_F(OptionsImagesTest, FilesThatAreNoImagesAreRefusedWithAMessage)
+{
+    const std::string folder = environment_.dir().file("a folder.cue");
+    std::filesystem::create_directories(folder);
+    const std::string text = environment_.dir().write("notes.txt", "hello");
+    const std::string lone_bin = environment_.dir().write("lone.bin", std::string(2352, '\0'));
+    const std::string semicolon = environment_.dir().write("a;b.cue", "FILE");
+    for (const std::string& chosen :
+         {folder, text, lone_bin, semicolon, std::string("/no/such.cue")})
+        images_.answers.push_back(chosen);
+    run(
+        [&](TOptionsForm& form)
+        {
+            for (int i = 0; i < 5; ++i)
+                EXPECT_FALSE(form.audio_cd_page()->image_files->add_image());
+            ok(form);
+        });
+    EXPECT_EQ(environment_.messages().shown().size(), 5u);
+    EXPECT_TRUE(CD_image_list().empty());
+    EXPECT_EQ(GLB_read_ini_string(GLB_general_section, CD_images_key, "none"), "none");
+}
+
+TEST_F(OptionsImagesTest, HostileSettingsGiveSaneValues)
+{
+    const std::string image = write_image("disc");
+    const std::string folder = environment_.dir().path().string();
+    GLB_write_ini_string(GLB_general_section, CD_images_key,
+                         folder + ";" + image + ";\x01\xff garbage");
+    CD_set_image_list(
+        CD_parse_image_list(GLB_read_ini_string(GLB_general_section, CD_images_key, "")));
+    GLB_write_ini_string(GLB_general_section, SB_audio_cd_drive_key, "99");
+    GLB_write_ini_string(GLB_general_section, GLB_text_size_key, "1000000");
+    GLB_write_ini_string(SHST_window_section(1), SHST_systematic_order_key, "77");
+    GLB_build_list_fonts(read_text_size());
+    window_ = std::make_unique<TChildForm>(context_);
+    window_->initialize({.restore_from_settings = true});
+    window_->show();
+    QPointer<TShowForm> view = window().list_view();
+    run(
+        [&](TOptionsForm& form)
+        {
+            EXPECT_EQ(form.settings_page()->text_size->edit_control->value(),
+                      GLB_default_text_size);
+            EXPECT_EQ(form.audio_cd_page()->player->items->checkedId(), 0) << "the first drive";
+            EXPECT_EQ(form.audio_cd_page()->image_files->images->count(), 3);
+            ok(form);
+        });
+    EXPECT_FALSE(view.isNull()) << "nothing changed";
+    EXPECT_EQ(dialog().audio_cd_drive_index(), 1);
+}
+
+} // namespace
+} // namespace velmora
