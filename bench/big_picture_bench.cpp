@@ -11,6 +11,7 @@
 #include "core/media_files.h"
 #include "core/settings.h"
 #include "data/collection.h"
+#include "gui_bench_main.h"
 #include "pictures/bitmap_files.h"
 #include "pictures/gui/big_picture_form.h"
 #include "platform/messages.h"
@@ -47,15 +48,6 @@ double seconds_since(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-class TQuietMessages final : public Messages
-{
-  public:
-    int show(const std::string&, const std::string&, int flags) override
-    {
-        return mb::default_answer(flags);
-    }
-};
 
 void write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -224,12 +216,5 @@ BENCHMARK(BM_CompressedPictureAgainstCat)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    TQuietMessages quiet;
-    GLB_set_messages(&quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::run_gui_benchmarks(argc, argv);
 }

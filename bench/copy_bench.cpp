@@ -19,6 +19,7 @@
 #include "core/edition.h"
 #include "core/files.h"
 #include "core/textfile.h"
+#include "gui_bench_main.h"
 #include "platform/messages.h"
 #include "platform/os.h"
 #include "writers/demo_collection.h"
@@ -51,15 +52,6 @@ double seconds_since(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-class TQuietMessages final : public Messages
-{
-  public:
-    int show(const std::string&, const std::string&, int flags) override
-    {
-        return mb::default_answer(flags);
-    }
-};
 
 std::uint64_t wanted_megabytes()
 {
@@ -248,7 +240,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    TQuietMessages quiet;
+    velmora::bench::TQuietMessages quiet;
     GLB_set_messages(&quiet);
     const Ttextfile_handler texts = Ttextfile_handler::from_text(
         read_text(fs::path(VELMORA_SOURCE_DIR) / "resources" / "Velmora.txt"));

@@ -20,6 +20,7 @@
 #include "data/media_paths.h"
 #include "export/mp3_files.h"
 #include "export/prepare_for_audio_cd.h"
+#include "gui_bench_main.h"
 #include "list/recording_texts.h"
 #include "list/show_strings_data.h"
 #include "platform/messages.h"
@@ -65,15 +66,6 @@ double seconds_since(Clock::time_point start)
 }
 
 // Nobody reads the final messages of a run.
-class TQuietMessages final : public Messages
-{
-  public:
-    int show(const std::string&, const std::string&, int flags) override
-    {
-        return mb::default_answer(flags);
-    }
-};
-
 // The texts a list gives for a recording, with a list window's default settings.
 class TDescriptions final : public TRecordingDescriptionService
 {
@@ -305,12 +297,5 @@ BENCHMARK(BM_PrepareForAudioCDAgainstCp)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    TQuietMessages quiet;
-    GLB_set_messages(&quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::run_gui_benchmarks(argc, argv);
 }

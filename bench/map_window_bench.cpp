@@ -9,6 +9,7 @@
 #include "core/edition.h"
 #include "core/media_files.h"
 #include "data/records.h"
+#include "gui_bench_main.h"
 #include "maps/gui/map_form.h"
 #include "platform/messages.h"
 #include "writers/bitmap_writer.h"
@@ -26,15 +27,6 @@ using namespace velmora;
 namespace fs = std::filesystem;
 
 constexpr int drawing_side = 1000; // one megapixel
-
-class TQuietMessages final : public Messages
-{
-  public:
-    int show(const std::string&, const std::string&, int flags) override
-    {
-        return mb::default_answer(flags);
-    }
-};
 
 // A species whose two mask drawings of a megapixel each lie in a folder of their own.
 class TMapDisc
@@ -118,12 +110,5 @@ BENCHMARK(BM_MapWindowToFirstPaint)->Iterations(20)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    TQuietMessages quiet;
-    GLB_set_messages(&quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::run_gui_benchmarks(argc, argv);
 }

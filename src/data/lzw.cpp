@@ -178,7 +178,7 @@ std::uint16_t LZW_TCompressor::read_code()
     return code;
 }
 
-bool LZW_TCompressor::emit(std::uint8_t byte)
+bool LZW_TCompressor::put_byte(std::uint8_t byte)
 {
     // More data than the header announced: the block is never written past its end.
     if (output_position_ >= output_.size())
@@ -224,13 +224,13 @@ void LZW_TCompressor::decode_code(std::uint16_t code)
     }
     else
     {
-        // Written up to the block's end, where emit stops with the error.
-        if (!emit(first_character))
+        // Written up to the block's end, where put_byte stops with the error.
+        if (!put_byte(first_character))
             return;
         while (depth > 0)
-            if (!emit(stack_[--depth]))
+            if (!put_byte(stack_[--depth]))
                 return;
-        if (undefined && !emit(last_first_character_))
+        if (undefined && !put_byte(last_first_character_))
             return;
     }
     if (undefined)
@@ -258,7 +258,7 @@ int LZW_TCompressor::decode_block(std::span<const std::uint8_t> input)
         first_code_read_ = true;
         previous_code_ = read_code();
         last_first_character_ = table_.entry(previous_code_).follower;
-        emit(last_first_character_);
+        put_byte(last_first_character_);
     }
     while (input_position_ < input_.size() && error_ == lzw::no_error)
         decode_code(read_code());

@@ -118,7 +118,7 @@ class LZW_TCompressor
 
   private:
     std::uint16_t read_code();
-    bool emit(std::uint8_t byte);
+    bool put_byte(std::uint8_t byte);
     void decode_code(std::uint16_t code);
 
     LZW_TCodeTable table_;

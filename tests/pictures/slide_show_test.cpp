@@ -16,6 +16,7 @@
 #include "playlists/show_clock.h"
 #include "playlists/sound_show.h"
 #include "sound/gui/sound_bar_fixture.h"
+#include "support/show_steps.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,35 +31,6 @@ namespace velmora::test
 namespace
 {
 
-// Time moves when the show waits (spoken names) and when the test says so.
-class TestShowClock final : public TShowClock
-{
-  public:
-    std::int64_t now_ms() const override { return now; }
-    void sleep_ms(int ms) override
-    {
-        now += ms;
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
-    std::int64_t now = 1000;
-};
-
-// A step as the tests compare them: the state it ran in, the next state and its pause.
-struct Step
-{
-    int tag;
-    int next_tag;
-    int interval;
-    friend bool operator==(const Step&, const Step&) = default;
-};
-void PrintTo(const Step& s, std::ostream* os)
-{
-    *os << "{" << s.tag << "->" << s.next_tag << ", " << s.interval << "}";
-}
-
-// Sound files play at least a second (shorter ones are refused by the players).
-constexpr int sound_length = 1100;
-constexpr int name_length = 250;
 constexpr int seconds_per_slide = 3;
 
 TBetweenSoundsOptions names_options(bool tell, bool afterwards)
