@@ -26,22 +26,6 @@ start_virtual_screen
   >"$work/program.log" 2>&1 &
 app_pid=$!
 
-# The program's largest visible window, or the one whose title matches.
-window_named() {
-  for _ in $(seq 50); do
-    w="$(xdotool search --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true)"
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.2
-  done
-  echo "picture-panels: no window \"$1\"" >&2
-  return 1
-}
-largest_window() {
-  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    echo "$((WIDTH * HEIGHT)) $w"
-  done | sort -n | tail -n1 | cut -d' ' -f2
-}
 keys() {
   xdotool windowfocus --sync "$1" key --clearmodifiers --delay 200 "${@:2}"
   sleep 0.8
@@ -68,7 +52,7 @@ shoot 2-list-person
 keys "$main_window" Escape
 # The species' pictures (Ctrl+P): the window's title ends with the photographer after the copyright sign.
 keys "$main_window" ctrl+p
-picture_window="$(window_named $'\u00A9')"
+picture_window="$(find_window $'\u00A9')"
 # Without a window manager nothing maximizes the window: give it most of the screen instead.
 xdotool windowmove --sync "$picture_window" 0 0 windowsize --sync "$picture_window" 1200 860
 sleep 1

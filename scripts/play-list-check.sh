@@ -38,24 +38,7 @@ start_virtual_screen
   --answers "$work/answers") >"$work/program.log" 2>&1 &
 app_pid=$!
 
-# The visible window of the program whose title holds the text.
-find_window() {
-  for _ in $(seq 50); do
-    w="$(xdotool search --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true)"
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.2
-  done
-  echo "play-list-check: no window \"$1\"" >&2
-  return 1
-}
 shoot() { import -window "$1" "$out/$2.png"; }
-# The main window is the program's largest at start.
-largest_window() {
-  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    echo "$((WIDTH * HEIGHT)) $w"
-  done | sort -n | tail -n1 | cut -d' ' -f2
-}
 
 list_window="$(find_window "Play List")"
 sleep 2

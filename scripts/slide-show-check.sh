@@ -33,22 +33,7 @@ start_virtual_screen
   >"$work/program.log" 2>&1 &
 app_pid=$!
 
-find_window() {
-  for _ in $(seq 50); do
-    w="$(xdotool search --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true)"
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.2
-  done
-  echo "slide-show-check: no window \"$1\"" >&2
-  return 1
-}
 shoot() { import -window "$1" "$out/$2.png"; }
-largest_window() {
-  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    echo "$((WIDTH * HEIGHT)) $w"
-  done | sort -n | tail -n1 | cut -d' ' -f2
-}
 
 sleep 3
 main_window="$(largest_window)"
