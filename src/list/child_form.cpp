@@ -278,6 +278,7 @@ void TChildForm::initialize(const TChildFormSetup& setup)
     make_all_mp3s_menu_item->setEnabled(bool(context_.make_all_mp3s));
     copy_to_HD_menu_item->setEnabled(bool(context_.copy_to_hard_disk));
     options_menu_item->setEnabled(bool(context_.options));
+    site_descriptions_menu_item->setEnabled(bool(context_.show_site_descriptions));
     if (is_secondary())
         setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!is_show_window())

@@ -482,14 +482,25 @@ TEST_F(MainWindowTest, MenuItemsTakeTheirCaptionsAndLaterFeaturesAreDisabled)
     EXPECT_EQ(primary.find_again_menu_item->shortcut(), QKeySequence(Qt::Key_F3));
 }
 
-TEST_F(MainWindowTest, CopyToHDRunsTheCommandStartUpGives)
+// Copy to HD, Options and Site descriptions are enabled by the commands start-up gives, and run
+// them.
+TEST_F(MainWindowTest, MenuItemsRunTheCommandsStartUpGives)
 {
-    int copies = 0;
+    int copies = 0, options = 0, sites = 0;
     context_.copy_to_hard_disk = [&copies] { ++copies; };
+    context_.options = [&options](TChildForm&) { ++options; };
+    context_.show_site_descriptions = [&sites](TChildForm&) { ++sites; };
     TChildForm& primary = open_primary();
-    EXPECT_TRUE(primary.copy_to_HD_menu_item->isEnabled());
-    primary.copy_to_HD_menu_item->trigger();
-    EXPECT_EQ(copies, 1);
+    const std::vector<std::pair<QAction*, int*>> items = {
+        {primary.copy_to_HD_menu_item, &copies},
+        {primary.options_menu_item, &options},
+        {primary.site_descriptions_menu_item, &sites}};
+    for (const auto& [item, count] : items)
+    {
+        EXPECT_TRUE(item->isEnabled()) << from_qstring(item->text());
+        item->trigger();
+        EXPECT_EQ(*count, 1) << from_qstring(item->text());
+    }
 }
 
 TEST_F(MainWindowTest, FoldAllFoldsTheList)
