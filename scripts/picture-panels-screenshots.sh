@@ -61,6 +61,10 @@ shoot 3-picture-information
 keys "$picture_window" Escape ctrl+c
 shoot 4-picture-photographer
 keys "$picture_window" Escape
+# Enlarged twice with "+", then scrolled with the arrow keys.
+keys "$picture_window" plus plus Right Down
+shoot 5-picture-enlarged
+keys "$picture_window" Escape
 if [ -s "$work/messages.jsonl" ]; then
   cp "$work/messages.jsonl" "$out/messages.jsonl"
   echo "picture-panels: the program showed messages: $out/messages.jsonl"
