@@ -164,6 +164,9 @@ void TOptionsForm::showEvent(QShowEvent* event)
 {
     setFont(GLB_list_fonts().list_font().font);
     QDialog::showEvent(event);
+    // Wide frames in the settings page's second column widen the dialog until they fit.
+    if (const int missing = settings_->needed_width() - settings_->width(); missing > 0)
+        resize(width() + missing, height());
     place_buttons();
     pages_->setFocus();
 }

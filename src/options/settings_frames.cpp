@@ -393,6 +393,11 @@ void TFrameSettings::place()
     place_frames(frames(), size());
 }
 
+int TFrameSettings::needed_width() const
+{
+    return page_width_for_frames(frames(), size());
+}
+
 void TFrameSettings::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

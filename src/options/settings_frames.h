@@ -177,6 +177,8 @@ class TFrameSettings : public QWidget
     // The frames in the order of the page.
     std::vector<QWidget*> frames() const;
     void place();
+    // The page width at which every frame fits.
+    int needed_width() const;
 
     TFrameNameSettings* names = nullptr;
     TFrameShowThreatenedStatuses* threatened = nullptr;

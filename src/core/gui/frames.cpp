@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 
 namespace velmora
 {
@@ -46,11 +47,48 @@ std::vector<QPoint> frame_positions(const std::vector<TFrameBox>& frames, QSize 
     return positions;
 }
 
-void place_frames(const std::vector<QWidget*>& frames, QSize page_client)
+namespace
+{
+std::vector<TFrameBox> boxes_of(const std::vector<QWidget*>& frames)
 {
     std::vector<TFrameBox> boxes;
     for (const QWidget* frame : frames)
         boxes.push_back({frame->size(), !frame->isHidden()});
+    return boxes;
+}
+} // namespace
+
+int page_width_for_frames(const std::vector<TFrameBox>& frames, QSize page_client)
+{
+    const std::vector<QPoint> positions = frame_positions(frames, page_client);
+    bool two_columns = false;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        two_columns = two_columns || (frames[i].visible && positions[i].x() >= first_column_limit);
+    int width = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        if (!frames[i].visible)
+            continue;
+        const int right = positions[i].x() + frames[i].size.width() + frame_gap;
+        if (positions[i].x() >= first_column_limit)
+            width = std::max(width,
+                             2 * (first_frame_position.x() + frames[i].size.width() + frame_gap));
+        else if (two_columns)
+            width = std::max(width, 2 * (right - first_frame_position.x()));
+        else
+            width = std::max(width, right);
+    }
+    return width;
+}
+
+int page_width_for_frames(const std::vector<QWidget*>& frames, QSize page_client)
+{
+    return page_width_for_frames(boxes_of(frames), page_client);
+}
+
+void place_frames(const std::vector<QWidget*>& frames, QSize page_client)
+{
+    const std::vector<TFrameBox> boxes = boxes_of(frames);
     const std::vector<QPoint> positions = frame_positions(boxes, page_client);
     for (std::size_t i = 0; i < frames.size(); ++i)
         if (boxes[i].visible)

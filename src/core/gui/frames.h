@@ -30,4 +30,10 @@ std::vector<QPoint> frame_positions(const std::vector<TFrameBox>& frames, QSize 
 // The same on widgets: moves each visible frame.
 void place_frames(const std::vector<QWidget*>& frames, QSize page_client);
 
+// The narrowest page, of the given height, on which the frames so placed all fit: a second
+// column starts at half the page's width, so the page must be twice as wide as that column's
+// widest frame needs, and the first column must end before the second begins.
+int page_width_for_frames(const std::vector<TFrameBox>& frames, QSize page_client);
+int page_width_for_frames(const std::vector<QWidget*>& frames, QSize page_client);
+
 } // namespace velmora

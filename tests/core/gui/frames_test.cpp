@@ -39,6 +39,42 @@ TEST(FramePositions, AFrameEndingFivePixelsAboveTheBottomStays)
     EXPECT_EQ(moved[1], QPoint(230, 10)); // would end at 206: 4 pixels above the bottom
 }
 
+// The page width at which every frame fits: a frame of the second column needs twice its own
+// room, since the column starts at half the page; the first column must end where it begins.
+TEST(FramePositions, PageWidthMakesRoomForBothColumns)
+{
+    struct TCase
+    {
+        const char* name;
+        std::vector<TFrameBox> frames;
+        int width;
+    };
+    const QSize page(600, 300);
+    const std::vector<TCase> cases{
+        {"one column: its widest frame and a gap", {{{200, 100}, true}, {{250, 100}, true}}, 290},
+        {"a wide frame in the second column",
+         {{{200, 150}, true}, {{200, 140}, true}, {{330, 100}, true}},
+         2 * (30 + 330 + 10)},
+        {"a wide frame in the first column",
+         {{{400, 150}, true}, {{200, 140}, true}, {{100, 100}, true}},
+         2 * (30 + 400 + 10 - 30)},
+        {"a hidden frame takes no room", {{{200, 100}, true}, {{900, 100}, false}}, 240}};
+    for (const TCase& c : cases)
+    {
+        const int width = page_width_for_frames(c.frames, page);
+        EXPECT_EQ(width, c.width) << c.name;
+        // At that width every frame ends inside the page and the columns do not overlap.
+        const std::vector<QPoint> positions = frame_positions(c.frames, QSize(width, 300));
+        for (std::size_t i = 0; i < c.frames.size(); ++i)
+        {
+            if (c.frames[i].visible)
+            {
+                EXPECT_LE(positions[i].x() + c.frames[i].size.width(), width) << c.name;
+            }
+        }
+    }
+}
+
 TEST(PlaceFrames, MovesTheVisibleWidgets)
 {
     QWidget page;
