@@ -18,8 +18,7 @@ source "$root/scripts/virtual-screen.sh"
 mkdir -p "$out"
 
 "$build/tools/make-demo-disc" --edition 101 --families 2 --out "$work/disc" >/dev/null
-mkdir "$work/program"
-cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
+copy_program
 start_virtual_screen
 
 (cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \

@@ -20,8 +20,7 @@ mkdir -p "$out"
 
 "$build/tools/make-demo-disc" --edition 112 --families 3 --out "$work/disc" \
   --play-list "$work/disc/three.pl" >/dev/null
-mkdir "$work/program"
-cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
+copy_program
 printf '[PLAYLISTS]\r\nOpen at Startup=Yes\r\nCurrent=%s\r\n[SLIDES AND SOUNDS SHOW]\r\nShow Type=Sounds Only\r\n' \
   "$work/disc/three.pl" >"$work/program/Velmora.ini"
 # The MP3 files go below the documents folder of a home of the check's own, made beforehand so

@@ -18,8 +18,7 @@ source "$root/scripts/virtual-screen.sh"
 mkdir -p "$out"
 
 "$build/tools/make-demo-disc" --edition 112 --families 3 --out "$work/disc" >/dev/null
-mkdir "$work/program"
-cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
+copy_program
 # Names before the recordings, one second between sounds.
 printf '[SLIDES AND SOUNDS SHOW]\r\nShow Type=Slides and Sounds\r\nSeconds between Sounds=1\r\nTell Species Names=Yes\r\nTell names Afterwards=No\r\nSeconds after Spoken Names=1\r\n' \
   >"$work/program/Velmora.ini"

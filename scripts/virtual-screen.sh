@@ -46,3 +46,9 @@ largest_window() {
     echo "$((WIDTH * HEIGHT)) $w"
   done | sort -n | tail -n1 | cut -d' ' -f2
 }
+
+# The program and its text file, copied into $work/program (its settings file goes beside them).
+copy_program() {
+  mkdir "$work/program"
+  cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
+}

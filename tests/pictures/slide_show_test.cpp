@@ -64,18 +64,14 @@ class SlideShowTest : public SoundBarWindowTest
             for (Tcupaitem* item : own_items(*species))
                 if (item->recording->is_file && written.insert(item->recording).second)
                     write_sound(*item->recording, sound_length);
-            const std::string name = base_ + spoken_name_relative_path(species);
-            std::filesystem::create_directories(std::filesystem::path(name).parent_path());
-            EXPECT_TRUE(writers::write_sound_file_of_kind(
-                name, 0, writers::synthesise_tone(660, name_length)));
+            EXPECT_TRUE(write_spoken_name(base_, *species));
         }
         GLB_media_resolver().forget();
     }
 
     void record(const TShowStep& step)
     {
-        steps_.push_back({step.tag, step.next.enabled ? step.next.tag : 0,
-                          step.next.enabled ? step.next.interval : 0});
+        steps_.push_back(step_of(step));
         if (step.spoken_name)
             ++names_spoken_;
         if (step.tag == slide_tag::play && form_->sound_bar())

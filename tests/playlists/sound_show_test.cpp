@@ -62,18 +62,14 @@ class SoundShowTest : public SoundBarWindowTest
                     write_sound(*item->recording, sound_length);
                     written_.insert(item->recording);
                 }
-            const std::string name = base_ + spoken_name_relative_path(species);
-            std::filesystem::create_directories(std::filesystem::path(name).parent_path());
-            EXPECT_TRUE(writers::write_sound_file_of_kind(
-                name, 0, writers::synthesise_tone(660, name_length)));
+            EXPECT_TRUE(write_spoken_name(base_, *species));
         }
         GLB_media_resolver().forget();
     }
 
     void record(const TShowStep& step)
     {
-        steps_.push_back({step.tag, step.next.enabled ? step.next.tag : 0,
-                          step.next.enabled ? step.next.interval : 0});
+        steps_.push_back(step_of(step));
         if (step.spoken_name)
             ++names_spoken_;
         const Tsounds_demo_and_play_lists_handler& runner = this->runner();

@@ -2,11 +2,16 @@
 // What the tests of the timed shows share: a clock that moves only when the show waits or the
 // test says so, and the steps of a show as the tests compare them.
 
+#include "data/media_paths.h"
 #include "playlists/show_clock.h"
+#include "playlists/sounds_demo_and_play_lists_handler.h"
+#include "writers/sound_writers.h"
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
+#include <string>
 #include <thread>
 
 namespace velmora::test
@@ -38,8 +43,24 @@ inline void PrintTo(const Step& s, std::ostream* os)
     *os << "{" << s.tag << "->" << s.next_tag << ", " << s.interval << "}";
 }
 
+// The step of a show as the tests compare it; a stopped timer gives 0 and 0.
+inline Step step_of(const TShowStep& step)
+{
+    return {step.tag, step.next.enabled ? step.next.tag : 0,
+            step.next.enabled ? step.next.interval : 0};
+}
+
 // Sound files play at least a second (shorter ones are refused by the players).
 inline constexpr int sound_length = 1100;
 inline constexpr int name_length = 250;
+
+// The species' spoken name, a short tone, below the collection's folder base (ends in "/").
+// False when it could not be written.
+inline bool write_spoken_name(const std::string& base, const Tspecies& species)
+{
+    const std::string name = base + spoken_name_relative_path(&species);
+    std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+    return writers::write_sound_file_of_kind(name, 0, writers::synthesise_tone(660, name_length));
+}
 
 } // namespace velmora::test
