@@ -16,6 +16,8 @@ PACKAGES=(
   espeak-ng sox ffmpeg rsync
   fonts-liberation
   xvfb xauth x11-apps imagemagick xdotool
+  qt6-webengine-dev
+  desktop-file-utils appstream genisoimage fuseiso
 )
 
 missing=()
