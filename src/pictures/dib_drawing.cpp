@@ -15,10 +15,11 @@ namespace
 
 constexpr QRgb black = 0xFF000000u;
 
+// Always 256 entries: an index past the stored table is black, so rows look up without checks.
 std::vector<QRgb> read_colour_table(std::span<const std::uint8_t> dib, const TDibLayout& layout)
 {
-    std::vector<QRgb> colours(layout.colour_count);
-    for (std::size_t i = 0; i < colours.size(); ++i)
+    std::vector<QRgb> colours(256, black);
+    for (std::size_t i = 0; i < std::min<std::size_t>(layout.colour_count, 256); ++i)
     {
         const std::uint8_t* entry = dib.data() + layout.colour_table_offset + 4 * i;
         colours[i] = qRgb(entry[2], entry[1], entry[0]);
@@ -37,20 +38,22 @@ void convert_row(const std::uint8_t* row, const TDibLayout& layout,
 {
     const std::size_t width = layout.width;
     const unsigned bits = layout.header.bit_count;
-    const auto colour = [&colours](unsigned index)
-    { return index < colours.size() ? colours[index] : black; };
     switch (bits)
     {
+    case 8:
+        // Distribution drawings are mostly 8-bit: one table look-up per pixel.
+        for (std::size_t x = 0; x < width; ++x)
+            line[x] = colours[row[x]];
+        break;
     case 1:
     case 4:
-    case 8:
     {
         const unsigned per_byte = 8 / bits;
         const unsigned mask = (1u << bits) - 1;
         for (std::size_t x = 0; x < width; ++x)
         {
             const unsigned shift = 8 - bits * (1 + static_cast<unsigned>(x % per_byte));
-            line[x] = colour((row[x / per_byte] >> shift) & mask);
+            line[x] = colours[(row[x / per_byte] >> shift) & mask];
         }
         break;
     }

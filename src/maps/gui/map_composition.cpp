@@ -30,15 +30,11 @@ QImage compose_map_pictures(const TMapChoice& maps, const QImage& main_picture,
     painter.drawImage(QPoint(0, 0), main_picture);
     if (maps.inset_row && overview_picture && !overview_on_main_map(maps.main_row))
     {
-        const QPoint origin(maps.inset_offset.dx, maps.inset_offset.dy);
-        painter.drawImage(origin, *overview_picture);
-        const QColor background = overview_picture->pixelColor(5, 5);
-        const QRect overview(origin, overview_picture->size());
+        // Right of the main map the overview's own background surrounds it.
         const int right_of_main = maps.main.width;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = right_of_main; x < picture.width(); ++x)
-                if (!overview.contains(x, y))
-                    picture.setPixelColor(x, y, background);
+        painter.fillRect(QRect(right_of_main, 0, picture.width() - right_of_main, picture.height()),
+                         overview_picture->pixelColor(5, 5));
+        painter.drawImage(QPoint(maps.inset_offset.dx, maps.inset_offset.dy), *overview_picture);
     }
     return picture;
 }
@@ -67,32 +63,42 @@ QImage distribution_layer(QSize size, const std::vector<TDistributionDrawing>& d
 
 void merge_distribution(QImage& picture, const QImage& layer)
 {
-    const int width = std::min(picture.width(), layer.width());
-    const int height = std::min(picture.height(), layer.height());
+    if (picture.format() != QImage::Format_RGB32)
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage drawn_layer = layer.convertToFormat(QImage::Format_RGB32);
+    const int width = std::min(picture.width(), drawn_layer.width());
+    const int height = std::min(picture.height(), drawn_layer.height());
     for (int y = 0; y < height; ++y)
+    {
+        const auto* drawn_line = reinterpret_cast<const QRgb*>(drawn_layer.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < width; ++x)
         {
-            const QRgb drawn = layer.pixel(x, y);
+            const QRgb drawn = drawn_line[x];
             if (is_pure(drawn, 255, 0, 0))
             {
                 if ((x + y) % 3 != 0 && (x - y + 10000) % 3 != 0)
                     continue;
-                const QRgb map = picture.pixel(x, y);
+                const QRgb map = line[x];
                 const int grey = (qRed(map) + qGreen(map) + qBlue(map)) / 3;
-                picture.setPixel(x, y, qRgb(grey / 2, grey / 2, (grey + 255) / 2));
+                line[x] = qRgb(grey / 2, grey / 2, (grey + 255) / 2);
             }
             else if (is_pure(drawn, 0, 0, 255))
-                picture.setPixel(x, y, qRgb(0, 0, 255));
+                line[x] = qRgb(0, 0, 255);
         }
+    }
 }
 
 bool range_too_small_to_see(const QImage& layer, int x_from)
 {
     int left = layer.width(), right = -1, top = layer.height(), bottom = -1;
-    for (int y = 0; y < layer.height(); ++y)
-        for (int x = std::max(0, x_from + 1); x < layer.width(); ++x)
+    const QImage drawn_layer = layer.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < drawn_layer.height(); ++y)
+    {
+        const auto* line = reinterpret_cast<const QRgb*>(drawn_layer.constScanLine(y));
+        for (int x = std::max(0, x_from + 1); x < drawn_layer.width(); ++x)
         {
-            const QRgb pixel = layer.pixel(x, y);
+            const QRgb pixel = line[x];
             if (is_pure(pixel, 255, 0, 0) || is_pure(pixel, 0, 0, 255))
             {
                 left = std::min(left, x);
@@ -101,6 +107,7 @@ bool range_too_small_to_see(const QImage& layer, int x_from)
                 bottom = std::max(bottom, y);
             }
         }
+    }
     return right >= 0 && (right - left) + (bottom - top) < 10;
 }
 
