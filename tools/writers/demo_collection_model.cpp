@@ -626,7 +626,7 @@ TDemoSpecies make_species(TDemoRandom& random, const TEdition& edition, int glob
                                 : threat_roll < 12 ? 4
                                                    : 0;
 
-    if (uses_map_references(edition.number) && random.chance(40))
+    if (uses_map_references(edition.number) && random.chance(75))
     {
         const bool two = random.chance(30);
         species.map_references.push_back(
@@ -638,7 +638,7 @@ TDemoSpecies make_species(TDemoRandom& random, const TEdition& edition, int glob
                 std::swap(species.map_references[0], species.map_references[1]);
         }
     }
-    species.has_country_map = edition.number == 111 && random.chance(40);
+    species.has_country_map = edition.number == 111 && random.chance(75);
     species.credited_person = random.chance(15) ? random.between(1, 4) : 0;
     return species;
 }

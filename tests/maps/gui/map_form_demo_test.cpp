@@ -93,6 +93,30 @@ TEST_P(MapFormDemo, EverySpeciesMapOpensAndPaints)
         ADD_FAILURE() << box.text;
 }
 
+// Every drawing's river is pure blue, which no map picture holds: a drawing that reaches the
+// picture leaves some.
+int pure_blue_pixels(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
+    return count;
+}
+
+TEST_P(MapFormDemo, EveryDistributionDrawingReachesTheMap)
+{
+    for (const auto& species : data_.all_species())
+    {
+        if (species->distribution_map_count == 0 && !species->has_country_map)
+            continue;
+        TMapForm form(nullptr);
+        form.show_map(species.get(), nullptr, false, species->scientific_name);
+        EXPECT_GT(pure_blue_pixels(form.picture()), 0)
+            << species->scientific_name << " on " << form.maps().main_row;
+    }
+}
+
 TEST_P(MapFormDemo, LocalitiesWithPagesAreMarked)
 {
     ASSERT_FALSE(data_.localities_with_site_description().empty());
