@@ -10,6 +10,7 @@
 #include "writers/demo_collection.h"
 #include "writers/lzw_compressor.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,15 +26,25 @@ constexpr int mask_width = 64;
 constexpr int mask_height = 48;
 constexpr int area_width = 320;
 constexpr int area_height = 240;
-// Colour indices of the drawings: white, the range (red) and the water courses (blue).
-constexpr std::uint8_t white = 0;
+// Colour indices of the drawings. A mask is white where the map shows through, red for the
+// range and blue for the water courses; a whole-picture drawing paints sea and land around them.
+constexpr std::uint8_t white_or_sea = 0;
 constexpr std::uint8_t range = 1;
 constexpr std::uint8_t river = 2;
+constexpr std::uint8_t land = 3;
 
-// A range shaped like an ellipse that differs from species to species, a river across it.
-std::vector<std::uint8_t> drawing_rows(int width, int height, int seed)
+bool inside_ellipse(double x, double y, double cx, double cy, double rx, double ry)
 {
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width * height), white);
+    const double dx = (x - cx) / rx;
+    const double dy = (y - cy) / ry;
+    return dx * dx + dy * dy <= 1;
+}
+
+// A range shaped like an ellipse that differs from species to species, a river across it. A
+// whole-picture drawing puts them on a stretch of land with a wavy coast, the range hatched.
+std::vector<std::uint8_t> drawing_rows(int width, int height, int seed, bool mask)
+{
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width * height), white_or_sea);
     const double cx = width * (0.35 + (seed % 5) * 0.07);
     const double cy = height * (0.4 + (seed % 3) * 0.1);
     const double rx = width * (0.2 + (seed % 4) * 0.05);
@@ -41,25 +52,28 @@ std::vector<std::uint8_t> drawing_rows(int width, int height, int seed)
     for (int y = 0; y < height; ++y) // bottom row first
         for (int x = 0; x < width; ++x)
         {
-            const double dx = (x - cx) / rx;
-            const double dy = (y - cy) / ry;
             std::uint8_t& pixel = rows[static_cast<std::size_t>(y * width + x)];
-            if (dx * dx + dy * dy <= 1)
+            const double coast = width * (0.88 + 0.05 * std::sin(y * 0.09 + seed));
+            const bool on_land = mask || x < coast;
+            if (!mask && on_land)
+                pixel = land;
+            if (on_land && inside_ellipse(x, y, cx, cy, rx, ry) && (mask || (x + y) % 3 != 0))
                 pixel = range;
-            if (y == height / 3 + x / 4)
+            if (on_land && y == height / 3 + x / 4)
                 pixel = river;
         }
     return rows;
 }
 
-std::vector<std::uint8_t> drawing_file(int width, int height, int seed, bool run_length)
+std::vector<std::uint8_t> drawing_file(int width, int height, int seed, bool mask, bool run_length)
 {
     writers::TBitmapDescription bitmap;
     bitmap.width = width;
     bitmap.height = height;
-    bitmap.colours = {0xFFFFFF, 0xFF0000, 0x0000FF};
-    bitmap.clr_used = 3;
-    const std::vector<std::uint8_t> rows = drawing_rows(width, height, seed);
+    bitmap.colours = mask ? std::vector<std::uint32_t>{0xFFFFFF, 0xFF0000, 0x0000FF}
+                          : std::vector<std::uint32_t>{0xA6CBE8, 0xC8553D, 0x0000FF, 0xEDE6C8};
+    bitmap.clr_used = static_cast<std::uint32_t>(bitmap.colours.size());
+    const std::vector<std::uint8_t> rows = drawing_rows(width, height, seed, mask);
     bitmap.compression = run_length ? 1 : 0;
     bitmap.pixels = run_length ? writers::rle8_encode(rows, width, height)
                                : writers::pad_rows(rows, width, height);
@@ -107,7 +121,7 @@ void write_demo_distribution_maps(const TDemoCollection& collection, const std::
         {
             std::vector<TDemoMapReference> references = numbered_references(species);
             if (references.empty() && species.has_country_map)
-                references.push_back({"", true, true});
+                references.push_back({"", false, true}); // the whole picture
             for (std::size_t i = 0; i < references.size(); ++i)
             {
                 const bool mask = references[i].is_mask;
@@ -116,7 +130,7 @@ void write_demo_distribution_maps(const TDemoCollection& collection, const std::
                 const int form = written++ % 3;
                 const std::vector<std::uint8_t> bytes =
                     drawing_file(mask ? mask_width : area_width, mask ? mask_height : area_height,
-                                 seed, form == 1);
+                                 seed, mask, form == 1);
                 const std::string path = drawing_path(folder, collection, family, species, n);
                 if (form == 2)
                 {

@@ -630,7 +630,7 @@ TDemoSpecies make_species(TDemoRandom& random, const TEdition& edition, int glob
     {
         const bool two = random.chance(30);
         species.map_references.push_back(
-            {maps[static_cast<std::size_t>(random.between(0, 2))].name, random.chance(20), true});
+            {maps[static_cast<std::size_t>(random.between(0, 2))].name, random.chance(70), true});
         if (two)
         {
             species.map_references.push_back({maps[3].name, true, false});

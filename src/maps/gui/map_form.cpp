@@ -7,6 +7,7 @@
 #include "maps/gui/map_form.h"
 
 #include "core/edition.h"
+#include "core/gui/list_fonts.h"
 #include "core/gui/text_renderer.h"
 #include "core/media_files.h"
 #include "core/textfile.h"
@@ -287,12 +288,35 @@ void TMapForm::compose_distribution()
 void TMapForm::draw_legend_cover()
 {
     const int edition = GLB_edition().number;
-    if ((edition != 111 && edition != 112) || locality_)
+    if (edition != 111 && edition != 112)
         return;
-    // The legend's locality entry means nothing without a locality.
     const QPoint reference = edition == 111 ? QPoint(511, 349) : QPoint(640, 26);
     QPainter painter(&picture_);
-    painter.fillRect(QRect(reference - QPoint(36, 16), QSize(85, 22)), Qt::white);
+    // The legend's locality entry means nothing without a locality.
+    if (!locality_)
+        painter.fillRect(QRect(reference - QPoint(36, 16), QSize(85, 22)), Qt::white);
+    if (GLB_edition().spanish)
+        write_spanish_legend(painter, reference);
+}
+
+// The legend pictures are in English; a Spanish program writes its own words over them.
+void TMapForm::write_spanish_legend(QPainter& painter, QPoint reference) const
+{
+    const TListFont& font = GLB_list_fonts().list_font();
+    painter.setFont(font.font);
+    painter.setPen(Qt::black);
+    const auto write = [&painter](QPoint baseline, const char* cp1252)
+    { painter.drawText(baseline, QString::fromStdString(cp1252_to_utf8(cp1252))); };
+    if (locality_)
+        write(reference, "Localidad");
+    write(reference + QPoint(0, 25), "Todo el a\xF1o");
+    write(reference + QPoint(0, 53), "Migr. (N)       ");
+    write(reference + QPoint(0, 81), "Migr. (S)       ");
+    if (GLB_edition().number != 112)
+        return;
+    painter.fillRect(QRect(545, 40, 35, 40), Qt::white);
+    write(QPoint(506, 101), "R\xEDo     ");
+    write(QPoint(506, 113), "R\xEDo + frontera  ");
 }
 
 QSize TMapForm::picture_area() const

@@ -10,6 +10,7 @@
 #include "maps/map_choice.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -84,6 +85,7 @@ class TMapForm : public TFormWithUnderlinedItems
     void compose_picture();
     void compose_distribution();
     void draw_legend_cover();
+    void write_spanish_legend(QPainter& painter, QPoint reference) const;
     void build_text_block(int width);
     void lay_out_window();
     void place_scroll_bars();

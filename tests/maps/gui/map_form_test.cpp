@@ -252,6 +252,46 @@ TEST_F(MapForm, SpeciesWithoutMapShowsTheMainMapAndTheLocality)
     EXPECT_TRUE(messages_.shown().empty());
 }
 
+// The part of the picture where two compositions differ; empty when they are equal.
+QRect differing_area(const QImage& a, const QImage& b)
+{
+    QRect area;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+TEST_F(MapForm, SpanishProgramWritesItsWordsOverTheLegendOnly)
+{
+    struct Case
+    {
+        int edition;
+        bool with_locality;
+        QRect legend; // the legend the map picture carries
+    };
+    for (const Case& c :
+         {Case{111, false, {470, 325, 130, 118}}, Case{111, true, {470, 325, 130, 118}},
+          Case{112, false, {478, 8, 276, 114}}})
+    {
+        SCOPED_TRACE(c.edition);
+        SCOPED_TRACE(c.with_locality);
+        Tlocality* locality = c.with_locality ? &locality_ : nullptr;
+        set_edition(c.edition);
+        const QImage english = shown(nullptr, locality)->picture();
+        TEdition spanish = GLB_edition();
+        spanish.english = false;
+        spanish.spanish = true;
+        GLB_set_edition(spanish);
+        const QImage in_spanish = shown(nullptr, locality)->picture();
+        const QRect changed = differing_area(english, in_spanish);
+        EXPECT_FALSE(changed.isEmpty());
+        EXPECT_TRUE(c.legend.contains(changed)) << changed.x() << "," << changed.y() << " "
+                                                << changed.width() << "x" << changed.height();
+    }
+}
+
 TEST_F(MapForm, DistributionTextAndLocalityAreSeparated)
 {
     give_two_maps();
