@@ -1,6 +1,8 @@
 #include "options/area_page.h"
 
+#include "core/textfile.h"
 #include "maps/gui/frame_select_area.h"
+#include "platform/messages.h"
 
 #include <algorithm>
 
@@ -20,7 +22,11 @@ QSize TFrameSelectAreaForOptions::show_area(const TArea& area)
 
 bool TFrameSelectAreaForOptions::can_close() const
 {
-    return !frame_ || frame_->can_close();
+    if (!frame_ || frame_->can_close())
+        return true;
+    // The dialog stays open; the frame's own instruction says what is missing.
+    GLB_message(GLB_textfile().get_line(AREA_frame_text_section, 1), mb::icon_information);
+    return false;
 }
 
 bool TFrameSelectAreaForOptions::selection_changed() const

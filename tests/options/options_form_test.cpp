@@ -340,6 +340,26 @@ TEST_F(OptionsTest, AnAreaChangeBuildsTheListAgain)
     EXPECT_TRUE(view.isNull());
 }
 
+TEST_F(OptionsTest, NoAreaChosenKeepsTheDialogOpenAndSaysWhatToDo)
+{
+    window();
+    const int result = run(
+        [&](TOptionsForm& form)
+        {
+            TFrameSelectArea* frame = form.area_page()->selection_frame();
+            ASSERT_NE(frame, nullptr);
+            frame->clear_all();
+            ok(form);
+            ASSERT_TRUE(form.isVisible());
+            ASSERT_EQ(environment_.messages().shown().size(), 1u);
+            EXPECT_EQ(environment_.messages().shown()[0].text,
+                      GLB_textfile().get_line(AREA_frame_text_section, 1));
+            frame->select_all();
+            ok(form);
+        });
+    EXPECT_EQ(result, QDialog::Accepted);
+}
+
 // --- Audio CDs.
 
 TEST_F(OptionsTest, RowsCountOnlyTheCDsNotOnTheDiscAndTheSetUsesTheFullList)
