@@ -59,7 +59,9 @@ std::vector<std::uint8_t> drawing_rows(int width, int height, int seed, bool mas
                 pixel = land;
             if (on_land && inside_ellipse(x, y, cx, cy, rx, ry) && (mask || (x + y) % 3 != 0))
                 pixel = range;
-            if (on_land && y == height / 3 + x / 4)
+            // A mask's river runs through the range only; a whole picture's to the coast.
+            const bool near_range = inside_ellipse(x, y, cx, cy, rx * 1.4, ry * 1.4);
+            if (on_land && (!mask || near_range) && y == height / 3 + x / 4)
                 pixel = river;
         }
     return rows;

@@ -82,6 +82,33 @@ std::string title_word(const std::string& title)
     return "Demo";
 }
 
+struct TBox
+{
+    double west = 0;
+    double east = 0;
+    double north = 0;
+    double south = 0;
+};
+
+// The middle of a map's frame, at most about twelve by ten degrees.
+TBox middle_of(const TMapRecord& map)
+{
+    const double width = rounded(std::min(12.25, (map.east - map.west) * 0.6));
+    const double height = rounded(std::min(10.5, (map.north - map.south) * 0.6));
+    TBox box;
+    box.west = rounded((map.west + map.east - width) / 2);
+    box.east = rounded(box.west + width);
+    box.north = rounded((map.north + map.south + height) / 2);
+    box.south = rounded(box.north - height);
+    return box;
+}
+
+bool inside(const TBox& box, const TMapRecord& map)
+{
+    return box.west >= map.west && box.east <= map.east && box.south >= map.south &&
+           box.north <= map.north;
+}
+
 TGeography geography_for(const TEdition& edition)
 {
     TGeography geography;
@@ -102,17 +129,14 @@ TGeography geography_for(const TEdition& edition)
     if (geography.home_countries.empty())
         geography.home_countries = {geography.word + "land", "Marnovia"};
     geography.foreign_countries = {"Estrelia", "Karvonia"};
-    // The land lies inside the edition's main map, so that its localities get markers: the
-    // middle of the map's frame, at most about twelve by ten degrees.
+    // The land lies inside the edition's main map, so that its localities get markers.
     TMapQuestion question;
     question.edition = edition.number;
-    const TMapRecord& map = map_record(choose_main_map(question));
-    const double width = rounded(std::min(12.25, (map.east - map.west) * 0.6));
-    const double height = rounded(std::min(10.5, (map.north - map.south) * 0.6));
-    geography.west = rounded((map.west + map.east - width) / 2);
-    geography.east = rounded(geography.west + width);
-    geography.north = rounded((map.north + map.south + height) / 2);
-    geography.south = rounded(geography.north - height);
+    const TBox land = middle_of(map_record(choose_main_map(question)));
+    geography.west = land.west;
+    geography.east = land.east;
+    geography.north = land.north;
+    geography.south = land.south;
     return geography;
 }
 
@@ -152,17 +176,31 @@ const std::vector<std::string>& photographers()
     return names;
 }
 
-std::vector<TDemoMap> make_maps(const TGeography& geography)
+// The map frames: the whole land, its north and south halves and its west half. The number of
+// a frame picks the program's main map in some editions; a frame lies on the land when that
+// map shows the land and in the middle of that map otherwise, so that its drawing is seen.
+std::vector<TDemoMap> make_maps(const TGeography& geography, int edition)
 {
-    const double middle = rounded((geography.north + geography.south) / 2);
-    const double centre = rounded((geography.west + geography.east) / 2);
+    const auto box_for = [&](int number)
+    {
+        TMapQuestion question;
+        question.edition = edition;
+        question.map_number = number;
+        const TMapRecord& map = map_record(choose_main_map(question));
+        const TBox land{geography.west, geography.east, geography.north, geography.south};
+        return inside(land, map) ? land : middle_of(map);
+    };
+    const auto middle = [](const TBox& box) { return rounded((box.north + box.south) / 2); };
+    const auto centre = [](const TBox& box) { return rounded((box.west + box.east) / 2); };
+    const TBox whole = box_for(1);
+    const TBox north = box_for(2);
+    const TBox south = box_for(3);
+    const TBox west = box_for(4);
     return {
-        {geography.word + " whole land", 1, geography.west, geography.east, geography.north,
-         geography.south},
-        {geography.word + " north", 2, geography.west, geography.east, geography.north, middle},
-        {geography.word + " south", 3, geography.west, geography.east, middle, geography.south},
-        {geography.word + " west mask", 4, geography.west, centre, geography.north,
-         geography.south},
+        {geography.word + " whole land", 1, whole.west, whole.east, whole.north, whole.south},
+        {geography.word + " north", 2, north.west, north.east, north.north, middle(north)},
+        {geography.word + " south", 3, south.west, south.east, middle(south), south.south},
+        {geography.word + " west mask", 4, west.west, centre(west), west.north, west.south},
     };
 }
 
@@ -1030,7 +1068,7 @@ TDemoCollection build_demo_collection(const TDemoOptions& options)
     const TGeography land = geography_for(edition);
 
     collection.persons = make_persons();
-    collection.maps = make_maps(land);
+    collection.maps = make_maps(land, options.edition);
     collection.localities = make_localities(options, land);
 
     TRecordingNumbers numbers;
