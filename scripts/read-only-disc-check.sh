@@ -63,18 +63,41 @@ mkdir -p "$XDG_CONFIG_HOME/Velmora" "$HOME"
 printf '[PLAYLISTS]\r\nOpen at Startup=Yes\r\nCurrent=%s\r\n' "$disc/three.pl" \
   >"$XDG_CONFIG_HOME/Velmora/Velmora.ini"
 
+# A program of a sanitizer build on a busy machine may take a while to show its windows.
+wait_for_window() {
+  for _ in $(seq 6); do
+    find_window "$1" 2>/dev/null && return 0
+  done
+  echo "read-only-disc-check: no window \"$1\" of the program: $(cat "$work/program.log")" >&2
+  return 1
+}
+
 start_virtual_screen
 (cd "$disc" && exec "$disc/bin/velmora" --messages "$work/messages.jsonl") \
   >"$work/program.log" 2>&1 &
 app_pid=$!
-list_window="$(find_window "Play List")"
+list_window="$(wait_for_window "Play List")"
 sleep 2
 main_window="$(largest_window)"
-xdotool windowfocus --sync "$list_window" key --clearmodifiers alt+p
-# Three recordings, each after its spoken name.
-sleep 12
+# The sound is measured while it plays: SDL's disk driver starts its file anew each time the
+# output is opened again, as it is after a pause.
+sound_bytes() { tr -d '\0' <"$work/sound.raw" 2>/dev/null | wc -c; }
+# The Play button, clicked where the list window shows it on this screen and font. On a busy
+# machine a click that comes while the windows are still being set up may go unheard: when no
+# sound came after it, the button is clicked again.
+loud=0
+for _ in 1 2 3; do
+  xdotool mousemove --window "$list_window" 52 121 click 1
+  for _ in $(seq 20); do
+    loud="$(sound_bytes)"
+    [ "$loud" -gt 1000 ] && break 2
+    sleep 0.5
+  done
+done
+# More of the three recordings, each after its spoken name.
+sleep 6
 xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f w
-find_window "What was that" >/dev/null
+wait_for_window "What was that" >/dev/null
 xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f x
 status=""
 for _ in $(seq 100); do
@@ -101,11 +124,10 @@ settings="$XDG_CONFIG_HOME/Velmora/Velmora.ini"
 grep -q '^Base Directory=' "$settings" ||
   fail "the settings were not written to $settings: $(cat "$settings")"
 grep -q '^\[WINDOW 1\]' "$settings" || fail "the main window's settings are not in $settings"
-loud="$(loud_bytes "$work/sound.raw" 2>/dev/null || echo 0)"
-[ "${loud:-0}" -gt 1000 ] || fail "no sound came out ($loud bytes not silent)"
+[ "$loud" -gt 1000 ] || fail "no sound came out ($loud bytes not silent)"
 
 if [ "$failures" -gt 0 ]; then
   exit 1
 fi
 echo "read-only-disc-check: played from the mounted ISO image; the disc is unchanged," \
-  "the settings went to $settings, $loud bytes of sound"
+  "the settings went to $settings, sound came out"
