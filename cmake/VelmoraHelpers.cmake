@@ -1,3 +1,10 @@
+# Where an installation puts the program and its data files. The program finds its data folder
+# from its own folder, so an installation works under any prefix (and after it is moved).
+set(VELMORA_INSTALL_BIN_DIR bin)
+set(VELMORA_INSTALL_DATA_DIR share/velmora)
+file(RELATIVE_PATH VELMORA_DATA_DIR_FROM_PROGRAM /prefix/${VELMORA_INSTALL_BIN_DIR}
+     /prefix/${VELMORA_INSTALL_DATA_DIR})
+
 # Settings every target of the project links: language level, warnings, Qt defines.
 add_library(velmora_common_cfg INTERFACE)
 target_compile_features(velmora_common_cfg INTERFACE cxx_std_20)
@@ -5,7 +12,8 @@ target_compile_options(velmora_common_cfg INTERFACE -Wall -Wextra -Wshadow)
 target_compile_definitions(velmora_common_cfg INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
   VELMORA_WEB_HOST="${VELMORA_WEB_HOST}"
-  VELMORA_DATA_DIR="${CMAKE_INSTALL_PREFIX}/share/velmora")
+  VELMORA_DATA_DIR="${CMAKE_INSTALL_PREFIX}/${VELMORA_INSTALL_DATA_DIR}"
+  VELMORA_DATA_DIR_FROM_PROGRAM="${VELMORA_DATA_DIR_FROM_PROGRAM}")
 target_include_directories(velmora_common_cfg INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(VELMORA_WERROR)
   target_compile_options(velmora_common_cfg INTERFACE -Werror)

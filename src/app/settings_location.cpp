@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 
@@ -19,13 +20,26 @@ std::string config_home()
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "") + "/.config";
 }
+
+// True when a file can be made in the folder. Asking access() is not enough: a disc image
+// mounted through FUSE answers "writable" and then refuses every file.
+bool takes_new_files(const std::string& folder)
+{
+    std::string probe = folder + ".Velmora.ini.XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
 } // namespace
 
 std::string settings_file_location(const std::string& program_directory)
 {
     const std::string beside = program_directory + GLB_settings_file_name;
     std::error_code ec;
-    if (std::filesystem::exists(beside, ec) || ::access(program_directory.c_str(), W_OK) == 0)
+    if (std::filesystem::exists(beside, ec) || takes_new_files(program_directory))
         return beside;
     const std::string folder = config_home() + "/Velmora";
     std::filesystem::create_directories(folder, ec);

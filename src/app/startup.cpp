@@ -140,9 +140,8 @@ std::string text_file_path()
     std::string path;
     if (GLB_find_file(name, path) || GLB_is_absolute_name(name))
         return name;
-    const std::string installed = std::string(VELMORA_DATA_DIR) + "/" + name;
-    std::error_code ec;
-    return std::filesystem::exists(installed, ec) ? installed : name;
+    const std::string installed = GLB_installed_data_file(name);
+    return installed.empty() ? name : installed;
 }
 
 // The list's names settings as the big picture window passes them to its caption callback:

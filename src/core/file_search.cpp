@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace velmora
 {
@@ -72,6 +73,23 @@ bool GLB_find_file(const std::string& name, std::string& path)
             return true;
     }
     return false;
+}
+
+std::string GLB_installed_data_file(const std::string& relative)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders;
+    if (!GLB_program_directory().empty())
+        folders.push_back(
+            (fs::path(GLB_program_directory()) / VELMORA_DATA_DIR_FROM_PROGRAM).lexically_normal());
+    folders.emplace_back(VELMORA_DATA_DIR);
+    for (const fs::path& folder : folders)
+    {
+        const std::string candidate = (folder / relative).string();
+        if (exists(candidate))
+            return candidate;
+    }
+    return {};
 }
 
 std::string GLB_folder_of(const std::string& path)

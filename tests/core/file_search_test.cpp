@@ -103,5 +103,22 @@ TEST_F(FileSearch, AClimbingNameIsOnlyTakenAsItStands)
     EXPECT_FALSE(GLB_find_file("../OUTSIDE.TXT", path));
 }
 
+// An installation keeps the program in <prefix>/bin and its data in <prefix>/share/velmora;
+// the data is found from wherever the program lies, not only where it was built for.
+TEST_F(FileSearch, FindsInstalledDataBesideTheProgramsFolder)
+{
+    const std::string text = dir_.write("share/velmora/Velmora_test_only.txt", "x");
+    const std::string page = dir_.write("share/velmora/help/test_only.html", "x");
+    EXPECT_EQ(fs::path(GLB_installed_data_file("Velmora_test_only.txt")), fs::path(text));
+    EXPECT_EQ(fs::path(GLB_installed_data_file("help/test_only.html")), fs::path(page));
+    EXPECT_EQ(GLB_installed_data_file("Velmora_not_there.txt"), "");
+
+    // The program moved elsewhere takes the data folder beside its new place.
+    GLB_set_start_directories(start(), dir_.file("elsewhere/bin") + "/");
+    EXPECT_EQ(GLB_installed_data_file("Velmora_test_only.txt"), "");
+    const std::string moved = dir_.write("elsewhere/share/velmora/Velmora_test_only.txt", "y");
+    EXPECT_EQ(fs::path(GLB_installed_data_file("Velmora_test_only.txt")), fs::path(moved));
+}
+
 } // namespace
 } // namespace velmora

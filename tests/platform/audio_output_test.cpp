@@ -1,11 +1,12 @@
-// The sound output: its ring, one stream at a time, the volume it applies, and a system without
-// a sound output.
+// The sound output: its ring, one stream at a time, the volume it applies, a device that went
+// away, and a system without a sound output.
 
 #include "media_test_support.h"
 #include "platform/audio_output.h"
 #include "platform/media_devices.h"
 #include "platform/output_volume.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -95,6 +96,29 @@ TEST(AudioOutput, AStartedStreamTakesTheOutputFromThePlayingOne)
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(second.frames_played(), played);
     EXPECT_FALSE(output.is_playing(second));
+}
+
+// The sound server went away under an open output (a restarted server, an unplugged card): the
+// device SDL gave is gone. The next play must open a device anew and play through it.
+TEST(AudioOutput, TheNextPlayReopensAnOutputWhoseDeviceWentAway)
+{
+    AudioOutput& output = AudioOutput::instance();
+    ASSERT_EQ(output.open(), mci::error::none);
+    int closed = 0;
+    for (SDL_AudioDeviceID id = 1; id < 64; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
+        {
+            SDL_CloseAudioDevice(id);
+            ++closed;
+        }
+    ASSERT_EQ(closed, 1) << "the output holds one device";
+
+    AudioStream stream(8192);
+    fill(stream, counting_frames(4410));
+    ASSERT_EQ(output.start(stream), mci::error::none);
+    ASSERT_TRUE(wait_until([&] { return stream.played_out(); }));
+    EXPECT_EQ(stream.frames_played(), 4410u);
+    EXPECT_GT(output.latency_frames(), 0);
 }
 
 TEST(AudioOutput, AppliesTheVolumeOfEachChannel)

@@ -23,9 +23,8 @@ std::string GLB_help_page(const std::string& page_name)
     std::string path;
     if (GLB_find_file(relative_page(page_name), path) && GLB_is_file(path))
         return path;
-    const std::string installed =
-        std::string(VELMORA_DATA_DIR) + GLB_separator + relative_page(page_name);
-    return GLB_is_file(installed) ? installed : std::string();
+    const std::string installed = GLB_installed_data_file(relative_page(page_name));
+    return !installed.empty() && GLB_is_file(installed) ? installed : std::string();
 }
 
 bool GLB_help_contents()

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Takes the README's picture of the main window: the demo collection on a virtual screen, its
+# first family and first species unfolded with the keys and that species' first recording
+# playing.
+#
+#   scripts/readme-screenshot.sh [BUILD_DIR] [OUTPUT]   (default OUTPUT: docs/main-window.png)
+#
+# Needs a build, Xvfb, xdotool and ImageMagick's import (scripts/setup-debian.sh installs them).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+output="${2:-$root/docs/main-window.png}"
+source "$root/scripts/virtual-screen.sh"
+
+"$build/tools/make-demo-disc" --edition 101 --code -18345 --out "$work/disc" >/dev/null
+copy_program
+start_virtual_screen
+export SDL_AUDIODRIVER=dummy
+(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
+  >"$work/program.log" 2>&1 &
+app_pid=$!
+sleep 4
+window="$(largest_window)"
+xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1000 720
+sleep 2
+xdotool windowfocus --sync "$window"
+sleep 1
+xdotool key --clearmodifiers --delay 600 Return Down Return
+sleep 2
+# The first recording's play button, where the list shows it on this screen and font.
+xdotool mousemove --window "$window" 200 192 click 1
+sleep 1.5
+import -window "$window" "$output"
+if [ -s "$work/messages.jsonl" ]; then
+  echo "readme-screenshot: the program said:" >&2
+  cat "$work/messages.jsonl" >&2
+  exit 1
+fi
+echo "readme-screenshot: $output"
