@@ -11,6 +11,7 @@
 #include "core/gui/list_fonts.h"
 #include "core/gui/sound_editor.h"
 #include "core/settings.h"
+#include "core/text_file_choice.h"
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "data/display_names.h"
@@ -131,12 +132,19 @@ void set_up_core_globals(const char* argv0)
     GLB_set_settings_file(settings, os::is_on_cd_rom(settings));
 }
 
-// The text file named in the settings, found like the program's other files, then in the
-// installed data folder.
+bool text_file_available(const std::string& name)
+{
+    std::string path;
+    return GLB_find_file(name, path) || !GLB_installed_data_file(name).empty();
+}
+
+// The text file named in the settings (else the one of the edition's language), found like the
+// program's other files, then in the installed data folder.
 std::string text_file_path()
 {
     const std::string name =
-        GLB_read_ini_string(GLB_general_section, text_file_key, GLB_default_text_file_name);
+        GLB_choose_text_file(GLB_read_ini_string(GLB_general_section, text_file_key, ""),
+                             GLB_edition_in_edition_file(), text_file_available);
     std::string path;
     if (GLB_find_file(name, path) || GLB_is_absolute_name(name))
         return name;

@@ -249,6 +249,18 @@ bool edition_from_code(int code, TEdition& edition)
     return false;
 }
 
+TEdition GLB_edition_in_edition_file()
+{
+    TEdition edition = fallback_edition();
+    std::string path;
+    if (!GLB_find_file(GLB_edition_file_name, path))
+        return edition;
+    const auto line = first_line(path);
+    if (const auto code = line ? parse_code(*line) : std::nullopt)
+        edition_from_code(*code, edition);
+    return edition;
+}
+
 void identify_edition()
 {
     TEdition edition = fallback_edition();

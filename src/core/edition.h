@@ -38,6 +38,9 @@ TEdition fallback_edition();
 // Start-up step: finds and reads the edition file, shows its messages, sets the globals and the
 // common message caption.
 void identify_edition();
+// The edition the edition file names, read without any message (for choices made before the
+// text file is loaded); the fallback edition when the file is missing or names none.
+TEdition GLB_edition_in_edition_file();
 // The folder in which the edition file was found (the collection's root: on a disc, its mount
 // point), ending in a separator; empty when there was none.
 const std::string& GLB_edition_file_folder();

@@ -202,6 +202,20 @@ bool Ttextfile_handler::has_section(const std::string& section) const
     return sections_.contains(upper_case(section));
 }
 
+std::vector<std::string> Ttextfile_handler::section_names() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, lines] : sections_)
+        names.push_back(name);
+    return names;
+}
+
+int Ttextfile_handler::line_count(const std::string& section) const
+{
+    const auto found = sections_.find(upper_case(section));
+    return found == sections_.end() ? 0 : static_cast<int>(found->second.size());
+}
+
 void GLB_set_textfile(const Ttextfile_handler* handler)
 {
     process_textfile = handler;

@@ -23,6 +23,10 @@ class Ttextfile_handler
     void get_lines(const std::string& section, std::vector<std::string>& lines) const;
     std::string get_text(const std::string& section) const;
     bool has_section(const std::string& section) const;
+    // The file's shape, for checking one language's file against another's: the section names
+    // (upper case, sorted) and how many lines a section holds (0 for a missing one).
+    std::vector<std::string> section_names() const;
+    int line_count(const std::string& section) const;
 
     // Problems found while parsing (repeated section names), one text each.
     const std::vector<std::string>& errors() const { return errors_; }

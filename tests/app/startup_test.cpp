@@ -1,6 +1,9 @@
 #include "app/program_runner.h"
+#include "core/edition.h"
 #include "core/settings.h"
 #include "core/textfile.h"
+#include "platform/text_encoding.h"
+#include "support/case_names.h"
 
 #include <chrono>
 #include <filesystem>
@@ -141,6 +144,81 @@ TEST(Startup, OtherEditionsAndLanguagesRunBesideWithoutAsking)
         EXPECT_TRUE(other.boxes("other.jsonl").empty());
     }
 }
+
+// The text file of a language, copied beside the program.
+void add_text_file(const ProgramFolder& folder, const std::string& name)
+{
+    std::filesystem::copy_file(source_dir() / "resources" / name, folder.dir().path() / name);
+}
+
+// As the message log holds it (UTF-8).
+std::string other_instance_question(const std::string& text_file)
+{
+    const Ttextfile_handler texts =
+        Ttextfile_handler::from_text(read_file(source_dir() / "resources" / text_file));
+    return cp1252_to_utf8(texts.get_line("OTHER_INSTANCE", 1) + "\n" +
+                          texts.get_line("OTHER_INSTANCE", 2));
+}
+
+struct LanguageStart
+{
+    const char* name;
+    const char* code;
+    std::vector<std::string> language_files; // beside the program, with the English one
+    const char* setting;                     // nullptr: the settings name no text file
+    const char* file_read;
+};
+
+void PrintTo(const LanguageStart& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LanguageStarts : public testing::TestWithParam<LanguageStart>
+{
+};
+
+// The program starts on the edition's collection with no message; the question of a second copy
+// shows which text file the running program reads (the one its menus come from too).
+TEST_P(LanguageStarts, ReadTheTextFileOfTheSettingOrOfTheEditionsLanguage)
+{
+    const LanguageStart& c = GetParam();
+    ProgramFolder folder(c.code);
+    for (const std::string& name : c.language_files)
+        add_text_file(folder, name);
+    if (c.setting)
+        GLB_write_ini_string(folder.settings_file(), "GENERAL", "Text File", c.setting);
+    EXPECT_EQ(folder.run(), 0);
+    EXPECT_TRUE(folder.boxes().empty());
+
+    RunningCopy running(folder);
+    int exit_code = -1;
+    const auto boxes = boxes_of_copy_that_found_the_lock(folder, exit_code);
+    EXPECT_EQ(exit_code, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, other_instance_question(c.file_read));
+    // The edition's own title, in its language, is the caption.
+    TEdition edition;
+    edition_from_code(std::stoi(c.code), edition);
+    EXPECT_EQ(boxes[0].caption, edition.title);
+}
+
+const std::vector<std::string> all_languages = {"Velmora_es.txt", "Velmora_nl.txt",
+                                                "Velmora_pt.txt"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LanguageStarts,
+    testing::Values(
+        LanguageStart{"spanish_edition", "1660", all_languages, nullptr, "Velmora_es.txt"},
+        LanguageStart{"dutch_edition", "-9164", all_languages, nullptr, "Velmora_nl.txt"},
+        LanguageStart{"portuguese_edition", "-3262", all_languages, nullptr, "Velmora_pt.txt"},
+        LanguageStart{"english_code_of_a_spanish_row", "1659", all_languages, nullptr,
+                      "Velmora.txt"},
+        LanguageStart{"language_file_absent", "-9164", {"Velmora_es.txt"}, nullptr, "Velmora.txt"},
+        LanguageStart{"setting_names_another_language", "1660", all_languages, "velmora_PT.txt",
+                      "Velmora_pt.txt"},
+        LanguageStart{"blank_setting", "-3262", all_languages, "   ", "Velmora_pt.txt"}),
+    CaseName{});
 
 } // namespace
 } // namespace velmora::test

@@ -2,6 +2,7 @@
 // there with text on every line it uses, nothing else is there, and the pieces that messages are
 // glued from keep the spaces and quotes the joined sentence needs.
 
+#include "core/text_file_menu_groups.h"
 #include "core/textfile.h"
 #include "support/case_names.h"
 #include "support/test_support.h"
@@ -136,32 +137,6 @@ const std::vector<GluedPiece>& glued_pieces()
         {"QL_MAPWN", 9, Side::end},
     };
     return pieces;
-}
-
-// Menu items that share one menu (or the menu bar) need different Alt letters.
-struct MenuGroup
-{
-    const char* section;
-    std::vector<int> lines;
-};
-
-const std::vector<MenuGroup>& menu_groups()
-{
-    static const std::vector<MenuGroup> groups = {
-        {"MENUS", {1, 10, 13, 15, 18}},   // main window's menu bar
-        {"MENUS", {2, 3, 4, 5, 6, 7, 8}}, // File
-        {"MENUS", {11, 12}},              // Search
-        {"MENUS", {14}},                  // View
-        {"MENUS", {16, 17}},              // Options
-        {"MENUS", {19, 20, 21, 22}},      // Help
-        {"PLAY_LISTS", {3, 8, 11}},       // play list window's menu bar
-        {"PLAY_LISTS", {4, 5, 6, 7}},     // its File menu
-        {"PLAY_LISTS", {9, 10}},          // its Extra menu
-        {"QL_SHOW_LISTS", {2}},           // "What was that?" window's menu bar
-        {"QL_SHOW_LISTS", {3}},           // its Edit menu
-        {"SOUNDBARS", {2, 3, 4, 5}},      // a sound bar's menu
-    };
-    return groups;
 }
 
 // Names the section in test output instead of dumping its bytes.
@@ -348,7 +323,7 @@ TEST(TextFile, GluedPiecesBringTheirOwnSpaceOrQuote)
 
 TEST(TextFile, MenuItemsOfOneMenuHaveDifferentAccessKeys)
 {
-    for (const MenuGroup& group : menu_groups())
+    for (const test::MenuGroup& group : test::menu_groups())
     {
         std::set<char> keys;
         for (int line : group.lines)

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Starts the real program on the demo collection of a Spanish, a Dutch and a Portuguese edition,
+# with every language's text file beside it and no text file named in its settings, and takes
+# screenshots of the main window, its File and Help menus and the options dialog in each
+# language. Fails when the program shows a message or ends early.
+#
+#   scripts/language-screenshots.sh [BUILD_DIR] [OUTPUT_DIR]
+#
+# BUILD_DIR (default build/) must hold a built src/app/velmora and tools/make-demo-disc. The
+# pictures go to OUTPUT_DIR (default BUILD_DIR/screenshots/lang) as <language>-1-window.png,
+# <language>-2-file-menu.png, <language>-3-help-menu.png and <language>-4-options.png.
+# Needs Xvfb, xdotool and ImageMagick's import (scripts/setup-debian.sh installs them).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+[ -d "${1:-$root/build}" ] || { echo "language-screenshots: no build folder ${1:-$root/build}" >&2; exit 1; }
+build="$(cd "${1:-$root/build}" && pwd)"
+out="${2:-$build/screenshots/lang}"
+program="$build/src/app/velmora"
+maker="$build/tools/make-demo-disc"
+# language, edition number, edition code that selects the language, a word of its title (the
+# main window's caption; the volume window may be mapped first)
+editions=("spanish 111 1660 Orvane" "dutch 107 -9164 Northmoor" "portuguese 114 -3262 Brightwood")
+
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "language-screenshots: $tool is missing" >&2; exit 1; }
+done
+for file in "$program" "$maker"; do
+  [ -x "$file" ] || { echo "language-screenshots: $file is missing; build it first" >&2; exit 1; }
+done
+mkdir -p "$out"
+
+source "$root/scripts/virtual-screen.sh"
+start_virtual_screen
+export SDL_AUDIODRIVER=dummy
+
+stop_program() {
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+  fi
+}
+
+# The main window once it is mapped: of the visible windows whose caption holds the title word,
+# the largest (the volume window may carry the title too and may be mapped first).
+wait_for_window() {
+  sleep 1.5
+  for _ in $(seq 150); do
+    kill -0 "$app_pid" 2>/dev/null || { echo "language-screenshots: the program ended" >&2; return 1; }
+    local window
+    window="$(for w in $(xdotool search --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      echo "$((WIDTH * HEIGHT)) $w"
+    done | sort -n | tail -n1 | cut -d' ' -f2 || true)"
+    [ -n "$window" ] && { echo "$window"; return 0; }
+    sleep 0.2
+  done
+  echo "language-screenshots: no window \"$1\" appeared" >&2
+  return 1
+}
+
+shoot() {
+  sleep 0.6
+  import -window root "$out/$1.png"
+  echo "language-screenshots: $out/$1.png"
+}
+
+failed=0
+for entry in "${editions[@]}"; do
+  read -r language edition code title_word <<<"$entry"
+  disc="$work/disc-$language"
+  "$maker" --edition "$edition" --code "$code" --families 6 --out "$disc" >/dev/null
+  folder="$work/program-$language"
+  mkdir "$folder"
+  cp "$program" "$folder/velmora"
+  cp "$root"/resources/Velmora*.txt "$folder/"
+  messages="$work/messages-$language.jsonl"
+
+  (cd "$disc" && exec "$folder/velmora" --messages "$messages") >"$work/$language.log" 2>&1 &
+  app_pid=$!
+  window="$(wait_for_window "$title_word")"
+  # No window manager: give the window the keyboard and a known place and size.
+  xdotool windowmove --sync "$window" 0 0
+  xdotool windowsize --sync "$window" 1000 700
+  xdotool windowfocus --sync "$window"
+  sleep 1
+  shoot "$language-1-window"
+  # A click opens the menu bar's first menu (File); Left moves round to the last (Help).
+  xdotool mousemove --window "$window" 25 12 click 1
+  shoot "$language-2-file-menu"
+  xdotool key --clearmodifiers Left
+  shoot "$language-3-help-menu"
+  xdotool key --clearmodifiers Escape Escape
+  # The options dialog, whose pages hold the longest labels: Options is Alt+O in the three
+  # languages, and so is its first item.
+  xdotool key --clearmodifiers alt+o o
+  shoot "$language-4-options"
+  xdotool key --clearmodifiers Escape
+
+  stop_program
+  if [ -s "$messages" ]; then
+    cp "$messages" "$out/$language-messages.jsonl"
+    echo "language-screenshots: the $language program showed messages: $out/$language-messages.jsonl" >&2
+    failed=1
+  fi
+done
+exit "$failed"
