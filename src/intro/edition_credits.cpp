@@ -41,7 +41,6 @@ std::map<int, TEditionCredits> make_credits()
         });
         credits.lines.push_back({special_thanks, std::move(thanks)});
         credits.about_columns = 72;
-        credits.about_lines = 24;
         return credits;
     };
     const auto frog_edition = [](int first, int last)
@@ -56,7 +55,6 @@ std::map<int, TEditionCredits> make_credits()
             {sound_editing, {"Felix Strand"}},
         });
         credits.about_columns = 64;
-        credits.about_lines = 20;
         return credits;
     };
     const std::vector<std::string> field_team = {"Jaro Tolvek", "Edda Ardenholt", "Maren Quist"};
@@ -65,7 +63,6 @@ std::map<int, TEditionCredits> make_credits()
         {"Jaro Tolvek", "Edda Ardenholt", "Maren Quist", "Teodor Vallin", "Ines Calloway"},
         {"the rangers of the Veradine Hills"});
     table[101].lines.push_back({translation, {"Pilar Ostra"}});
-    table[101].about_lines = 26;
     table[102] = bird_edition(2017, 2017, field_team, {"the Ostmark hut wardens"});
     table[102].lines.push_back({translation, {"Pilar Ostra"}});
     table[103] = frog_edition(2018, 2018);
@@ -95,10 +92,9 @@ std::map<int, TEditionCredits> make_credits()
     table[115].lines.push_back({translation, {"Pilar Ostra"}});
     table[116] = bird_edition(2024, 2024, field_team, {"the Wendmere wardens"});
     // Each edition's text area holds its lines: the title, the note, a blank line, the credits,
-    // a blank line, the web site and the copyright.
+    // a blank line, the web site and the copyright, and a line to spare.
     for (auto& [number, credits] : table)
-        credits.about_lines =
-            std::max(credits.about_lines, static_cast<int>(credits.lines.size()) + 7);
+        credits.about_lines = static_cast<int>(credits.lines.size()) + 7;
     return table;
 }
 

@@ -124,12 +124,22 @@ void TIntroductionForm::draw_credits(QPainter& painter, int y) const
     };
     y += line_height / 2;
     line(texts.get_line(INTRO_texts_section, 1), bold);
+    // The edition's first credit: the recordists.
+    if (!credits.lines.empty())
+    {
+        std::string names;
+        for (const std::string& name : credits.lines.front().names)
+            names += (names.empty() ? "" : ", ") + name;
+        line(texts.get_line(ABOUT_texts_section, credits.lines.front().role) + " " + names, plain);
+    }
     y += line_height / 2;
     line(credit_years(credits) + "  \xA9 " + CREDITS_maker, plain);
     line(all_rights_reserved(edition_), plain);
     line(texts.get_line(INTRO_texts_section, 2), plain);
-    // The invitation to go on stands alone at the bottom.
+    // The invitation to go on stands alone at the bottom, light on the picture's dark hills.
     painter.setFont(bold);
+    if (has_picture())
+        painter.setPen(Qt::white);
     painter.drawText(text_left, height() - line_height,
                      to_qstring(texts.get_line(INTRO_texts_section, 3)));
 }
