@@ -23,9 +23,10 @@ namespace velmora
 
 namespace
 {
-QImage about_picture(int colour_count)
+// Editions 103 and 105 show their credits without the picture.
+QImage about_picture(int edition_number, int colour_count)
 {
-    if (colour_count <= INTRO_few_colours)
+    if (colour_count <= INTRO_few_colours || edition_number == 103 || edition_number == 105)
         return {};
     return jpeg_from_resource(ABOUT_picture_name).value_or(QImage());
 }
@@ -53,7 +54,7 @@ TAboutForm::TAboutForm(QWidget* owner, const TAboutSetup& setup, const TListFont
     scroll_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     page_ = new TAboutCreditsPage(nullptr, setup.edition, setup.collection,
-                                  about_picture(setup.colour_count), fonts);
+                                  about_picture(setup.edition.number, setup.colour_count), fonts);
     ok_button_ = new QPushButton(QStringLiteral("OK"), this);
     ok_button_->setDefault(true);
     ok_button_->setAutoDefault(true);

@@ -107,7 +107,13 @@ TEST_F(AboutForm, ItsSizeFollowsTheEditionsColumnsAndLines)
                   page.text_left() + credits.about_columns * fonts_.average_character_width())
             << code;
     }
-    // Without the picture (a display of 16 colours) the text starts at the left margin.
+    // Without the picture (a display of 16 colours, editions 103 and 105) the text starts at
+    // the left margin.
+    for (const int code : {5733, 8362})
+    {
+        TAboutForm without(nullptr, setup(code), fonts_);
+        EXPECT_EQ(without.page().text_left(), TAboutCreditsPage::margin) << code;
+    }
     TAboutForm few(nullptr, setup(8735, 16), fonts_);
     EXPECT_EQ(few.page().text_left(), TAboutCreditsPage::margin);
     TAboutForm many(nullptr, setup(8735), fonts_);

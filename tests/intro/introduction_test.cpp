@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace velmora::test
@@ -171,6 +172,27 @@ TEST_F(IntroductionForm, PaintsTheTitleInBlueAndThePictureUnderIt)
     plain.render(&white);
     EXPECT_LT(image.pixelColor(536, 250).lightness(), 100);
     EXPECT_EQ(white.pixelColor(white.width() - 5, white.height() / 2), QColor(Qt::white));
+}
+
+TEST_F(IntroductionForm, ATitleTooWideForTheWindowIsMadeSmallerToFit)
+{
+    // Edition 106 never breaks its title, and 60 pixels would take it past the right edge.
+    TIntroductionForm form(nullptr, setup(13493, 16));
+    ASSERT_EQ(form.title_lines().size(), 1u);
+    QImage image(form.size(), QImage::Format_RGB32);
+    form.render(&image);
+    int blue = 0;
+    int rightmost = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == QColor(0, 0, 255))
+            {
+                ++blue;
+                rightmost = std::max(rightmost, x);
+            }
+    EXPECT_GT(blue, 500);
+    EXPECT_LT(rightmost, image.width() - 15);
+    EXPECT_GT(rightmost, image.width() / 2);
 }
 
 TEST_F(IntroductionForm, AnyKeyOrClickClosesAndFreesIt)
