@@ -133,9 +133,10 @@ QImage draw_introduction(int width, int height)
     painter.setBrush(QColor(70, 98, 78));
     painter.drawPath(ridge(width, height, height * 0.9, 10, 4.0));
 
+    // Low over the hills, below the lines of text.
     for (const QPointF& at :
-         {QPointF(width * 0.5, height * 0.5), QPointF(width * 0.55, height * 0.46),
-          QPointF(width * 0.58, height * 0.53)})
+         {QPointF(width * 0.42, height * 0.64), QPointF(width * 0.47, height * 0.62),
+          QPointF(width * 0.5, height * 0.66)})
         draw_flying_bird(painter, at, 9);
 
     // A tree at the right, inside the narrowest window, and the singer on its branch.
