@@ -32,6 +32,7 @@ keys() {
 shoot() { sleep 0.4; import -window root "$out/$1.png"; echo "picture-panels: $out/$1.png"; }
 
 sleep 3
+close_introduction
 main_window="$(largest_window)"
 # The first family unfolded, its first species unfolded: the species' text names a person.
 keys "$main_window" Return Down Return

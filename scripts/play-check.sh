@@ -36,6 +36,7 @@ done
 [ -n "$window" ] || { echo "play-check: no main window" >&2; exit 1; }
 # The list is filled once the window is shown: give it time before the keys.
 sleep 2
+close_introduction
 xdotool windowfocus --sync "$window"
 sleep 1
 xdotool key --clearmodifiers --delay 300 Return Down Return

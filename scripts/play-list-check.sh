@@ -41,6 +41,7 @@ shoot() { import -window "$1" "$out/$2.png"; }
 
 list_window="$(find_window "Play List")"
 sleep 2
+close_introduction
 main_window="$(largest_window)"
 shoot "$list_window" 1-play-list
 xdotool windowfocus --sync "$list_window" key --clearmodifiers alt+p
@@ -73,6 +74,7 @@ echo yes >"$work/answers"
 app_pid=$!
 list_window="$(find_window "Play List")"
 sleep 2
+close_introduction
 main_window="$(largest_window)"
 # The first row's recording cell, where the list window shows it on this screen and font.
 xdotool windowfocus --sync "$list_window" mousemove --window "$list_window" 100 171 click 1

@@ -88,6 +88,8 @@ wait_for_window() {
   return 1
 }
 
+source "$root/scripts/close-introduction.sh"
+
 keys() {
   xdotool key --clearmodifiers --delay 150 "$@"
   sleep 0.6
@@ -111,6 +113,7 @@ for size in "${sizes[@]}"; do
     >"$work/program-$size.log" 2>&1 &
   app_pid=$!
   window="$(wait_for_window)"
+  close_introduction
   # No window manager: give the window the keyboard directly.
   xdotool windowfocus --sync "$window"
   sleep 1

@@ -35,6 +35,7 @@ app_pid=$!
 shoot() { import -window "$1" "$out/$2.png"; }
 
 sleep 3
+close_introduction
 main_window="$(largest_window)"
 xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f s
 dialog="$(find_window "Show Settings")"

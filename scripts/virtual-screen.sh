@@ -52,3 +52,6 @@ copy_program() {
   mkdir "$work/program"
   cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
 }
+
+
+source "$(dirname "${BASH_SOURCE[0]}")/close-introduction.sh"

@@ -19,6 +19,10 @@
 #include "export/make_all_mp3_files_form.h"
 #include "export/mp3_files.h"
 #include "export/prepare_for_audio_cd.h"
+#include "intro/about_audio_cd_form.h"
+#include "intro/about_form.h"
+#include "intro/introduction_form.h"
+#include "intro/threatened_status_explication_form.h"
 #include "list/child_form.h"
 #include "list/find_dialog.h"
 #include "list/show_form.h"
@@ -226,7 +230,44 @@ void connect_person_panel(TChildFormContext& window_context)
         panel.raise();
     };
     window_context.list_actions.close_popups = [](TShowForm& view)
-    { PF_close_person_form_of(*view.viewport()); };
+    {
+        PF_close_person_form_of(*view.viewport());
+        INTRO_close_panel_of<TThreatenedStatusExplicationForm>(*view.viewport());
+        INTRO_close_panel_of<TAboutAudioCDForm>(*view.viewport());
+    };
+}
+
+// The threat statuses and the audio CDs in the species list open their panels over the list,
+// made once per list and reused.
+void connect_explanation_panels(TChildFormContext& window_context)
+{
+    window_context.list_actions.threat_explanation =
+        [](TShowForm& view, QPoint at, const std::array<std::string, 3>& categories)
+    {
+        auto& panel = INTRO_panel_of<TThreatenedStatusExplicationForm>(*view.viewport());
+        panel.show_threatened_explanation(at, THREAT_list_categories(categories));
+        panel.show();
+        panel.raise();
+    };
+    window_context.list_actions.audio_cd_info = [](TShowForm& view, TaudioCD& audio_cd, QPoint at)
+    {
+        auto& panel = INTRO_panel_of<TAboutAudioCDForm>(*view.viewport());
+        panel.show_audio_cd_info(at, audio_cd);
+        panel.show();
+        panel.raise();
+    };
+}
+
+// The introduction after start and the About window of the help menu.
+void connect_introduction_and_about(TChildFormContext& window_context, const Tdata& data)
+{
+    window_context.show_introduction = [](TChildForm& owner)
+    {
+        // A window closed before its timer fired shows no introduction.
+        if (owner.isVisible())
+            INTRO_show_introduction(owner);
+    };
+    window_context.show_about = [&data](TChildForm& owner) { ABOUT_show_about(owner, data); };
 }
 
 // "Show!" asks for the window's show settings; with slides it starts the slide show of the
@@ -347,6 +388,8 @@ int run(int argc, char** argv, QApplication& app)
         BP_read_shared(BP_display_colour_count(), QDate::currentDate().month());
     connect_big_pictures(window_context, big_pictures);
     connect_person_panel(window_context);
+    connect_explanation_panels(window_context);
+    connect_introduction_and_about(window_context, *data);
     connect_distribution_maps(window_context, *data);
     window_context.audio_cd_status = [&data, &disc_in_drive]
     {

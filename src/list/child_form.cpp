@@ -158,6 +158,12 @@ void TChildForm::create_menus()
                 if (context_.show_site_descriptions)
                     context_.show_site_descriptions(*this);
             });
+    connect(about_menu_item, &QAction::triggered, this,
+            [this]
+            {
+                if (context_.show_about)
+                    context_.show_about(*this);
+            });
     connect(options_menu_item, &QAction::triggered, this,
             [this]
             {
@@ -186,7 +192,7 @@ void TChildForm::create_menus()
 }
 
 // Play lists, shows, maps, the options, copying, MP3 files, the web and the About
-// window join the menu as they are built.
+// window join the menu as they are built; initialize enables those the program has.
 void TChildForm::disable_later_features()
 {
     for (QAction* item : {show_menu_item, play_lists_menu_item, make_all_mp3s_menu_item,
@@ -278,6 +284,7 @@ void TChildForm::initialize(const TChildFormSetup& setup)
     make_all_mp3s_menu_item->setEnabled(bool(context_.make_all_mp3s));
     copy_to_HD_menu_item->setEnabled(bool(context_.copy_to_hard_disk));
     options_menu_item->setEnabled(bool(context_.options));
+    about_menu_item->setEnabled(bool(context_.show_about));
     site_descriptions_menu_item->setEnabled(bool(context_.show_site_descriptions));
     if (is_secondary())
         setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -102,6 +102,8 @@ struct TChildFormContext
     TShowFormActions list_actions;
     // Shows the introduction window modally over the primary window; none: no introduction.
     std::function<void(TChildForm& owner)> show_introduction;
+    // Shows the About window modally over the window; none: the command stays disabled.
+    std::function<void(TChildForm& owner)> show_about;
     // Shows the map of the localities with site descriptions modally; none: nothing happens.
     std::function<void(TChildForm& owner)> show_site_descriptions;
     // The text of the last status panel about the disc in the drive chosen for audio CDs; none

@@ -482,19 +482,21 @@ TEST_F(MainWindowTest, MenuItemsTakeTheirCaptionsAndLaterFeaturesAreDisabled)
     EXPECT_EQ(primary.find_again_menu_item->shortcut(), QKeySequence(Qt::Key_F3));
 }
 
-// Copy to HD, Options and Site descriptions are enabled by the commands start-up gives, and run
-// them.
+// Copy to HD, Options, Site descriptions and About are enabled by the commands start-up gives,
+// and run them.
 TEST_F(MainWindowTest, MenuItemsRunTheCommandsStartUpGives)
 {
-    int copies = 0, options = 0, sites = 0;
+    int copies = 0, options = 0, sites = 0, abouts = 0;
     context_.copy_to_hard_disk = [&copies] { ++copies; };
     context_.options = [&options](TChildForm&) { ++options; };
     context_.show_site_descriptions = [&sites](TChildForm&) { ++sites; };
+    context_.show_about = [&abouts](TChildForm&) { ++abouts; };
     TChildForm& primary = open_primary();
     const std::vector<std::pair<QAction*, int*>> items = {
         {primary.copy_to_HD_menu_item, &copies},
         {primary.options_menu_item, &options},
-        {primary.site_descriptions_menu_item, &sites}};
+        {primary.site_descriptions_menu_item, &sites},
+        {primary.about_menu_item, &abouts}};
     for (const auto& [item, count] : items)
     {
         EXPECT_TRUE(item->isEnabled()) << from_qstring(item->text());
