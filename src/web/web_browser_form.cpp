@@ -5,20 +5,6 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-// The sanitizer builds run the web engine, a library built without them, inside the program: it
-// frees some objects through a base of another size and leaves some of its own objects at the
-// end. Those findings are the engine's; the program's own code is still checked.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __asan_default_options()
-{
-    return "new_delete_type_mismatch=0";
-}
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\nleak:libudev.so\n";
-}
-#endif
-
 namespace velmora
 {
 
