@@ -33,7 +33,6 @@
 #include "maps/gui/person_form.h"
 #include "options/audio_cd_frames.h"
 #include "options/options_form.h"
-#include "options/web_browser_settings.h"
 #include "pictures/gui/big_picture_demo_form.h"
 #include "pictures/gui/big_picture_form.h"
 #include "pictures/gui/big_picture_panels.h"
@@ -55,6 +54,10 @@
 #include "sound/gui/sound_bars.h"
 #include "sound/gui/volume_control_form.h"
 #include "sound/players.h"
+#include "web/link_opener.h"
+#include "web/web_browser_settings.h"
+#include "web/web_engine.h"
+#include "web/web_pages.h"
 
 #include <QApplication>
 #include <QDate>
@@ -432,6 +435,8 @@ int run(int argc, char** argv, QApplication& app)
             PREP_prepare_for_audio_cd(rows, row_texts, {view->engine(), PREP_choose_target_folder});
     };
     WEB_read_browser_settings();
+    TWebBrowsers web_browsers(open_link);
+    WEB_set_web_browsers(&web_browsers);
     TQtProgramChooser program_chooser;
     TQtCdImageChooser image_chooser;
     std::unique_ptr<TOptionsForm> options_form;
@@ -471,6 +476,7 @@ int run(int argc, char** argv, QApplication& app)
         GLB_set_base_directory_changed_handler(nullptr);
         data->write_audio_cd_settings();
     }
+    WEB_set_web_browsers(nullptr);
     GLB_set_textfile(nullptr);
     CPY_set_target_folder_chooser(nullptr);
     GLB_set_folder_dialog(nullptr);
@@ -482,6 +488,7 @@ int run(int argc, char** argv, QApplication& app)
 
 int run_program(int argc, char** argv)
 {
+    WEB_prepare_engine();
     QApplication app(argc, argv);
     try
     {

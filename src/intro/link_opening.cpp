@@ -1,13 +1,14 @@
 #include "intro/link_opening.h"
 
-#include "maps/gui/link_opener.h"
+#include "web/web_pages.h"
 
 namespace velmora
 {
 
 TLinkOpener INTRO_web_page_opener()
 {
-    return [](const std::string& address) { open_link(address); };
+    // The panels and the About window are small; the page opens on the main screen.
+    return [](const std::string& address) { open_web_page(nullptr, address); };
 }
 
 } // namespace velmora

@@ -19,6 +19,7 @@
 #include "maps/gui/recordings_and_or_pictures_list.h"
 #include "platform/messages.h"
 #include "platform/qt_text.h"
+#include "web/web_pages.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -152,6 +153,8 @@ void TChildForm::create_menus()
     connect(find_again_menu_item, &QAction::triggered, this, [this] { find_again(false); });
     connect(help_menu_item, &QAction::triggered, this, [] { GLB_help_contents(); });
     connect(readme_menu_item, &QAction::triggered, this, &TChildForm::open_readme);
+    connect(recent_info_on_the_web_menu_item, &QAction::triggered, this,
+            [this] { open_web_page(this, GLB_edition().update_address); });
     connect(site_descriptions_menu_item, &QAction::triggered, this,
             [this]
             {
@@ -191,13 +194,13 @@ void TChildForm::create_menus()
     disable_later_features();
 }
 
-// Play lists, shows, maps, the options, copying, MP3 files, the web and the About
-// window join the menu as they are built; initialize enables those the program has.
+// Play lists, shows, maps, the options, copying, MP3 files and the About window join the
+// menu as they are built; initialize enables those the program has.
 void TChildForm::disable_later_features()
 {
-    for (QAction* item : {show_menu_item, play_lists_menu_item, make_all_mp3s_menu_item,
-                          site_descriptions_menu_item, options_menu_item, copy_to_HD_menu_item,
-                          recent_info_on_the_web_menu_item, about_menu_item})
+    for (QAction* item :
+         {show_menu_item, play_lists_menu_item, make_all_mp3s_menu_item,
+          site_descriptions_menu_item, options_menu_item, copy_to_HD_menu_item, about_menu_item})
         item->setEnabled(false);
 }
 

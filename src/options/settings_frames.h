@@ -6,7 +6,7 @@
 // changed at once.
 
 #include "data/visibility.h"
-#include "options/web_browser_settings.h"
+#include "web/web_browser_settings.h"
 
 #include <QWidget>
 #include <string>

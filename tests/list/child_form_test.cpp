@@ -14,6 +14,8 @@
 #include "maps/area.h"
 #include "platform/qt_text.h"
 #include "support/file_replacements.h"
+#include "web/web_browser_settings.h"
+#include "web/web_pages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -461,7 +463,7 @@ TEST_F(MainWindowTest, MenuItemsTakeTheirCaptionsAndLaterFeaturesAreDisabled)
         {&TChildForm::copy_to_HD_menu_item, 17, "...", false},
         {&TChildForm::help_menu_item, 19, "...", true},
         {&TChildForm::readme_menu_item, 20, "...", true},
-        {&TChildForm::recent_info_on_the_web_menu_item, 21, "", false},
+        {&TChildForm::recent_info_on_the_web_menu_item, 21, "", true},
         {&TChildForm::about_menu_item, 22, "...", false},
     };
     for (const TMenuItemCase& c : cases)
@@ -503,6 +505,38 @@ TEST_F(MainWindowTest, MenuItemsRunTheCommandsStartUpGives)
         item->trigger();
         EXPECT_EQ(*count, 1) << from_qstring(item->text());
     }
+}
+
+// Recent information opens the edition's update address as a web page; an edition without one
+// opens nothing.
+TEST_F(MainWindowTest, RecentInformationOpensTheEditionsUpdateAddress)
+{
+    const TEdition saved_edition = GLB_edition();
+    const TWebBrowserSettings saved_settings = WEB_browser_settings();
+    WEB_browser_settings() = {false, true};
+    std::vector<std::string> opened;
+    TWebBrowsers browsers(
+        [&opened](const std::string& address)
+        {
+            opened.push_back(address);
+            return true;
+        });
+    WEB_set_web_browsers(&browsers);
+    TChildForm& primary = open_primary();
+    TEdition edition = saved_edition;
+    edition.update_address =
+        "https://sounds.example/calls/version1.0/EnterFromDiskProgramEnglish.htm";
+    GLB_set_edition(edition);
+    primary.recent_info_on_the_web_menu_item->trigger();
+    edition.update_address.clear();
+    GLB_set_edition(edition);
+    primary.recent_info_on_the_web_menu_item->trigger();
+    WEB_set_web_browsers(nullptr);
+    GLB_set_edition(saved_edition);
+    WEB_browser_settings() = saved_settings;
+    EXPECT_EQ(opened,
+              std::vector<std::string>{
+                  "https://sounds.example/calls/version1.0/EnterFromDiskProgramEnglish.htm"});
 }
 
 TEST_F(MainWindowTest, FoldAllFoldsTheList)

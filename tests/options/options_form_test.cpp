@@ -16,10 +16,10 @@
 #include "options/audio_cd_frames.h"
 #include "options/options_form.h"
 #include "options/settings_frames.h"
-#include "options/web_browser_settings.h"
 #include "platform/cd_drive.h"
 #include "sound/gui/sound_bar.h"
 #include "support/scripted_folder_dialog.h"
+#include "web/web_browser_settings.h"
 #include "writers/sound_writers.h"
 
 #include <QButtonGroup>

@@ -4,6 +4,10 @@
 #include "core/files.h"
 #include "core/globals.h"
 #include "platform/messages.h"
+#include "platform/qt_text.h"
+#include "web/web_pages.h"
+
+#include <QUrl>
 
 namespace velmora
 {
@@ -14,6 +18,13 @@ namespace
 std::string relative_page(const std::string& page_name)
 {
     return std::string(GLB_help_folder) + GLB_separator + page_name;
+}
+
+// The page as the address the browser windows open.
+bool show_page(const std::string& path)
+{
+    const QUrl address = QUrl::fromLocalFile(path_to_qstring(path));
+    return open_web_page(nullptr, address.toString(QUrl::FullyEncoded).toStdString());
 }
 
 } // namespace
@@ -37,7 +48,7 @@ bool GLB_help_contents()
                     mb::icon_stop);
         return false;
     }
-    return GLB_open_document(page);
+    return show_page(page);
 }
 
 bool GLB_help_context(int context)
@@ -45,7 +56,7 @@ bool GLB_help_context(int context)
     const std::string page = GLB_help_page(std::to_string(context) + ".html");
     if (page.empty())
         return GLB_help_contents();
-    return GLB_open_document(page);
+    return show_page(page);
 }
 
 void GLB_close_help() {}

@@ -1,6 +1,7 @@
 #pragma once
-// The program's help: HTML pages shown by the desktop's browser. The pages lie in the folder
-// "help" found by the program's file search or in the installed data folder.
+// The program's help: HTML pages shown like any web page (the program's own browser window or
+// the desktop's browser). The pages lie in the folder "help" found by the program's file search
+// or in the installed data folder.
 
 #include <string>
 
@@ -17,8 +18,8 @@ std::string GLB_help_page(const std::string& page_name);
 bool GLB_help_contents();
 // Opens the page of a context number; the table of contents when that page is missing.
 bool GLB_help_context(int context);
-// The desktop's browser owns the pages it shows, so there is no help window of the program's
-// own to close.
+// The browser windows show help like any other page and close with the program, so there is
+// no help window of its own to close.
 void GLB_close_help();
 
 } // namespace velmora

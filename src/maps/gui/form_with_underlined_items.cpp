@@ -1,6 +1,6 @@
 #include "maps/gui/form_with_underlined_items.h"
 
-#include "maps/gui/link_opener.h"
+#include "web/web_pages.h"
 
 #include <QMouseEvent>
 
@@ -58,7 +58,7 @@ void TFormWithUnderlinedItems::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     if (has_link() && is_on_link(at.x(), at.y() + vertical_scroll_position()))
-        open_link(link_);
+        open_web_page(this, link_);
     event->accept();
 }
 

@@ -3,7 +3,7 @@
 #include "core/gui/frames.h"
 #include "core/gui/text_renderer.h"
 #include "core/textfile.h"
-#include "maps/gui/link_opener.h"
+#include "web/web_pages.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -158,7 +158,7 @@ void TPersonForm::mousePressEvent(QMouseEvent* event)
     // Only the address's lines at the bottom open it; the information may hold underlines too.
     const int address_top = first_baseline(address) - line_height_;
     if (at.y() > address_top && is_on_link(at.x(), at.y()))
-        open_link(person_->link);
+        open_web_page(this, person_->link);
 }
 
 namespace

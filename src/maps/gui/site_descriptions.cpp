@@ -3,8 +3,8 @@
 #include "core/base_directory.h"
 #include "core/media_files.h"
 #include "data/media_paths.h"
-#include "maps/gui/link_opener.h"
 #include "platform/messages.h"
+#include "web/web_pages.h"
 
 #include <QString>
 #include <QUrl>
@@ -80,7 +80,7 @@ void show_site_description(QWidget* owner, const Tlocality& locality)
     if (owner)
         owner->activateWindow();
     if (address)
-        open_link(*address);
+        open_web_page(owner, *address);
 }
 
 } // namespace velmora

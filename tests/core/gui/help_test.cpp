@@ -1,9 +1,14 @@
 #include "core/globals.h"
 #include "core/gui/help.h"
 #include "support/test_support.h"
+#include "web/web_browser_form.h"
+#include "web/web_browser_settings.h"
+#include "web/web_pages.h"
 
+#include <QUrl>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace velmora
 {
@@ -46,6 +51,89 @@ TEST_F(Help, MissingContentsAreReported)
     // A context without its page falls back to the contents, with the same message.
     EXPECT_FALSE(GLB_help_context(104));
     EXPECT_EQ(messages_.shown().size(), 2u);
+}
+
+// The program's own pages, as they lie in the source tree and beside the program.
+class ProgramHelp : public Help
+{
+  protected:
+    void SetUp() override
+    {
+        Help::SetUp();
+        const std::string root = test::source_dir().string() + "/";
+        GLB_set_start_directories(root, root);
+    }
+};
+
+TEST_F(ProgramHelp, TheContentsAndTheContextPagesAreFound)
+{
+    for (const char* page : {"index.html", "103.html", "104.html"})
+    {
+        SCOPED_TRACE(page);
+        const std::string path = GLB_help_page(page);
+        ASSERT_NE(path, "");
+        EXPECT_EQ(std::filesystem::path(path).filename(), page);
+    }
+    EXPECT_EQ(GLB_help_page("105.html"), "");
+}
+
+TEST_F(ProgramHelp, EveryLinkBetweenThePagesLeadsToAPage)
+{
+    const std::filesystem::path folder = test::source_dir() / GLB_help_folder;
+    const std::regex link(R"re((?:href|src)="([^"#:]+)(?:#[^"]*)?")re");
+    int links = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".html")
+            continue;
+        const std::string text = test::read_file(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it)
+        {
+            ++links;
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder / (*it)[1].str()))
+                << entry.path().filename() << " links to " << (*it)[1].str();
+        }
+    }
+    EXPECT_GT(links, 0);
+}
+
+TEST_F(ProgramHelp, PagesShowInTheProgramsOwnBrowserWindow)
+{
+    const TWebBrowserSettings saved = WEB_browser_settings();
+    WEB_browser_settings() = {true, true};
+    std::vector<std::string> desktop_opened;
+    TWebBrowsers browsers(
+        [&desktop_opened](const std::string& address)
+        {
+            desktop_opened.push_back(address);
+            return true;
+        });
+    WEB_set_web_browsers(&browsers);
+    const auto address_of = [](const std::string& page)
+    {
+        return QUrl::fromLocalFile(QString::fromStdString(GLB_help_page(page)))
+            .toString(QUrl::FullyEncoded)
+            .toStdString();
+    };
+
+    EXPECT_TRUE(GLB_help_context(104));
+    ASSERT_NE(browsers.browser_window(), nullptr);
+    EXPECT_EQ(browsers.browser_window()->address(), address_of("104.html"));
+    EXPECT_TRUE(GLB_help_context(103));
+    EXPECT_EQ(browsers.browser_window()->address(), address_of("103.html"));
+    // A context without a page of its own shows the contents.
+    EXPECT_TRUE(GLB_help_context(999));
+    EXPECT_EQ(browsers.browser_window()->address(), address_of("index.html"));
+    EXPECT_TRUE(browsers.extra_windows().empty());
+    EXPECT_TRUE(desktop_opened.empty());
+
+    // Without the own browser the desktop gets the same address.
+    WEB_browser_settings() = {false, true};
+    EXPECT_TRUE(GLB_help_contents());
+    EXPECT_EQ(desktop_opened, std::vector<std::string>{address_of("index.html")});
+    WEB_set_web_browsers(nullptr);
+    WEB_browser_settings() = saved;
+    EXPECT_TRUE(messages_.shown().empty());
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 #include "core/gui/list_fonts.h"
 #include "maps/gui/form_with_underlined_items.h"
 #include "maps/gui/recorded_opener.h"
+#include "web/link_opener.h"
+#include "web/web_browser_form.h"
+#include "web/web_browser_settings.h"
+#include "web/web_pages.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -101,6 +105,25 @@ TEST_F(UnderlinedItems, WithoutALinkOrWithAnUnsafeOneAClickOpensNothing)
     EXPECT_EQ(opener.opened_after_a_while(), "");
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_NE(messages.shown()[0].text.find("is not opened"), std::string::npos);
+}
+
+TEST_F(UnderlinedItems, WithTheOwnBrowserTheLinkShowsInTheBrowserWindow)
+{
+    const TWebBrowserSettings saved = WEB_browser_settings();
+    WEB_browser_settings() = {true, true};
+    TWebBrowsers browsers(open_link);
+    WEB_set_web_browsers(&browsers);
+    TempDir dir;
+    const std::string page = "file://" + dir.write("reeds.htm", "<p>reeds</p>");
+    window.set_link(page);
+    window.show();
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, on_link());
+    WEB_set_web_browsers(nullptr);
+    WEB_browser_settings() = saved;
+    ASSERT_NE(browsers.browser_window(), nullptr);
+    EXPECT_EQ(browsers.browser_window()->address(), page);
+    EXPECT_EQ(opener.opened_after_a_while(), "");
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 } // namespace

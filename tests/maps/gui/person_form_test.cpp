@@ -8,7 +8,7 @@
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "data/load_collection.h"
-#include "maps/gui/link_opener.h"
+#include "web/link_opener.h"
 #include "maps/gui/person_form.h"
 #include "maps/gui/recorded_opener.h"
 #include "writers/demo_collection.h"

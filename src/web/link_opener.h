@@ -31,6 +31,9 @@ struct TLinkTarget
 // other scheme, a path and a text with control characters.
 TLinkTarget link_target(const std::string& link);
 
+// The message for a link that link_target refuses.
+void tell_link_refused(const std::string& link);
+
 // Hands the link to the desktop's opener; a refused link, or one the opener could not be
 // started for, gets a message. True when the link was handed on.
 bool open_link(const std::string& link);

@@ -1,4 +1,4 @@
-#include "maps/gui/link_opener.h"
+#include "web/link_opener.h"
 
 #include "core/files.h"
 #include "platform/messages.h"
@@ -123,15 +123,20 @@ TLinkTarget link_target(const std::string& link)
     return {};
 }
 
+void tell_link_refused(const std::string& link)
+{
+    GLB_message("The link \"" + link +
+                    "\" is not opened: only web pages (http, https), mail addresses "
+                    "(mailto) and files that are no programs are opened.",
+                mb::icon_exclamation);
+}
+
 bool open_link(const std::string& link)
 {
     const TLinkTarget target = link_target(link);
     if (target.kind == TLinkKind::refused)
     {
-        GLB_message("The link \"" + link +
-                        "\" is not opened: only web pages (http, https), mail addresses "
-                        "(mailto) and files that are no programs are opened.",
-                    mb::icon_exclamation);
+        tell_link_refused(link);
         return false;
     }
     if (!GLB_open_document(target.address))

@@ -1,4 +1,4 @@
-#include "options/web_browser_settings.h"
+#include "web/web_browser_settings.h"
 
 #include "core/globals.h"
 #include "core/settings.h"

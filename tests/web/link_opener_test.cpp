@@ -1,9 +1,9 @@
 // Which addresses of the collection's links are handed to the desktop's opener, in what form,
 // and the messages of the refused ones.
 
-#include "maps/gui/link_opener.h"
 #include "maps/gui/recorded_opener.h"
 #include "support/case_names.h"
+#include "web/link_opener.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,0 +1,58 @@
+#pragma once
+// Opening web pages: handed to the desktop's opener, or shown in the program's own browser
+// windows (one reused window, or a new window for each page), as the browser settings say.
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace velmora
+{
+
+class TWebBrowserForm;
+
+// Hands an address to the desktop; true when it was handed on.
+using TDesktopOpener = std::function<bool(const std::string& link)>;
+
+class TWebBrowsers
+{
+  public:
+    explicit TWebBrowsers(TDesktopOpener desktop_opener);
+    TWebBrowsers(const TWebBrowsers&) = delete;
+    TWebBrowsers& operator=(const TWebBrowsers&) = delete;
+    // Frees the reused window and the extra windows still open.
+    ~TWebBrowsers();
+
+    // The address as the collection's texts hold it (Windows-1252). With the own browser off it
+    // goes to the desktop's opener; otherwise a web page or a file that is no program is shown,
+    // a mail address goes to the desktop's opener (for its mail program), and anything else is
+    // refused with a message, as the desktop's opener refuses it. An empty
+    // address does nothing. True when the page was shown or handed on.
+    bool open_web_page(QWidget* caller, const std::string& address);
+
+    // The first browser window of the run, kept (hidden when closed) until the end; none before
+    // the own browser was first used.
+    TWebBrowserForm* browser_window() const { return browser_window_.get(); }
+    // The other browser windows that are still open.
+    std::vector<TWebBrowserForm*> extra_windows() const;
+
+  private:
+    TWebBrowserForm& window_for_next_page();
+
+    TDesktopOpener desktop_opener_;
+    std::unique_ptr<TWebBrowserForm> browser_window_;
+    std::vector<QPointer<TWebBrowserForm>> extra_windows_;
+};
+
+// Installs the program's browser windows; nullptr removes them.
+void WEB_set_web_browsers(TWebBrowsers* browsers);
+
+// Opens a web page through the installed browser windows; without them (before start-up ends)
+// through the desktop's opener. True when the page was shown or handed on.
+bool open_web_page(QWidget* caller, const std::string& address);
+
+} // namespace velmora
