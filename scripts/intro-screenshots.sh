@@ -17,18 +17,8 @@ out="$build/intro-screenshots"
 source "$root/scripts/virtual-screen.sh"
 mkdir -p "$out"
 
-"$build/tools/make-demo-disc" --edition "$edition" --families 2 --out "$work/disc" >/dev/null
-copy_program
-start_virtual_screen
+start_program_on_demo "$edition"
 
-(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
-  >"$work/program.log" 2>&1 &
-app_pid=$!
-
-keys() {
-  xdotool windowfocus --sync "$1" key --clearmodifiers --delay 200 "${@:2}"
-  sleep 0.8
-}
 shoot() { sleep 0.4; import -window root "$out/$1.png"; echo "intro-screenshots: $out/$1.png"; }
 # The rows of the screenshot where links are underlined, top to bottom, as "x y" just above the
 # underline's middle.

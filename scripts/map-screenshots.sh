@@ -16,18 +16,8 @@ out="$build/map-screenshots"
 source "$root/scripts/virtual-screen.sh"
 mkdir -p "$out"
 
-"$build/tools/make-demo-disc" --edition "$edition" --families 2 --out "$work/disc" >/dev/null
-copy_program
-start_virtual_screen
+start_program_on_demo "$edition"
 
-(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
-  >"$work/program.log" 2>&1 &
-app_pid=$!
-
-keys() {
-  xdotool windowfocus --sync "$1" key --clearmodifiers --delay 200 "${@:2}"
-  sleep 0.8
-}
 # The program's visible windows other than the main window; the map windows are closed with
 # Escape before the next one opens, so there is at most one.
 other_window() {
@@ -35,7 +25,8 @@ other_window() {
 }
 shoot() { sleep 0.4; import -window root "$out/$1-$edition.png"; echo "maps: $out/$1-$edition.png"; }
 
-sleep 5
+sleep 3
+close_introduction
 main_window="$(largest_window)"
 # The first family unfolded, its first species unfolded, and its distribution map opened.
 keys "$main_window" Return Down Return ctrl+m

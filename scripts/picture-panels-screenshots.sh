@@ -17,18 +17,8 @@ out="$build/picture-panels"
 source "$root/scripts/virtual-screen.sh"
 mkdir -p "$out"
 
-"$build/tools/make-demo-disc" --edition 101 --families 2 --out "$work/disc" >/dev/null
-copy_program
-start_virtual_screen
+start_program_on_demo
 
-(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
-  >"$work/program.log" 2>&1 &
-app_pid=$!
-
-keys() {
-  xdotool windowfocus --sync "$1" key --clearmodifiers --delay 200 "${@:2}"
-  sleep 0.8
-}
 shoot() { sleep 0.4; import -window root "$out/$1.png"; echo "picture-panels: $out/$1.png"; }
 
 sleep 3

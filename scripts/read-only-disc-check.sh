@@ -77,6 +77,7 @@ start_virtual_screen
   >"$work/program.log" 2>&1 &
 app_pid=$!
 list_window="$(wait_for_window "Play List")"
+close_introduction
 sleep 2
 main_window="$(largest_window)"
 # The sound is measured while it plays: SDL's disk driver starts its file anew each time the

@@ -53,5 +53,21 @@ copy_program() {
   cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
 }
 
+# A demo collection of the edition (default 101) with two families, and the program started on
+# it on the virtual screen; app_pid is the program's process, its boxes go to messages.jsonl.
+start_program_on_demo() {
+  "$build/tools/make-demo-disc" --edition "${1:-101}" --families 2 --out "$work/disc" >/dev/null
+  copy_program
+  start_virtual_screen
+  (cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
+    >"$work/program.log" 2>&1 &
+  app_pid=$!
+}
+
+# Keys to a window, given time to take effect.
+keys() {
+  xdotool windowfocus --sync "$1" key --clearmodifiers --delay 200 "${@:2}"
+  sleep 0.8
+}
 
 source "$(dirname "${BASH_SOURCE[0]}")/close-introduction.sh"

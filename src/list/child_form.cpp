@@ -668,6 +668,9 @@ void TChildForm::open_readme()
     std::string path;
     if (GLB_find_file(readme_file_name, path))
         GLB_open_document(path);
+    // A copy without the collection's read-me file gets this program's own page.
+    else if (!GLB_help_page(GLB_help_readme_page).empty())
+        GLB_help_readme();
     else
         GLB_message(std::string("The file \"") + readme_file_name + "\" was not found.",
                     mb::icon_exclamation);

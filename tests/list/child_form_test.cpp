@@ -14,6 +14,7 @@
 #include "maps/area.h"
 #include "platform/qt_text.h"
 #include "support/file_replacements.h"
+#include "support/recorded_web_pages.h"
 #include "web/web_browser_settings.h"
 #include "web/web_pages.h"
 
@@ -512,16 +513,7 @@ TEST_F(MainWindowTest, MenuItemsRunTheCommandsStartUpGives)
 TEST_F(MainWindowTest, RecentInformationOpensTheEditionsUpdateAddress)
 {
     const TEdition saved_edition = GLB_edition();
-    const TWebBrowserSettings saved_settings = WEB_browser_settings();
-    WEB_browser_settings() = {false, true};
-    std::vector<std::string> opened;
-    TWebBrowsers browsers(
-        [&opened](const std::string& address)
-        {
-            opened.push_back(address);
-            return true;
-        });
-    WEB_set_web_browsers(&browsers);
+    test::RecordedWebPages pages(false);
     TChildForm& primary = open_primary();
     TEdition edition = saved_edition;
     edition.update_address =
@@ -531,10 +523,8 @@ TEST_F(MainWindowTest, RecentInformationOpensTheEditionsUpdateAddress)
     edition.update_address.clear();
     GLB_set_edition(edition);
     primary.recent_info_on_the_web_menu_item->trigger();
-    WEB_set_web_browsers(nullptr);
     GLB_set_edition(saved_edition);
-    WEB_browser_settings() = saved_settings;
-    EXPECT_EQ(opened,
+    EXPECT_EQ(pages.desktop_opened,
               std::vector<std::string>{
                   "https://sounds.example/calls/version1.0/EnterFromDiskProgramEnglish.htm"});
 }
@@ -680,13 +670,43 @@ TEST_F(AreaEditionTest, TheLastPanelShowsTheWholeDiscText)
 
 // --- The readme.
 
-TEST_F(MainWindowTest, MissingReadmeIsReported)
+// Without the collection's "Readme.wri" the program's own read-me page opens; without that
+// too, the missing file is reported.
+TEST_F(MainWindowTest, MissingReadmeOpensTheProgramsOwnPageOrIsReported)
 {
     TChildForm& primary = open_primary();
-    environment_.messages().clear();
-    primary.readme_menu_item->trigger();
-    ASSERT_EQ(environment_.messages().shown().size(), 1u);
-    EXPECT_EQ(environment_.messages().shown()[0].text, "The file \"Readme.wri\" was not found.");
+    const std::string saved_working = GLB_working_directory_at_start();
+    const std::string saved_program = GLB_program_directory();
+    const std::filesystem::path saved_current = std::filesystem::current_path();
+    const std::string with_pages = test::source_dir().string() + "/";
+    const test::TempDir without_pages;
+    for (const bool pages_there : {true, false})
+    {
+        SCOPED_TRACE(pages_there);
+        const std::string folder = pages_there ? with_pages : without_pages.path().string() + "/";
+        GLB_set_start_directories(folder, folder);
+        // The file search looks in the current folder too.
+        std::filesystem::current_path(folder);
+        test::RecordedWebPages pages(false);
+        environment_.messages().clear();
+        primary.readme_menu_item->trigger();
+        if (pages_there)
+        {
+            ASSERT_EQ(pages.desktop_opened.size(), 1u);
+            EXPECT_TRUE(pages.desktop_opened[0].ends_with("/help/readme.html"))
+                << pages.desktop_opened[0];
+            EXPECT_TRUE(environment_.messages().shown().empty());
+        }
+        else
+        {
+            EXPECT_TRUE(pages.desktop_opened.empty());
+            ASSERT_EQ(environment_.messages().shown().size(), 1u);
+            EXPECT_EQ(environment_.messages().shown()[0].text,
+                      "The file \"Readme.wri\" was not found.");
+        }
+    }
+    GLB_set_start_directories(saved_working, saved_program);
+    std::filesystem::current_path(saved_current);
 }
 
 } // namespace

@@ -59,6 +59,12 @@ bool GLB_help_context(int context)
     return show_page(page);
 }
 
+bool GLB_help_readme()
+{
+    const std::string page = GLB_help_page(GLB_help_readme_page);
+    return !page.empty() && show_page(page);
+}
+
 void GLB_close_help() {}
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "core/globals.h"
 #include "core/gui/help.h"
+#include "support/recorded_web_pages.h"
 #include "support/test_support.h"
 #include "web/web_browser_form.h"
 #include "web/web_browser_settings.h"
@@ -77,6 +78,20 @@ TEST_F(ProgramHelp, TheContentsAndTheContextPagesAreFound)
     EXPECT_EQ(GLB_help_page("105.html"), "");
 }
 
+TEST_F(Help, ReadmeOpensTheProgramsOwnPageAndSaysNothingWhenItIsMissing)
+{
+    test::RecordedWebPages pages(false);
+    EXPECT_FALSE(GLB_help_readme());
+    EXPECT_TRUE(pages.desktop_opened.empty());
+    const std::string page = dir_.write("help/readme.html", "<html>");
+    EXPECT_TRUE(GLB_help_readme());
+    EXPECT_EQ(pages.desktop_opened,
+              std::vector<std::string>{QUrl::fromLocalFile(QString::fromStdString(page))
+                                           .toString(QUrl::FullyEncoded)
+                                           .toStdString()});
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
 TEST_F(ProgramHelp, EveryLinkBetweenThePagesLeadsToAPage)
 {
     const std::filesystem::path folder = test::source_dir() / GLB_help_folder;
@@ -99,16 +114,8 @@ TEST_F(ProgramHelp, EveryLinkBetweenThePagesLeadsToAPage)
 
 TEST_F(ProgramHelp, PagesShowInTheProgramsOwnBrowserWindow)
 {
-    const TWebBrowserSettings saved = WEB_browser_settings();
-    WEB_browser_settings() = {true, true};
-    std::vector<std::string> desktop_opened;
-    TWebBrowsers browsers(
-        [&desktop_opened](const std::string& address)
-        {
-            desktop_opened.push_back(address);
-            return true;
-        });
-    WEB_set_web_browsers(&browsers);
+    test::RecordedWebPages pages(true);
+    const TWebBrowsers& browsers = pages.browsers;
     const auto address_of = [](const std::string& page)
     {
         return QUrl::fromLocalFile(QString::fromStdString(GLB_help_page(page)))
@@ -125,14 +132,12 @@ TEST_F(ProgramHelp, PagesShowInTheProgramsOwnBrowserWindow)
     EXPECT_TRUE(GLB_help_context(999));
     EXPECT_EQ(browsers.browser_window()->address(), address_of("index.html"));
     EXPECT_TRUE(browsers.extra_windows().empty());
-    EXPECT_TRUE(desktop_opened.empty());
+    EXPECT_TRUE(pages.desktop_opened.empty());
 
     // Without the own browser the desktop gets the same address.
     WEB_browser_settings() = {false, true};
     EXPECT_TRUE(GLB_help_contents());
-    EXPECT_EQ(desktop_opened, std::vector<std::string>{address_of("index.html")});
-    WEB_set_web_browsers(nullptr);
-    WEB_browser_settings() = saved;
+    EXPECT_EQ(pages.desktop_opened, std::vector<std::string>{address_of("index.html")});
     EXPECT_TRUE(messages_.shown().empty());
 }
 
