@@ -22,6 +22,7 @@
 #include "web/web_browser_settings.h"
 #include "writers/sound_writers.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -466,6 +467,14 @@ TEST_F(OptionsImagesTest, ImagesAddedAndRemovedThroughTheDialogAreDrives)
         [&](TOptionsForm& form)
         {
             TFrameAudioCDImages& files = *form.audio_cd_page()->image_files;
+            // Both buttons show their whole captions on the page.
+            auto* pages = form.findChild<QTabWidget*>();
+            ASSERT_NE(pages, nullptr);
+            pages->setCurrentWidget(pages->widget(pages->count() - 1));
+            QApplication::processEvents();
+            for (const QPushButton* button : {files.Button_add, files.Button_remove})
+                EXPECT_GE(button->width(), button->sizeHint().width())
+                    << button->text().toStdString();
             files.images->setCurrentRow(0);
             files.Button_remove->click();
             ok(form);
