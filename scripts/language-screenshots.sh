@@ -34,14 +34,6 @@ source "$root/scripts/virtual-screen.sh"
 start_virtual_screen
 export SDL_AUDIODRIVER=dummy
 
-stop_program() {
-  if [ -n "$app_pid" ]; then
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=""
-  fi
-}
-
 # The main window once it is mapped: of the visible windows whose caption holds the title word,
 # the largest (the volume window may carry the title too and may be mapped first).
 wait_for_window() {
@@ -80,6 +72,7 @@ for entry in "${editions[@]}"; do
   (cd "$disc" && exec "$folder/velmora" --messages "$messages") >"$work/$language.log" 2>&1 &
   app_pid=$!
   window="$(wait_for_window "$title_word")"
+  close_introduction
   # No window manager: give the window the keyboard and a known place and size.
   xdotool windowmove --sync "$window" 0 0
   xdotool windowsize --sync "$window" 1000 700

@@ -22,11 +22,7 @@ disc="$work/mnt"
 unmount_disc() {
   if mountpoint -q "$disc" 2>/dev/null; then
     # The program may still be ending: wait for it before the disc goes.
-    if [ -n "$app_pid" ]; then
-      kill "$app_pid" 2>/dev/null || true
-      wait "$app_pid" 2>/dev/null || true
-      app_pid=""
-    fi
+    stop_program
     fusermount -u "$disc" || umount "$disc" || true
   fi
 }

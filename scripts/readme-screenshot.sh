@@ -21,6 +21,7 @@ export SDL_AUDIODRIVER=dummy
   >"$work/program.log" 2>&1 &
 app_pid=$!
 sleep 4
+close_introduction
 window="$(largest_window)"
 xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1000 720
 sleep 2

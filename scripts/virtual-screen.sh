@@ -5,8 +5,16 @@
 work="$(mktemp -d)"
 xvfb_pid=""
 app_pid=""
+# Ends the program, if it runs, and waits for it.
+stop_program() {
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+  fi
+}
 clean_up() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  stop_program
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"

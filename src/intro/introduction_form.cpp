@@ -59,10 +59,11 @@ TIntroductionForm::TIntroductionForm(QWidget* owner, const TIntroductionSetup& s
     if (layout_.picture_shown)
         picture_ = jpeg_from_resource(INTRO_picture_name).value_or(QImage());
     setFixedSize(layout_.client_size);
+    title_font_ = fitting_title_font();
     move(centred_in(layout_.client_size, setup.work_area));
 }
 
-QFont TIntroductionForm::title_font() const
+QFont TIntroductionForm::fitting_title_font() const
 {
     QFont font = arial(layout_.title_pixel_height);
     // A long title in a narrow window is made smaller rather than cut off at the edge.
@@ -97,7 +98,7 @@ void TIntroductionForm::paintEvent(QPaintEvent*)
 
 void TIntroductionForm::draw_title(QPainter& painter, int& y) const
 {
-    painter.setFont(title_font());
+    painter.setFont(title_font_);
     painter.setPen(title_colour);
     const QFontMetrics metrics = painter.fontMetrics();
     for (const std::string& line : title_lines_)

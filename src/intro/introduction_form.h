@@ -43,14 +43,16 @@ class TIntroductionForm final : public QDialog
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    // The title's font, made smaller when a line would not fit the window.
-    QFont title_font() const;
+    // The title's font, made smaller when a line would not fit the window; the window's size is
+    // fixed, so it is chosen once.
+    QFont fitting_title_font() const;
     void draw_title(QPainter& painter, int& y) const;
     void draw_credits(QPainter& painter, int y) const;
 
     TEdition edition_;
     TIntroductionLayout layout_;
     std::vector<std::string> title_lines_;
+    QFont title_font_;
     QImage picture_;
 };
 
