@@ -5,8 +5,10 @@ close_introduction() {
   for _ in $(seq 25); do
     local windows
     windows="$(for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$w")"
-      echo "$((WIDTH * HEIGHT)) $w $(xdotool getwindowname "$w")"
+      # A window that closed since the search is passed over.
+      geometry="$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
+      eval "$geometry"
+      echo "$((WIDTH * HEIGHT)) $w $(xdotool getwindowname "$w" 2>/dev/null)"
     done | sort -rn)"
     local title
     title="$(head -n1 <<<"$windows" | cut -d' ' -f3-)"

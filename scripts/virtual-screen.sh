@@ -50,7 +50,9 @@ find_window() {
 # The program's largest visible window: the main window at start.
 largest_window() {
   for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
+    # A window that closed since the search (the introduction, a tooltip) is passed over.
+    geometry="$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
+    eval "$geometry"
     echo "$((WIDTH * HEIGHT)) $w"
   done | sort -n | tail -n1 | cut -d' ' -f2
 }
