@@ -35,16 +35,13 @@ start_virtual_screen
 export SDL_AUDIODRIVER=dummy
 
 # The main window once it is mapped: of the visible windows whose caption holds the title word,
-# the largest (the volume window may carry the title too and may be mapped first).
+# the largest (the introduction carries the same title).
 wait_for_window() {
   sleep 1.5
   for _ in $(seq 150); do
     kill -0 "$app_pid" 2>/dev/null || { echo "language-screenshots: the program ended" >&2; return 1; }
     local window
-    window="$(for w in $(xdotool search --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$w")"
-      echo "$((WIDTH * HEIGHT)) $w"
-    done | sort -n | tail -n1 | cut -d' ' -f2 || true)"
+    window="$(largest_window "$1")"
     [ -n "$window" ] && { echo "$window"; return 0; }
     sleep 0.2
   done

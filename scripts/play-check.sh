@@ -26,10 +26,7 @@ app_pid=$!
 window=""
 for _ in $(seq 100); do
   # The main window is the program's largest (the volume window is small).
-  window="$(for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    echo "$((WIDTH * HEIGHT)) $w"
-  done | sort -n | tail -n1 | cut -d' ' -f2 || true)"
+  window="$(largest_window)"
   [ -n "$window" ] && break
   sleep 0.2
 done

@@ -77,10 +77,7 @@ wait_for_window() {
   for _ in $(seq 150); do
     kill -0 "$app_pid" 2>/dev/null || { echo "screenshots: the program ended" >&2; return 1; }
     # The main window is the program's largest (the volume window is small and may come last).
-    window="$(for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$w")"
-      echo "$((WIDTH * HEIGHT)) $w"
-    done | sort -n | tail -n1 | cut -d' ' -f2 || true)"
+    window="$(largest_window)"
     [ -n "$window" ] && { echo "$window"; return 0; }
     sleep 0.2
   done
@@ -88,7 +85,7 @@ wait_for_window() {
   return 1
 }
 
-source "$root/scripts/close-introduction.sh"
+source "$root/scripts/program-windows.sh"
 
 keys() {
   xdotool key --clearmodifiers --delay 150 "$@"

@@ -37,26 +37,6 @@ loud_bytes() {
   od -An -v -tu1 "$1" | tr -s ' ' '\n' | grep -cv '^0*$' || true
 }
 
-# The visible window of the program ($app_pid) whose title holds the text.
-find_window() {
-  for _ in $(seq 50); do
-    w="$(xdotool search --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true)"
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.2
-  done
-  echo "no window \"$1\" of the program" >&2
-  return 1
-}
-# The program's largest visible window: the main window at start.
-largest_window() {
-  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    # A window that closed since the search (the introduction, a tooltip) is passed over.
-    geometry="$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
-    eval "$geometry"
-    echo "$((WIDTH * HEIGHT)) $w"
-  done | sort -n | tail -n1 | cut -d' ' -f2
-}
-
 # The program and its text file, copied into $work/program (its settings file goes beside them).
 copy_program() {
   mkdir "$work/program"
@@ -80,4 +60,4 @@ keys() {
   sleep 0.8
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/close-introduction.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/program-windows.sh"
