@@ -34,12 +34,7 @@ done
 # The list is filled once the window is shown: give it time before the keys.
 sleep 2
 close_introduction
-xdotool windowfocus --sync "$window"
-sleep 1
-xdotool key --clearmodifiers --delay 300 Return Down Return
-sleep 1
-# The first recording's play button, at its place in the window on this screen and font.
-xdotool mousemove --window "$window" 200 192 click 1
+play_first_recording "$window"
 sleep 3
 import -window root "$build/play-check.png"
 

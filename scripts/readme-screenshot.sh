@@ -25,12 +25,7 @@ close_introduction
 window="$(largest_window)"
 xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1000 720
 sleep 2
-xdotool windowfocus --sync "$window"
-sleep 1
-xdotool key --clearmodifiers --delay 600 Return Down Return
-sleep 2
-# The first recording's play button, where the list shows it on this screen and font.
-xdotool mousemove --window "$window" 200 192 click 1
+play_first_recording "$window"
 sleep 1.5
 import -window "$window" "$output"
 if [ -s "$work/messages.jsonl" ]; then

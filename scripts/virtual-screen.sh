@@ -54,6 +54,17 @@ start_program_on_demo() {
   app_pid=$!
 }
 
+# In the main window, the first family and its first species unfolded with the keys and the
+# play button of the species' first recording clicked, where the list shows it on this screen
+# and font.
+play_first_recording() {
+  xdotool windowfocus --sync "$1"
+  sleep 1
+  xdotool key --clearmodifiers --delay 400 Return Down Return
+  sleep 2
+  xdotool mousemove --window "$1" 200 192 click 1
+}
+
 # Keys to a window, given time to take effect.
 keys() {
   xdotool windowfocus --sync "$1" key --clearmodifiers --delay 200 "${@:2}"
