@@ -7,13 +7,13 @@
 //
 // Run: build with -DVELMORA_BENCH=ON, then bench/bench_big_pictures.
 
+#include "big_picture/big_picture_form.h"
 #include "core/base_directory.h"
 #include "core/media_files.h"
 #include "core/settings.h"
 #include "data/collection.h"
 #include "gui_bench_main.h"
 #include "pictures/bitmap_files.h"
-#include "pictures/gui/big_picture_form.h"
 #include "platform/messages.h"
 #include "platform/os.h"
 #include "writers/bitmap_writer.h"

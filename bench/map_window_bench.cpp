@@ -10,7 +10,7 @@
 #include "core/media_files.h"
 #include "data/records.h"
 #include "gui_bench_main.h"
-#include "maps/gui/map_form.h"
+#include "maps/map_form.h"
 #include "platform/messages.h"
 #include "writers/bitmap_writer.h"
 

@@ -27,20 +27,14 @@ if(VELMORA_SANITIZE)
   target_link_options(velmora_common_cfg INTERFACE -fsanitize=${VELMORA_SANITIZE})
 endif()
 
-# velmora_library(NAME <target> [SOURCES_DIR <dir>] [GLOB <pattern...>] DEPS <targets...>)
-# One static library per source folder; its sources are the .cpp files of the folder.
+# velmora_library(NAME <target> [EXCLUDE <file...>] DEPS <targets...>)
+# One static library per source folder; its sources are the .cpp files of the folder, but for
+# the files named in EXCLUDE (a program's own main).
 function(velmora_library)
-  cmake_parse_arguments(ARG "" "NAME" "GLOB;EXCLUDE;DEPS" ${ARGN})
-  if(NOT ARG_GLOB)
-    set(ARG_GLOB "*.cpp")
-  endif()
-  set(patterns)
-  foreach(g IN LISTS ARG_GLOB)
-    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${g})
-  endforeach()
-  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  cmake_parse_arguments(ARG "" "NAME" "EXCLUDE;DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(e IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${e}")
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${e})
   endforeach()
   if(NOT sources)
     # A folder whose code has not been written yet still gives its target.

@@ -1,6 +1,6 @@
 // The distribution code parser of every area scheme, strict (species data) and lenient
 // (settings). A strict parse of a bad code is fatal: the fatal handler here throws instead.
-#include "maps/area_schemes.h"
+#include "areas/area_schemes.h"
 #include "platform/messages.h"
 
 #include <cstddef>

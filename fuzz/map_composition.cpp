@@ -5,7 +5,7 @@
 #include "pictures/dib_drawing.h"
 #include "platform/messages.h"
 // clang-format off
-#include "maps/gui/map_composition.h"
+#include "maps/map_composition.h"
 // clang-format on
 
 #include <QImage>

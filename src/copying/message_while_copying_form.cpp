@@ -2,8 +2,8 @@
 
 #include "copying/copy_files_thread.h"
 #include "copying/copy_to_hard_disk_texts.h"
+#include "platform/gui/qt_text.h"
 #include "platform/messages.h"
-#include "platform/qt_text.h"
 
 #include <QFontMetrics>
 #include <QLabel>

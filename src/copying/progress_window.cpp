@@ -1,7 +1,7 @@
 #include "copying/progress_window.h"
 
 #include "core/gui/list_fonts.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 
 #include <QGuiApplication>
 #include <QProgressBar>

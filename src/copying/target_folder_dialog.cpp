@@ -1,9 +1,9 @@
 #include "copying/target_folder_dialog.h"
 
 #include "copying/target_folder_texts.h"
-#include "core/gui/help.h"
 #include "core/textfile.h"
-#include "platform/qt_text.h"
+#include "help/help.h"
+#include "platform/gui/qt_text.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,11 +1,11 @@
 #include "data/collection.h"
 
+#include "areas/area.h"
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/textfile.h"
 #include "core/utilities.h"
 #include "data/catalogue_loader.h"
-#include "maps/area.h"
 #include "platform/messages.h"
 
 #include <algorithm>

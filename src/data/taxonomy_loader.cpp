@@ -1,10 +1,10 @@
 #include "data/taxonomy_loader.h"
 
+#include "areas/area_schemes.h"
 #include "core/edition.h"
 #include "core/settings.h"
 #include "core/utilities.h"
 #include "data/collection.h"
-#include "maps/area_schemes.h"
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
 

@@ -1,9 +1,9 @@
 #include "data/visibility.h"
 
+#include "areas/area_schemes.h"
 #include "core/edition.h"
 #include "core/utilities.h"
 #include "data/collection.h"
-#include "maps/area_schemes.h"
 #include "platform/messages.h"
 
 #include <algorithm>

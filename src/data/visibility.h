@@ -5,9 +5,9 @@
 // counting, the n-th family or species, the species of the slide show and the sound show, and the
 // name search of the find dialog.
 
+#include "areas/area.h"
 #include "core/settings.h"
 #include "data/records.h"
-#include "maps/area.h"
 
 #include <functional>
 #include <memory>

@@ -6,8 +6,8 @@
 #include "list/child_form.h"
 #include "list/show_form.h"
 #include "list/show_strings.h"
+#include "platform/gui/qt_text.h"
 #include "platform/messages.h"
-#include "platform/qt_text.h"
 #include "platform/text_encoding.h"
 
 #include <QFontMetrics>

@@ -6,8 +6,8 @@
 #include "core/textfile.h"
 #include "data/media_paths.h"
 #include "export/mp3_files.h"
+#include "platform/gui/qt_text.h"
 #include "platform/messages.h"
-#include "platform/qt_text.h"
 #include "platform/text_encoding.h"
 
 #include <QApplication>

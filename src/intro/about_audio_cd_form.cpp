@@ -2,7 +2,7 @@
 
 #include "core/gui/marked_up_text.h"
 #include "core/textfile.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 
 namespace velmora
 {

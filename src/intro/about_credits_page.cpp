@@ -2,7 +2,7 @@
 
 #include "core/gui/text_renderer.h"
 #include "core/textfile.h"
-#include "maps/gui/person_form.h"
+#include "panels/person_form.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "data/collection.h"
 #include "intro/edition_credits.h"
 #include "intro/link_opening.h"
-#include "maps/gui/form_with_underlined_items.h"
+#include "panels/form_with_underlined_items.h"
 
 #include <QImage>
 #include <string>

@@ -1,13 +1,13 @@
 #include "intro/about_form.h"
 
+#include "big_picture/big_picture_form.h"
 #include "core/textfile.h"
 #include "intro/about_credits_page.h"
 #include "intro/edition_credits.h"
 #include "intro/introduction_layout.h"
-#include "maps/gui/person_form.h"
-#include "pictures/gui/big_picture_form.h"
+#include "panels/person_form.h"
 #include "pictures/jpeg_pictures.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "intro/introduction_form.h"
 
+#include "big_picture/big_picture_form.h"
 #include "core/textfile.h"
 #include "intro/edition_credits.h"
-#include "pictures/gui/big_picture_form.h"
 #include "pictures/jpeg_pictures.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 
 #include "core/gui/list_fonts.h"
 #include "intro/link_opening.h"
-#include "maps/gui/form_with_underlined_items.h"
+#include "panels/form_with_underlined_items.h"
 
 #include <QPoint>
 #include <string>

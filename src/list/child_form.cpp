@@ -1,24 +1,23 @@
 #include "list/child_form.h"
 
+#include "areas/area.h"
 #include "core/edition.h"
 #include "core/file_search.h"
 #include "core/files.h"
 #include "core/globals.h"
-#include "core/gui/help.h"
 #include "core/gui/list_fonts.h"
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "data/display_names.h"
+#include "help/help.h"
 #include "list/find_dialog.h"
 #include "list/recording_texts.h"
 #include "list/show_form.h"
 #include "list/show_strings_data.h"
 #include "list/top_forms.h"
-#include "maps/area.h"
-#include "maps/gui/recordings_and_or_pictures_list.h"
+#include "platform/gui/qt_text.h"
 #include "platform/messages.h"
-#include "platform/qt_text.h"
 #include "web/web_pages.h"
 
 #include <QAction>
@@ -317,10 +316,7 @@ void TChildForm::initialize(const TChildFormSetup& setup)
 
 void TChildForm::create_recordings_list()
 {
-    recordings_list_ = std::make_unique<TRecordingsAndOrPicturesList>(
-        this, list_view_->engine().settings().names(),
-        [](const Tspecies& species, const TNameSettings& names)
-        { return trimmed_species_display_name(species, names); });
+    recordings_list_ = context_.make_log ? context_.make_log(*this) : nullptr;
 }
 
 void TChildForm::set_show_runner(std::unique_ptr<TChildFormShow> show)

@@ -27,7 +27,6 @@ namespace velmora
 class SHST_TShowStringsData;
 class Tdata;
 class TFindInShowStringsDialog;
-class TRecordingsAndOrPicturesList;
 class TShowForm;
 class TShowStrings;
 class Ttop_forms;
@@ -71,6 +70,16 @@ class TChildFormShow
     virtual void tick(TChildForm& window, QTimer& timer) = 0;
     // The user or the show closed the window.
     virtual void window_closed() = 0;
+};
+
+// What the shows started from a window played and showed ("What was that?"). The window owns
+// it and makes it anew with its list, whose names it uses.
+class TChildFormLog
+{
+  public:
+    virtual ~TChildFormLog() = default;
+    // Shows the log's window.
+    virtual void show() = 0;
 };
 
 // What the main windows ask of the play list window.
@@ -124,6 +133,9 @@ struct TChildFormContext
     // "Show!" with slides: the slide show of the window's list on its show settings. Without
     // either show the command stays disabled.
     std::function<void(TChildForm& owner)> start_slide_show;
+    // Makes the log of what the window's shows played and showed, for the window's list; none:
+    // "What was that?" shows nothing.
+    std::function<std::unique_ptr<TChildFormLog>(TChildForm& owner)> make_log;
     // "Make mp3s": makes the MP3 files of every recording the window's list shows, with its
     // window shown modally; none: the command stays disabled.
     std::function<void(TChildForm& owner)> make_all_mp3s;
@@ -190,7 +202,7 @@ class TChildForm : public QMainWindow
     QRect normal_rectangle() const { return normal_rectangle_; }
     const TShowSettings& show_settings() const { return show_settings_; }
     // What the shows started from this window played and showed.
-    TRecordingsAndOrPicturesList* recordings_list() const { return recordings_list_.get(); }
+    TChildFormLog* recordings_list() const { return recordings_list_.get(); }
     // A show window's show; set before the window shows.
     void set_show_runner(std::unique_ptr<TChildFormShow> show);
     TChildFormShow* show_runner() const { return show_.get(); }
@@ -310,7 +322,7 @@ class TChildForm : public QMainWindow
     TShowSettings show_settings_;
     std::string search_text_;
     bool search_from_top_ = true;
-    std::unique_ptr<TRecordingsAndOrPicturesList> recordings_list_;
+    std::unique_ptr<TChildFormLog> recordings_list_;
     std::unique_ptr<TChildFormShow> show_;
     QPointer<TChildForm> show_window_;
 };

@@ -1,7 +1,7 @@
 #include "list/find_dialog.h"
 
 #include "core/textfile.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

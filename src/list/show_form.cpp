@@ -4,7 +4,7 @@
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "data/visibility.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -562,8 +562,8 @@ QPoint TShowForm::to_list(QPoint client_point) const
 
 TListPaintContext TShowForm::paint_context() const
 {
-    return TListPaintContext{*engine_,        bitmaps_,
-                             window_colour,   highlighted_ ? engine_->current_line() : -1,
+    return TListPaintContext{*engine_,         bitmaps_,
+                             window_colour,    highlighted_ ? engine_->current_line() : -1,
                              sound_bar_host(), small_picture_drawing_};
 }
 

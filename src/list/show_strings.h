@@ -20,6 +20,7 @@
 #include "data/records.h"
 #include "list/recording_texts.h"
 #include "list/show_strings_data.h"
+#include "sound/gui/sound_bar_id.h"
 
 #include <QRect>
 #include <QSize>
@@ -92,10 +93,7 @@ inline constexpr std::uint32_t SHST_has_recordings_flag = 0x100;
 
 // --- Sound bars.
 
-// Identifies a sound bar within its list and sorts bars in list order. 64 bits, so that a family
-// of any size (the largest collections have 400 species in a family) keeps its bars apart from
-// the next family's.
-using TSoundBarId = std::int64_t;
+// A bar's id from its recording's place in the list.
 TSoundBarId SHST_sound_bar_id(int family_number, int species_number, int recording_number);
 // The id below every bar of a family, a species or the recordings after a recording.
 TSoundBarId SHST_family_bar_threshold(int family_number);

@@ -5,7 +5,7 @@
 #include "core/settings.h"
 #include "list/child_form.h"
 #include "list/show_strings_data.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "options/area_page.h"
 
 #include "core/textfile.h"
-#include "maps/gui/frame_select_area.h"
+#include "maps/frame_select_area.h"
 #include "platform/messages.h"
 
 #include <algorithm>

@@ -2,14 +2,14 @@
 
 #include "core/globals.h"
 #include "core/gui/frames.h"
-#include "core/gui/help.h"
 #include "core/gui/list_fonts.h"
 #include "core/textfile.h"
 #include "data/collection.h"
+#include "help/help.h"
 #include "platform/cd_drive.h"
 #include "platform/folder_dialog.h"
+#include "platform/gui/qt_text.h"
 #include "platform/messages.h"
-#include "platform/qt_text.h"
 #include "platform/user_dirs.h"
 #include "sound/gui/sound_bar.h"
 

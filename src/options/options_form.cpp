@@ -12,7 +12,7 @@
 #include "options/area_page.h"
 #include "options/audio_cd_frames.h"
 #include "options/settings_frames.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 #include "sound/gui/volume_control_form.h"
 
 #include <QPushButton>

@@ -10,7 +10,7 @@
 #include "data/collection.h"
 #include "list/show_form.h"
 #include "list/show_strings.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 #include "sound/gui/volume_control_form.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "playlists/play_list_dialogs.h"
 
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 #include "playlists/play_list_file.h"
 
 #include <QFileDialog>

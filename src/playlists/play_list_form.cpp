@@ -2,18 +2,18 @@
 
 #include "core/edition.h"
 #include "core/files.h"
-#include "core/gui/help.h"
 #include "core/gui/list_fonts.h"
 #include "core/settings.h"
+#include "help/help.h"
 #include "list/child_form.h"
 #include "list/show_form.h"
+#include "list/sound_bars.h"
 #include "list/top_forms.h"
+#include "platform/gui/qt_text.h"
 #include "platform/messages.h"
-#include "platform/qt_text.h"
 #include "playlists/play_list_model.h"
 #include "playlists/play_sound_options_frame.h"
 #include "sound/gui/sound_bar.h"
-#include "sound/gui/sound_bars.h"
 
 #include <QAction>
 #include <QApplication>

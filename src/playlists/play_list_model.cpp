@@ -2,7 +2,7 @@
 
 #include "core/settings.h"
 #include "data/display_names.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "core/gui/list_fonts.h"
 #include "core/settings.h"
 #include "core/textfile.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

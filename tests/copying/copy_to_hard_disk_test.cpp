@@ -10,7 +10,7 @@
 #include "core/base_directory.h"
 #include "core/edition.h"
 #include "core/textfile.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 #include "support/scripted_folder_dialog.h"
 #include "support/temporary_home.h"
 #include "support/test_support.h"

@@ -6,7 +6,7 @@
 #include "copying/message_while_copying_form.h"
 #include "core/gui/list_fonts.h"
 #include "core/textfile.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 #include "support/test_support.h"
 
 #include <QLabel>

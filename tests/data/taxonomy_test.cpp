@@ -1,11 +1,11 @@
 // The taxonomy tables: map frames, people, families, species and their texts, localities and the
 // alternative systematic orders, each with its edition rules and fatal messages.
 
+#include "areas/area.h"
 #include "core/edition.h"
 #include "core/globals.h"
 #include "data/collection.h"
 #include "data/taxonomy_loader.h"
-#include "maps/area.h"
 #include "support/test_support.h"
 #include "writers/line_scrambler.h"
 

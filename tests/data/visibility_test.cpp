@@ -2,12 +2,12 @@
 // the recording filters, the navigation and counting queries, the slide-show and sound-show
 // selections with their guard messages, and the name search of the find dialog.
 
+#include "areas/area_schemes.h"
 #include "core/edition.h"
 #include "core/settings.h"
 #include "data/collection.h"
 #include "data/edition_for_tests.h"
 #include "data/visibility.h"
-#include "maps/area_schemes.h"
 #include "support/case_names.h"
 #include "support/test_support.h"
 

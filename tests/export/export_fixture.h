@@ -4,8 +4,8 @@
 // and MP3 files the export reads and writes.
 
 #include "export/mp3_files.h"
-#include "sound/gui/sound_bar_fixture.h"
 #include "sound/sound_streams.h"
+#include "support/sound_bar_fixture.h"
 #include "support/temporary_home.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "core/files.h"
 #include "export/export_fixture.h"
 #include "export/prepare_for_audio_cd.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 #include "support/scripted_folder_dialog.h"
 
 #include <QApplication>

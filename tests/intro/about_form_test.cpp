@@ -9,7 +9,7 @@
 #include "intro/about_credits_page.h"
 #include "intro/about_form.h"
 #include "intro/edition_credits.h"
-#include "maps/gui/person_form.h"
+#include "panels/person_form.h"
 #include "support/test_support.h"
 
 #include <QGuiApplication>

@@ -4,16 +4,16 @@
 // rectangle, Ctrl+Tab between the windows, the menu captions and the items not yet available,
 // the edition rules, the status panels, the disc check, and the captions of the open windows.
 
+#include "areas/area.h"
 #include "core/settings.h"
 #include "list/child_form.h"
 #include "list/find_dialog.h"
-#include "list/list_fixture.h"
 #include "list/recording_texts.h"
 #include "list/show_form.h"
 #include "list/top_forms.h"
-#include "maps/area.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 #include "support/file_replacements.h"
+#include "support/list_fixture.h"
 #include "support/recorded_web_pages.h"
 #include "web/web_browser_settings.h"
 #include "web/web_pages.h"

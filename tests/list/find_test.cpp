@@ -6,10 +6,10 @@
 #include "core/utilities.h"
 #include "list/child_form.h"
 #include "list/find_dialog.h"
-#include "list/list_fixture.h"
 #include "list/show_form.h"
 #include "list/top_forms.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
+#include "support/list_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 
 #include "core/settings.h"
 #include "list/child_form.h"
-#include "list/list_fixture.h"
 #include "list/recording_texts.h"
 #include "list/show_form.h"
 #include "list/show_strings_data.h"
 #include "list/top_forms.h"
+#include "support/list_fixture.h"
 
 #include <QScrollBar>
 #include <QTest>

@@ -4,10 +4,10 @@
 
 #include "core/gui/marked_up_text.h"
 #include "core/gui/recording_dates.h"
-#include "list/list_fixture.h"
 #include "list/recording_texts.h"
 #include "list/show_strings.h"
 #include "list/show_strings_data.h"
+#include "support/list_fixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

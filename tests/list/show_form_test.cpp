@@ -5,10 +5,10 @@
 // the sound bars placed on their lines, find, and the list bitmaps.
 
 #include "list/list_bitmaps.h"
-#include "list/list_fixture.h"
 #include "list/show_form.h"
 #include "list/show_renderer.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
+#include "support/list_fixture.h"
 
 #include <QApplication>
 #include <QPainter>

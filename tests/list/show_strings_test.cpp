@@ -4,11 +4,11 @@
 // sound bars below a change, name changes, copies, and the display settings of a list.
 
 #include "core/gui/marked_up_text.h"
-#include "list/list_fixture.h"
 #include "list/recording_texts.h"
 #include "list/show_strings.h"
 #include "list/show_strings_data.h"
 #include "support/case_names.h"
+#include "support/list_fixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "core/edition.h"
 #include "core/ini_file.h"
 #include "data/collection.h"
-#include "list/list_fixture.h"
 #include "playlists/play_list_file.h"
 #include "support/case_names.h"
+#include "support/list_fixture.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 
 #include "core/settings.h"
 #include "list/child_form.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 #include "playlists/play_list_form.h"
 #include "playlists/play_list_model.h"
 #include "playlists/play_sound_options_frame.h"
-#include "sound/gui/sound_bar_fixture.h"
 #include "support/case_names.h"
+#include "support/sound_bar_fixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // test says so, and the steps of a show as the tests compare them.
 
 #include "data/media_paths.h"
-#include "playlists/show_clock.h"
-#include "playlists/sounds_demo_and_play_lists_handler.h"
+#include "shows/show_clock.h"
+#include "shows/show_runner.h"
 #include "writers/sound_writers.h"
 
 #include <chrono>

@@ -1,8 +1,8 @@
 // Which addresses of the collection's links are handed to the desktop's opener, in what form,
 // and the messages of the refused ones.
 
-#include "maps/gui/recorded_opener.h"
 #include "support/case_names.h"
+#include "support/recorded_opener.h"
 #include "web/link_opener.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "map_drawing.h"
 
-#include "maps/map_choice.h"
+#include "areas/map_choice.h"
 
 #include <QFont>
 #include <QPainter>

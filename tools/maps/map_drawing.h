@@ -4,8 +4,8 @@
 // then coastlines, borders and rivers are drawn through the same corners.
 
 #include "gshhg.h"
-#include "maps/area_frame_pictures.h"
-#include "maps/map_pictures.h"
+#include "areas/area_frame_pictures.h"
+#include "areas/map_pictures.h"
 
 #include <QColor>
 #include <QImage>

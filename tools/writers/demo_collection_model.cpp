@@ -4,8 +4,8 @@
 // run; the first species of the collection are then given the features the species list must
 // be able to show, so a small collection shows each of them.
 
-#include "maps/area_westrel.h"
-#include "maps/map_choice.h"
+#include "areas/area_westrel.h"
+#include "areas/map_choice.h"
 #include "writers/demo_collection.h"
 #include "writers/demo_collection_names.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/globals.h"
 #include "core/settings.h"
+#include "platform/gui/qt_text.h"
 #include "platform/messages.h"
-#include "platform/qt_text.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "core/gui/marked_up_text.h"
 
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "core/gui/recording_dates.h"
 
 #include "core/utilities.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 #include "core/globals.h"
 #include "core/settings.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_text.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

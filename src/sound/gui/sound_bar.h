@@ -11,7 +11,7 @@
 // view's viewport, or a show window), so they move with it.
 
 #include "data/records.h"
-#include "list/show_strings.h"
+#include "sound/gui/sound_bar_id.h"
 
 #include <QColor>
 #include <QPointer>

@@ -3,9 +3,9 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/textfile.h"
+#include "platform/gui/qt_text.h"
 #include "platform/messages.h"
 #include "platform/output_volume.h"
-#include "platform/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "platform/qt_folder_dialog.h"
+#include "platform/gui/qt_folder_dialog.h"
 #include "support/test_support.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/qt_messages.h"
+#include "platform/gui/qt_messages.h"
 #include "support/case_names.h"
 
 #include <QAbstractButton>

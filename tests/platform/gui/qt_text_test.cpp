@@ -1,5 +1,5 @@
-#include "platform/qt_keyboard.h"
-#include "platform/qt_text.h"
+#include "platform/gui/qt_keyboard.h"
+#include "platform/gui/qt_text.h"
 
 #include <QTest>
 #include <QWidget>

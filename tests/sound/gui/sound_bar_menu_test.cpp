@@ -6,7 +6,7 @@
 #include "core/gui/sound_editor.h"
 #include "platform/audio_output.h"
 #include "platform/media_devices.h"
-#include "sound/gui/sound_bar_fixture.h"
+#include "support/sound_bar_fixture.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,7 +3,7 @@
 // first opening, clicks that play and pause, one open bar in the program, the ends of a
 // recording, the keys with and without Shift.
 
-#include "sound/gui/sound_bar_fixture.h"
+#include "support/sound_bar_fixture.h"
 
 #include <QApplication>
 #include <cmath>

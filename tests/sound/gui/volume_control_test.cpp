@@ -5,12 +5,12 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/textfile.h"
-#include "list/list_fixture.h"
 #include "list/show_form.h"
 #include "platform/audio_output.h"
 #include "platform/output_volume.h"
 #include "sound/gui/volume_control_form.h"
 #include "support/file_replacements.h"
+#include "support/list_fixture.h"
 #include "support/test_support.h"
 
 #include <QCheckBox>

@@ -1,0 +1,39 @@
+#pragma once
+// The pictures of the area selection frames: a map of the scheme's region whose areas are white
+// closed shapes, and for each area the seed points from which the frame paints the area. The
+// pictures are drawn from the same frames, so each seed lies inside its area.
+
+#include "areas/area.h"
+#include "areas/map_pictures.h"
+
+#include <string_view>
+#include <vector>
+
+namespace velmora
+{
+
+struct TSeedPoint
+{
+    int x = 0;
+    int y = 0;
+};
+
+struct TAreaFramePicture
+{
+    std::string_view resource_name; // a bitmap resource
+    int width = 0;
+    int height = 0;
+    // The geographic frame the picture is drawn with (its map area is the whole picture).
+    TMapRecord frame;
+    // Per area of the scheme, in scheme order; an area without seeds cannot be painted.
+    std::vector<std::vector<TSeedPoint>> seeds;
+    // Areas too small to see at the picture's scale are drawn as a circle of this radius
+    // around their first seed.
+    std::vector<int> areas_drawn_as_circles;
+};
+inline constexpr int area_circle_radius = 4;
+
+// The picture of the Westrel or Eastrel frame; null for schemes without one.
+const TAreaFramePicture* area_frame_picture(TAreaFrameKind kind);
+
+} // namespace velmora

@@ -1,0 +1,218 @@
+#include "areas/area_schemes.h"
+#include "core/edition.h"
+#include "core/settings.h"
+#include "core/textfile.h"
+#include "maps/frame_select_area.h"
+#include "support/test_support.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace velmora
+{
+namespace
+{
+
+using test::read_file;
+using test::source_dir;
+
+class FrameSelectAreaTest : public ::testing::Test
+{
+  protected:
+    FrameSelectAreaTest()
+        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    {
+        GLB_set_textfile(&texts_);
+        TEdition edition = fallback_edition();
+        edition.number = 101;
+        edition.english = true;
+        GLB_set_edition(edition);
+        GLB_set_settings_file(dir_.file("Velmora.ini"), false);
+    }
+    ~FrameSelectAreaTest() override
+    {
+        GLB_set_textfile(nullptr);
+        GLB_set_edition(fallback_edition());
+    }
+
+    static QRgb at(const TFrameSelectArea& frame, TSeedPoint seed)
+    {
+        return frame.picture().pixel(seed.x, seed.y);
+    }
+
+    test::TempDir dir_;
+    Ttextfile_handler texts_;
+    test::ScriptedMessages messages_;
+};
+
+// Every seed lies on a white shape of its picture, and the shape it starts reaches no seed of
+// another area.
+TEST_F(FrameSelectAreaTest, SeedsLieInsideTheirOwnAreas)
+{
+    for (const TAreaFrameKind kind : {TAreaFrameKind::westrel, TAreaFrameKind::eastrel})
+    {
+        TFrameSelectArea frame;
+        const TAreaFramePicture& picture = *area_frame_picture(kind);
+        ASSERT_TRUE(frame.load_map_bitmap(std::string(picture.resource_name)));
+        EXPECT_EQ(frame.picture().size(), QSize(picture.width, picture.height));
+        for (std::size_t area = 0; area < picture.seeds.size(); ++area)
+            for (const TSeedPoint& seed : picture.seeds[area])
+            {
+                QImage filled = frame.picture();
+                ASSERT_EQ(filled.pixel(seed.x, seed.y), AREA_unselected_colour)
+                    << picture.resource_name << " area " << area;
+                flood_fill_surface(filled, QPoint(seed.x, seed.y), AREA_unselected_colour,
+                                   AREA_selected_colour);
+                for (std::size_t other = 0; other < picture.seeds.size(); ++other)
+                {
+                    if (other == area)
+                        continue;
+                    for (const TSeedPoint& o : picture.seeds[other])
+                        EXPECT_EQ(filled.pixel(o.x, o.y), AREA_unselected_colour)
+                            << picture.resource_name << " area " << area << " reaches " << other;
+                }
+            }
+    }
+}
+
+TEST_F(FrameSelectAreaTest, ClickPaintsTheAreaAndLeavesItsNeighbours)
+{
+    TFrameSelectWestrelArea frame;
+    frame.paint_all();
+    const TAreaFramePicture& picture = *area_frame_picture(TAreaFrameKind::westrel);
+    const TSeedPoint paraguay_east = picture.seeds[15][1];
+    frame.click_at(QPoint(paraguay_east.x, paraguay_east.y));
+    EXPECT_TRUE(frame.item_selected(15));
+    EXPECT_FALSE(frame.item_selected(13));
+    EXPECT_FALSE(frame.item_selected(14));
+    EXPECT_EQ(at(frame, picture.seeds[15][0]), AREA_selected_colour);
+    EXPECT_EQ(at(frame, picture.seeds[14][0]), AREA_unselected_colour);
+    EXPECT_EQ(at(frame, picture.seeds[13][0]), AREA_unselected_colour);
+    // A second click clears it again; a click on the sea does nothing.
+    frame.click_at(QPoint(paraguay_east.x, paraguay_east.y));
+    EXPECT_FALSE(frame.item_selected(15));
+    EXPECT_EQ(at(frame, picture.seeds[15][0]), AREA_unselected_colour);
+    const QImage before = frame.picture();
+    frame.click_at(QPoint(2, 300));
+    EXPECT_EQ(frame.picture(), before);
+    // A real mouse press goes the same way.
+    const TSeedPoint peru = picture.seeds[13][0];
+    QTest::mouseClick(&frame, Qt::LeftButton, {}, QPoint(peru.x, peru.y));
+    EXPECT_TRUE(frame.item_selected(13));
+}
+
+TEST_F(FrameSelectAreaTest, WestrelFrameKeepsOneHomeCountry)
+{
+    TWestrelArea area;
+    area.clear_all();
+    area.set(14, true);
+    TFrameSelectWestrelArea frame;
+    ASSERT_TRUE(show_in_frame(area, frame));
+    frame.paint_all();
+    EXPECT_TRUE(frame.clear_all_button()->isHidden());
+    EXPECT_TRUE(frame.select_all_button()->isHidden());
+    EXPECT_TRUE(frame.can_close());
+    EXPECT_FALSE(frame.selection_changed());
+    const TSeedPoint bolivia = area_frame_picture(TAreaFrameKind::westrel)->seeds[14][0];
+    frame.click_at(QPoint(bolivia.x, bolivia.y));
+    EXPECT_FALSE(frame.can_close());
+    EXPECT_TRUE(frame.selection_changed());
+    const TSeedPoint peru = area_frame_picture(TAreaFrameKind::westrel)->seeds[13][0];
+    frame.click_at(QPoint(peru.x, peru.y));
+    EXPECT_TRUE(frame.can_close());
+    // The choice goes back into the scheme and into the window's settings.
+    ASSERT_TRUE(take_from_frame(area, frame));
+    area.save_selection("WINDOW 1");
+    EXPECT_EQ(GLB_read_ini_string("WINDOW 1", AREA_selected_area_key, "?"), "PE");
+}
+
+TEST_F(FrameSelectAreaTest, EastrelSelectAllLeavesTheAreasNoWindowShows)
+{
+    TEastrelArea area;
+    area.clear_all();
+    TFrameSelectEastrelArea frame;
+    ASSERT_TRUE(show_in_frame(area, frame));
+    frame.paint_all();
+    EXPECT_FALSE(frame.can_close());
+    QTest::mouseClick(frame.select_all_button(), Qt::LeftButton);
+    const TAreaFramePicture& picture = *area_frame_picture(TAreaFrameKind::eastrel);
+    for (int i = 0; i < frame.item_count(); ++i)
+    {
+        const bool selectable = i < 12 || i > 15;
+        EXPECT_EQ(frame.item_is_selectable(i), selectable) << i;
+        EXPECT_EQ(frame.item_selected(i), selectable) << i;
+        for (const TSeedPoint& seed : picture.seeds[static_cast<std::size_t>(i)])
+            EXPECT_EQ(at(frame, seed), selectable ? AREA_selected_colour : AREA_unselected_colour)
+                << i;
+    }
+    EXPECT_TRUE(frame.can_close());
+    ASSERT_TRUE(take_from_frame(area, frame));
+    area.save_selection("WINDOW 2");
+    EXPECT_EQ(GLB_read_ini_string("WINDOW 2", AREA_selected_area_key, "?"),
+              "IN-SR-NE-BU-TH-IC-MA-SI-BO-SU-JA-BA-CH-HK-TA-PH");
+    QTest::mouseClick(frame.clear_all_button(), Qt::LeftButton);
+    for (int i = 0; i < frame.item_count(); ++i)
+        EXPECT_FALSE(frame.item_selected(i)) << i;
+    EXPECT_FALSE(frame.can_close());
+    EXPECT_EQ(at(frame, picture.seeds[0][0]), AREA_unselected_colour);
+}
+
+TEST_F(FrameSelectAreaTest, PaintAllShowsTheGivenSelection)
+{
+    TEastrelArea area;
+    area.clear_all();
+    area.set(19, true);
+    TFrameSelectEastrelArea frame;
+    ASSERT_TRUE(show_in_frame(area, frame));
+    frame.paint_all();
+    const TAreaFramePicture& picture = *area_frame_picture(TAreaFrameKind::eastrel);
+    for (const TSeedPoint& seed : picture.seeds[19]) // every island of the area
+        EXPECT_EQ(at(frame, seed), AREA_selected_colour);
+    EXPECT_EQ(at(frame, picture.seeds[18][0]), AREA_unselected_colour);
+    // A click on one island paints them all.
+    const TSeedPoint one = picture.seeds[19][3];
+    frame.click_at(QPoint(one.x, one.y));
+    for (const TSeedPoint& seed : picture.seeds[19])
+        EXPECT_EQ(at(frame, seed), AREA_unselected_colour);
+    EXPECT_FALSE(frame.item_selected(19));
+}
+
+TEST_F(FrameSelectAreaTest, FrameOfAnotherSchemeGetsTheProgrammingErrorMessage)
+{
+    TWestrelArea westrel;
+    TFrameSelectEastrelArea eastrel_frame;
+    EXPECT_FALSE(show_in_frame(westrel, eastrel_frame));
+    EXPECT_FALSE(take_from_frame(westrel, eastrel_frame));
+    ASSERT_EQ(messages_.shown().size(), 2u);
+    EXPECT_EQ(messages_.shown()[0].text, "Programming error 12730, tell Tolvek");
+    EXPECT_EQ(messages_.shown()[0].flags & mb::icon_mask, mb::icon_stop);
+}
+
+TEST_F(FrameSelectAreaTest, CountryFrameNeedsOneAreaToClose)
+{
+    TCountryArea area(111);
+    TFrameSelectCountryArea frame;
+    ASSERT_TRUE(show_in_frame(area, frame));
+    EXPECT_TRUE(frame.can_close()); // IN set
+    frame.clear_all();
+    EXPECT_FALSE(frame.can_close());
+}
+
+TEST_F(FrameSelectAreaTest, FrameIsCentredInItsHost)
+{
+    QWidget host;
+    host.resize(1000, 300);
+    TEastrelArea area;
+    TFrameSelectArea* frame = create_selection_frame(area, host);
+    EXPECT_EQ(frame->parent(), &host);
+    EXPECT_EQ(frame->size(), QSize(600, 388));
+    EXPECT_EQ(frame->pos(), QPoint(200, 0)); // top not below 0
+    EXPECT_EQ(frame->select_all_button()->y(), 388 - 50);
+    EXPECT_EQ(frame->title(), GLB_textfile().get_line(AREA_frame_text_section, 1));
+    EXPECT_EQ(frame->clear_all_button()->text(), QStringLiteral("Clear All"));
+}
+
+} // namespace
+} // namespace velmora
