@@ -191,7 +191,7 @@ void BM_CompressedPictureAgainstCat(benchmark::State& state)
         program += seconds;
         benchmark::DoNotOptimize(block.data());
         start = Clock::now();
-        const os::StartResult result =
+        const os::TStartResult result =
             os::start_program("sh", {"-c", "cat \"$0\" > /dev/null", photo_disc.map_file()}, true);
         if (!result.started || result.exit_code != 0)
             state.SkipWithError("cat failed");

@@ -151,7 +151,7 @@ double peer_copy(const std::string& program, const std::vector<std::string>& opt
     arguments.push_back(target);
     ::sync();
     const auto start = Clock::now();
-    const os::StartResult result = os::start_program(program, arguments, true);
+    const os::TStartResult result = os::start_program(program, arguments, true);
     const double seconds = seconds_since(start);
     return result.started && result.exit_code == 0 ? seconds : -1;
 }

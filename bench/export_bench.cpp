@@ -180,7 +180,7 @@ bool ffmpeg_export(const Tcupaitem& item, const std::string& output)
                                                 "-metadata",
                                                 "TIT1=" + std::to_string(tag.species_number),
                                                 output};
-    const os::StartResult result = os::start_program("ffmpeg", arguments, true);
+    const os::TStartResult result = os::start_program("ffmpeg", arguments, true);
     return result.started && result.exit_code == 0;
 }
 
@@ -279,7 +279,7 @@ void BM_PrepareForAudioCDAgainstCp(benchmark::State& state)
         std::vector<std::string> arguments = cp_arguments;
         arguments.push_back(made.fresh_folder("cp"));
         start = Clock::now();
-        const os::StartResult copied = os::start_program("cp", arguments, true);
+        const os::TStartResult copied = os::start_program("cp", arguments, true);
         const double peer = seconds_since(start);
         if (!copied.started || copied.exit_code != 0)
             state.SkipWithError("cp failed");

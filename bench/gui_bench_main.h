@@ -12,7 +12,7 @@
 namespace velmora::bench
 {
 
-class TQuietMessages final : public Messages
+class TQuietMessages final : public TMessages
 {
   public:
     int show(const std::string&, const std::string&, int flags) override

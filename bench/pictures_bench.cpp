@@ -93,7 +93,7 @@ bool djpeg_thumbnails()
 {
     for (const std::string& file : photos().files())
     {
-        const os::StartResult result =
+        const os::TStartResult result =
             os::start_program("djpeg", {"-scale", "1/4", "-outfile", "/dev/null", file}, true);
         if (!result.started || result.exit_code != 0)
             return false;

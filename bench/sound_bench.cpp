@@ -97,7 +97,7 @@ void name_sound(benchmark::State& state)
 void BM_OpenAndPlay(benchmark::State& state)
 {
     const std::string& path = sound_of(state);
-    MediaDevices devices;
+    TMediaDevices devices;
     std::mt19937 random(3);
     for (auto _ : state)
     {
@@ -123,7 +123,7 @@ BENCHMARK(BM_OpenAndPlay)
 void BM_SeekAndPlay(benchmark::State& state)
 {
     const std::string& path = sound_of(state);
-    MediaDevices devices;
+    TMediaDevices devices;
     std::uint32_t id = 0;
     std::uint32_t length = 0;
     devices.open(mci::devtype_wave_audio, path, false, id);
@@ -152,7 +152,7 @@ BENCHMARK(BM_SeekAndPlay)
 void BM_DecoderSeek(benchmark::State& state)
 {
     int error = 0;
-    auto decoder = SoundDecoder::open(sound_of(state), true, error);
+    auto decoder = TSoundDecoder::open(sound_of(state), true, error);
     if (!decoder)
     {
         state.SkipWithError("cannot open");
@@ -178,7 +178,7 @@ void BM_DecoderOpen(benchmark::State& state)
     for (auto _ : state)
     {
         int error = 0;
-        auto decoder = SoundDecoder::open(sound_of(state), true, error);
+        auto decoder = TSoundDecoder::open(sound_of(state), true, error);
         benchmark::DoNotOptimize(decoder.get());
     }
     name_sound(state);
@@ -192,7 +192,7 @@ void BM_Playing(benchmark::State& state)
 {
     constexpr double seconds = 4.0;
     const std::string& path = sound_of(state);
-    MediaDevices devices;
+    TMediaDevices devices;
     double cpu_share = 0;
     double lag_sum = 0;
     double lag_max = 0;
@@ -223,7 +223,7 @@ void BM_Playing(benchmark::State& state)
     state.counters["position_lag_mean_ms"] = lag_sum / lag_samples;
     state.counters["position_lag_max_ms"] = lag_max;
     state.counters["output_latency_ms"] =
-        1000.0 * AudioOutput::instance().latency_frames() / AUDIO_sample_rate;
+        1000.0 * TAudioOutput::instance().latency_frames() / AUDIO_sample_rate;
     name_sound(state);
 }
 BENCHMARK(BM_Playing)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
@@ -278,7 +278,7 @@ void BM_CdImagePlay(benchmark::State& state)
     const std::uint32_t device_type = cd_image_device_type(state);
     const int track = static_cast<int>(state.range(0));
     const bool open_each_time = state.range(1) != 0;
-    MediaDevices devices;
+    TMediaDevices devices;
     std::uint32_t id = 0;
     std::mt19937 random(11);
     for (auto _ : state)
@@ -319,7 +319,7 @@ BENCHMARK(BM_CdImagePlay)
 // The image alone: the reads of the first sectors of a stretch, here and there on the disc.
 void BM_CdImageRead(benchmark::State& state)
 {
-    auto disc = CdImage::get().cue.empty() ? nullptr : CdDisc::open(CdImage::get().cue);
+    auto disc = CdImage::get().cue.empty() ? nullptr : TCdDisc::open(CdImage::get().cue);
     if (!disc)
     {
         state.SkipWithError("cannot open the CD image");

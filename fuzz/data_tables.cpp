@@ -34,7 +34,7 @@ constexpr std::array<const char*, 10> table_names{
     "mapsdata.txt", "people.txt",     "names_sc.txt", "taxa.txt",     "locality.txt",
     "big_pict.txt", "othermedia.txt", "cutparts.txt", "cupaitem.txt", "syst_ord.txt"};
 
-class TQuietMessages final : public Messages
+class TQuietMessages final : public TMessages
 {
   public:
     int show(const std::string&, const std::string&, int flags) override
@@ -97,7 +97,7 @@ struct TFixture
         GLB_set_messages(&messages);
         GLB_set_fatal_handler(
             [](int code, const std::string& text) {
-                throw FatalExit{code, text};
+                throw TFatalExit{code, text};
             });
     }
 
@@ -158,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         load_collection_into(data);
         use(data);
     }
-    catch (const FatalExit&)
+    catch (const TFatalExit&)
     {
     }
     write_bytes(path, fixture.originals[name]);

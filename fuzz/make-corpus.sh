@@ -2,7 +2,7 @@
 # Regenerates the fuzz targets' seed inputs, fuzz/corpus/<target>/, with the demo collection
 # generator and the format writers: small real inputs (tables, the text file cut small, settings
 # files, short sound files, compressed and scrambled files). Builds fuzz-corpus-maker in the fuzz
-# build folder (BUILD_DIR, default build-fuzz; see README.md).
+# build folder (BUILD_DIR, default build-fuzz; see docs/checks.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build-fuzz}"

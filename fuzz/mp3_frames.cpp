@@ -13,7 +13,7 @@
 
 namespace
 {
-class SilentMessages final : public velmora::Messages
+class SilentMessages final : public velmora::TMessages
 {
   public:
     int show(const std::string&, const std::string&, int flags) override

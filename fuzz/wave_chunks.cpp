@@ -8,7 +8,7 @@
 
 namespace
 {
-class CountingMessages final : public velmora::Messages
+class CountingMessages final : public velmora::TMessages
 {
   public:
     int show(const std::string&, const std::string&, int flags) override

@@ -3,9 +3,9 @@
 namespace velmora
 {
 
-CommandLine parse_command_line(const std::vector<std::string>& arguments)
+TCommandLine parse_command_line(const std::vector<std::string>& arguments)
 {
-    CommandLine result;
+    TCommandLine result;
     for (std::size_t i = 0; i < arguments.size(); ++i)
     {
         const std::string& argument = arguments[i];

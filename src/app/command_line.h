@@ -8,7 +8,7 @@
 namespace velmora
 {
 
-struct CommandLine
+struct TCommandLine
 {
     std::string messages_log;      // --messages FILE: one JSON line per box
     std::string answers_file;      // --answers FILE: scripted answers, one word a line
@@ -18,6 +18,6 @@ struct CommandLine
     bool automated() const { return !messages_log.empty() || !answers_file.empty(); }
 };
 
-CommandLine parse_command_line(const std::vector<std::string>& arguments);
+TCommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 } // namespace velmora

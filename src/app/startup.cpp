@@ -86,7 +86,7 @@ constexpr const char* text_file_key = "Text File";
 class AutomatedPlayListDialogs final : public TPlayListDialogs
 {
   public:
-    explicit AutomatedPlayListDialogs(AutomatedMessages& answers) : answers_(answers) {}
+    explicit AutomatedPlayListDialogs(TAutomatedMessages& answers) : answers_(answers) {}
     std::optional<std::string> open_file(const std::string& title,
                                          const std::string& folder) override
     {
@@ -99,33 +99,33 @@ class AutomatedPlayListDialogs final : public TPlayListDialogs
     }
 
   private:
-    AutomatedMessages& answers_;
+    TAutomatedMessages& answers_;
 };
 
 struct Dialogs
 {
-    std::unique_ptr<Messages> messages;
-    std::unique_ptr<FolderDialog> folder_dialog;
+    std::unique_ptr<TMessages> messages;
+    std::unique_ptr<TFolderDialog> folder_dialog;
     std::unique_ptr<TTargetFolderChooser> target_folder_chooser;
     // None: the desktop's file dialogs.
     std::unique_ptr<TPlayListDialogs> play_list_dialogs;
 };
 
-Dialogs install_dialogs(const CommandLine& options)
+Dialogs install_dialogs(const TCommandLine& options)
 {
     Dialogs dialogs;
     if (options.automated())
     {
         auto automated =
-            std::make_unique<AutomatedMessages>(options.messages_log, options.answers_file);
+            std::make_unique<TAutomatedMessages>(options.messages_log, options.answers_file);
         GLB_set_messages(automated.get());
         GLB_set_folder_dialog(automated.get());
         dialogs.play_list_dialogs = std::make_unique<AutomatedPlayListDialogs>(*automated);
         dialogs.messages = std::move(automated);
         return dialogs;
     }
-    dialogs.messages = std::make_unique<QtMessages>();
-    dialogs.folder_dialog = std::make_unique<QtFolderDialog>();
+    dialogs.messages = std::make_unique<TQtMessages>();
+    dialogs.folder_dialog = std::make_unique<TQtFolderDialog>();
     dialogs.target_folder_chooser = std::make_unique<TQtTargetFolderChooser>(nullptr);
     GLB_set_messages(dialogs.messages.get());
     GLB_set_folder_dialog(dialogs.folder_dialog.get());
@@ -324,9 +324,9 @@ std::string instance_lock_name()
 
 // True when start-up may go on: no other copy of this edition and version runs, or the user
 // wants a second one.
-bool check_single_instance(std::unique_ptr<InstanceLock>& lock)
+bool check_single_instance(std::unique_ptr<TInstanceLock>& lock)
 {
-    lock = std::make_unique<InstanceLock>(instance_lock_name());
+    lock = std::make_unique<TInstanceLock>(instance_lock_name());
     if (!lock->already_existed())
         return true;
     const auto& texts = GLB_textfile();
@@ -352,7 +352,7 @@ void connect_play_list(TPlayListForm* play_list, TChildFormContext& windows,
 int run(int argc, char** argv, QApplication& app)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    const CommandLine options = parse_command_line(arguments);
+    const TCommandLine options = parse_command_line(arguments);
     for (const auto& error : options.errors)
         std::cerr << "velmora: " << error << '\n';
     Dialogs dialogs = install_dialogs(options);
@@ -373,7 +373,7 @@ int run(int argc, char** argv, QApplication& app)
     GLB_list_fonts();
     QApplication::setApplicationName(QString::fromLatin1(GLB_application_title));
 
-    std::unique_ptr<InstanceLock> lock;
+    std::unique_ptr<TInstanceLock> lock;
     const bool go_on = check_single_instance(lock);
     QApplication::setWindowIcon(icon_from_resource(PIC_window_icon));
 

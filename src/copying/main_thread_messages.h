@@ -8,7 +8,7 @@
 namespace velmora
 {
 
-class TMainThreadMessages final : public Messages
+class TMainThreadMessages final : public TMessages
 {
   public:
     // Installs itself in front of the service installed now; the destructor puts that back.
@@ -20,7 +20,7 @@ class TMainThreadMessages final : public Messages
     int show(const std::string& caption, const std::string& text, int flags) override;
 
   private:
-    Messages& shown_by_;
+    TMessages& shown_by_;
 };
 
 } // namespace velmora

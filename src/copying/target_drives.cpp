@@ -46,7 +46,7 @@ bool is_system_folder(const std::string& mount_point)
                        { return is_below_or_at(mount_point, folder); });
 }
 
-bool is_disk_file_system(const os::MountEntry& mount)
+bool is_disk_file_system(const os::TMountEntry& mount)
 {
     // A container's root is an overlay; it holds the user's home, so it is a place for files.
     if (mount.fs_type == "overlay")
@@ -55,7 +55,7 @@ bool is_disk_file_system(const os::MountEntry& mount)
            disk_file_systems.end();
 }
 
-bool can_take_files(const os::MountEntry& mount, const std::string& sys_root)
+bool can_take_files(const os::TMountEntry& mount, const std::string& sys_root)
 {
     return !mount.read_only && is_disk_file_system(mount) && !is_system_folder(mount.mount_point) &&
            !os::is_optical_mount(mount, sys_root);
@@ -63,7 +63,7 @@ bool can_take_files(const os::MountEntry& mount, const std::string& sys_root)
 
 // The device or share says which drive it is; a virtual source ("overlay", "none") does not,
 // and the mount point's last name does when there is one.
-std::string drive_name(const os::MountEntry& mount)
+std::string drive_name(const os::TMountEntry& mount)
 {
     const bool virtual_source =
         mount.source.empty() || mount.source == "none" || mount.source == mount.fs_type;
@@ -74,12 +74,12 @@ std::string drive_name(const os::MountEntry& mount)
 }
 
 // Of several mounts on one point only the last one is seen.
-std::vector<os::MountEntry> visible_mounts(const std::vector<os::MountEntry>& mounts)
+std::vector<os::TMountEntry> visible_mounts(const std::vector<os::TMountEntry>& mounts)
 {
-    std::map<std::string, os::MountEntry> by_point;
-    for (const os::MountEntry& mount : mounts)
+    std::map<std::string, os::TMountEntry> by_point;
+    for (const os::TMountEntry& mount : mounts)
         by_point[mount.mount_point] = mount;
-    std::vector<os::MountEntry> visible;
+    std::vector<os::TMountEntry> visible;
     for (auto& [point, mount] : by_point)
         visible.push_back(std::move(mount));
     return visible;
@@ -104,13 +104,13 @@ std::optional<std::uint64_t> CPY_free_megabytes(const TFreeSpaceFunction& free_s
     return *bytes / bytes_per_megabyte;
 }
 
-std::vector<TTargetDrive> CPY_target_drives(const std::vector<os::MountEntry>& mounts,
+std::vector<TTargetDrive> CPY_target_drives(const std::vector<os::TMountEntry>& mounts,
                                             std::uint64_t megabytes_needed,
                                             const TFreeSpaceFunction& free_space,
                                             const std::string& sys_root)
 {
     std::vector<TTargetDrive> drives;
-    for (const os::MountEntry& mount : visible_mounts(mounts))
+    for (const os::TMountEntry& mount : visible_mounts(mounts))
     {
         if (!can_take_files(mount, sys_root))
             continue;

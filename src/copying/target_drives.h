@@ -31,7 +31,7 @@ std::optional<std::uint64_t> CPY_free_megabytes(const TFreeSpaceFunction& free_s
 // systems (no virtual, memory, optical, read-only or system ones; the root's overlay of a
 // container counts) with more free megabytes than needed. Of several mounts on one point the last
 // (the one on top) counts. sys_root is "/sys" normally (see is_optical_mount).
-std::vector<TTargetDrive> CPY_target_drives(const std::vector<os::MountEntry>& mounts,
+std::vector<TTargetDrive> CPY_target_drives(const std::vector<os::TMountEntry>& mounts,
                                             std::uint64_t megabytes_needed,
                                             const TFreeSpaceFunction& free_space,
                                             const std::string& sys_root);

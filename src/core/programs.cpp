@@ -20,7 +20,7 @@ bool GLB_run_program(const std::string& program, const std::vector<std::string>&
                      const TRunOptions& options)
 {
     // The window hints have no portable meaning: window managers place and size new windows.
-    const os::StartResult result = os::start_program(program, arguments, options.wait);
+    const os::TStartResult result = os::start_program(program, arguments, options.wait);
     const std::string command = GLB_command_text(program, arguments);
     if (!result.started)
     {

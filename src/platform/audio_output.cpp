@@ -53,12 +53,12 @@ void apply_volume(std::int16_t* samples, std::size_t frames)
 }
 } // namespace
 
-AudioRing::AudioRing(std::size_t capacity_frames)
+TAudioRing::TAudioRing(std::size_t capacity_frames)
     : samples_(capacity_frames * AUDIO_channels), capacity_(capacity_frames)
 {
 }
 
-std::size_t AudioRing::write(const std::int16_t* frames, std::size_t count)
+std::size_t TAudioRing::write(const std::int16_t* frames, std::size_t count)
 {
     const std::size_t w = write_index_.load(std::memory_order_relaxed);
     const std::size_t r = read_index_.load(std::memory_order_acquire);
@@ -73,17 +73,17 @@ std::size_t AudioRing::write(const std::int16_t* frames, std::size_t count)
     return n;
 }
 
-std::size_t AudioRing::free_frames() const
+std::size_t TAudioRing::free_frames() const
 {
     return capacity_ - queued_frames();
 }
 
-void AudioRing::mark_finished()
+void TAudioRing::mark_finished()
 {
     finished_.store(true, std::memory_order_release);
 }
 
-std::size_t AudioRing::read(std::int16_t* frames, std::size_t count)
+std::size_t TAudioRing::read(std::int16_t* frames, std::size_t count)
 {
     const std::size_t r = read_index_.load(std::memory_order_relaxed);
     const std::size_t w = write_index_.load(std::memory_order_acquire);
@@ -98,27 +98,27 @@ std::size_t AudioRing::read(std::int16_t* frames, std::size_t count)
     return n;
 }
 
-std::size_t AudioRing::queued_frames() const
+std::size_t TAudioRing::queued_frames() const
 {
     return write_index_.load(std::memory_order_acquire) -
            read_index_.load(std::memory_order_acquire);
 }
 
-bool AudioRing::finished() const
+bool TAudioRing::finished() const
 {
     return finished_.load(std::memory_order_acquire);
 }
 
-void AudioRing::reset()
+void TAudioRing::reset()
 {
     read_index_.store(0);
     write_index_.store(0);
     finished_.store(false);
 }
 
-AudioStream::AudioStream(std::size_t capacity_frames) : ring_(capacity_frames) {}
+TAudioStream::TAudioStream(std::size_t capacity_frames) : ring_(capacity_frames) {}
 
-struct AudioOutput::Impl
+struct TAudioOutput::Impl
 {
     // Guards the device and the closer's state; never taken by the callback.
     std::mutex mutex;
@@ -126,7 +126,7 @@ struct AudioOutput::Impl
     int device_period = 0;
     // The stream the callback drains: changed with the device locked (so never while the
     // callback runs), read by the callback.
-    std::atomic<AudioStream*> current{nullptr};
+    std::atomic<TAudioStream*> current{nullptr};
     std::atomic<std::uint64_t> callbacks{0};
     Clock::time_point last_active = Clock::now();
 
@@ -137,18 +137,18 @@ struct AudioOutput::Impl
     static void callback(void* user, Uint8* bytes, int length);
     int open_locked();
     void close_locked();
-    void set_current(AudioStream* stream);
+    void set_current(TAudioStream* stream);
     bool something_plays() const;
     void closer_loop();
 };
 
-void AudioOutput::Impl::callback(void* user, Uint8* bytes, int length)
+void TAudioOutput::Impl::callback(void* user, Uint8* bytes, int length)
 {
     auto* impl = static_cast<Impl*>(user);
     auto* out = reinterpret_cast<std::int16_t*>(bytes);
     const auto frames = static_cast<std::size_t>(length) / (AUDIO_channels * sizeof(std::int16_t));
     std::size_t got = 0;
-    AudioStream* stream = impl->current.load();
+    TAudioStream* stream = impl->current.load();
     if (stream && !stream->played_out_.load())
     {
         // Finished is read before the ring, so an empty ring after it means nothing more comes.
@@ -164,7 +164,7 @@ void AudioOutput::Impl::callback(void* user, Uint8* bytes, int length)
     impl->callbacks.fetch_add(1);
 }
 
-int AudioOutput::Impl::open_locked()
+int TAudioOutput::Impl::open_locked()
 {
     if (device != 0)
         return mci::error::none;
@@ -194,7 +194,7 @@ int AudioOutput::Impl::open_locked()
     return mci::error::none;
 }
 
-void AudioOutput::Impl::close_locked()
+void TAudioOutput::Impl::close_locked()
 {
     if (device == 0)
         return;
@@ -205,7 +205,7 @@ void AudioOutput::Impl::close_locked()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void AudioOutput::Impl::set_current(AudioStream* stream)
+void TAudioOutput::Impl::set_current(TAudioStream* stream)
 {
     if (device != 0)
         SDL_LockAudioDevice(device);
@@ -214,13 +214,13 @@ void AudioOutput::Impl::set_current(AudioStream* stream)
         SDL_UnlockAudioDevice(device);
 }
 
-bool AudioOutput::Impl::something_plays() const
+bool TAudioOutput::Impl::something_plays() const
 {
-    const AudioStream* stream = current.load();
+    const TAudioStream* stream = current.load();
     return stream && !stream->played_out();
 }
 
-void AudioOutput::Impl::closer_loop()
+void TAudioOutput::Impl::closer_loop()
 {
     std::unique_lock lock(mutex);
     while (!shutting_down)
@@ -240,9 +240,9 @@ void AudioOutput::Impl::closer_loop()
     }
 }
 
-AudioOutput::AudioOutput() : impl_(std::make_unique<Impl>()) {}
+TAudioOutput::TAudioOutput() : impl_(std::make_unique<Impl>()) {}
 
-AudioOutput::~AudioOutput()
+TAudioOutput::~TAudioOutput()
 {
     {
         std::lock_guard lock(impl_->mutex);
@@ -254,26 +254,26 @@ AudioOutput::~AudioOutput()
         impl_->closer.join();
 }
 
-AudioOutput& AudioOutput::instance()
+TAudioOutput& TAudioOutput::instance()
 {
-    static AudioOutput output;
+    static TAudioOutput output;
     return output;
 }
 
-int AudioOutput::open()
+int TAudioOutput::open()
 {
     std::lock_guard lock(impl_->mutex);
     return impl_->open_locked();
 }
 
-void AudioOutput::close()
+void TAudioOutput::close()
 {
     std::lock_guard lock(impl_->mutex);
     if (!impl_->something_plays())
         impl_->close_locked();
 }
 
-int AudioOutput::start(AudioStream& stream)
+int TAudioOutput::start(TAudioStream& stream)
 {
     {
         std::lock_guard lock(impl_->mutex);
@@ -314,7 +314,7 @@ int AudioOutput::start(AudioStream& stream)
     return mci::error::none;
 }
 
-void AudioOutput::stop(AudioStream& stream)
+void TAudioOutput::stop(TAudioStream& stream)
 {
     std::lock_guard lock(impl_->mutex);
     if (impl_->current.load() != &stream)
@@ -323,12 +323,12 @@ void AudioOutput::stop(AudioStream& stream)
     impl_->last_active = Clock::now();
 }
 
-bool AudioOutput::is_playing(const AudioStream& stream) const
+bool TAudioOutput::is_playing(const TAudioStream& stream) const
 {
     return impl_->current.load() == &stream && !stream.played_out();
 }
 
-int AudioOutput::latency_frames() const
+int TAudioOutput::latency_frames() const
 {
     std::lock_guard lock(impl_->mutex);
     return impl_->device_period;

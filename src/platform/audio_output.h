@@ -21,10 +21,10 @@ inline constexpr int AUDIO_sample_rate = 44100;
 inline constexpr int AUDIO_channels = 2;
 
 // A single-producer, single-consumer ring of stereo frames (one frame = 2 samples).
-class AudioRing
+class TAudioRing
 {
   public:
-    explicit AudioRing(std::size_t capacity_frames);
+    explicit TAudioRing(std::size_t capacity_frames);
     // Producer side: copies as many frames as fit; returns how many.
     std::size_t write(const std::int16_t* frames, std::size_t count);
     std::size_t free_frames() const;
@@ -47,28 +47,28 @@ class AudioRing
 
 // What a playing stream tells and is told. The output drains the ring; frames_played counts
 // the frames that the sound device has been given, and is what positions are computed from.
-class AudioStream
+class TAudioStream
 {
   public:
-    explicit AudioStream(std::size_t capacity_frames = AUDIO_sample_rate);
-    AudioRing& ring() { return ring_; }
+    explicit TAudioStream(std::size_t capacity_frames = AUDIO_sample_rate);
+    TAudioRing& ring() { return ring_; }
     // Frames handed to the device since the stream was started.
     std::uint64_t frames_played() const { return frames_played_.load(); }
     // The ring ran empty after the producer finished: the stretch has been played out.
     bool played_out() const { return played_out_.load(); }
 
   private:
-    friend class AudioOutput;
-    AudioRing ring_;
+    friend class TAudioOutput;
+    TAudioRing ring_;
     std::atomic<std::uint64_t> frames_played_{0};
     std::atomic<bool> played_out_{false};
 };
 
-class AudioOutput
+class TAudioOutput
 {
   public:
     // The program's output.
-    static AudioOutput& instance();
+    static TAudioOutput& instance();
     // Opens the device when it is not open. 0 or an error code of mci::error (266 when no
     // driver can be opened, 326 when the device takes no 16-bit stereo sound).
     int open();
@@ -79,18 +79,18 @@ class AudioOutput
     // play or be stopped first). Waits until the first frame has been handed to the device or
     // the stream has nothing to play. 0, or the error of open(), or mci::error::hardware when
     // the device stopped taking sound.
-    int start(AudioStream& stream);
+    int start(TAudioStream& stream);
     // The stream stops being played (no effect when it is not the playing one). Returns when the
     // device no longer reads from it.
-    void stop(AudioStream& stream);
-    bool is_playing(const AudioStream& stream) const;
+    void stop(TAudioStream& stream);
+    bool is_playing(const TAudioStream& stream) const;
     // Device latency: frames handed to the device that it has not yet made audible (one
     // period of the device; 0 while it is closed).
     int latency_frames() const;
 
   private:
-    AudioOutput();
-    ~AudioOutput();
+    TAudioOutput();
+    ~TAudioOutput();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

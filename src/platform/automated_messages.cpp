@@ -118,7 +118,7 @@ std::deque<std::string> read_answers(const std::string& answers_file)
 }
 } // namespace
 
-AutomatedMessages::AutomatedMessages(const std::string& log_file, const std::string& answers_file)
+TAutomatedMessages::TAutomatedMessages(const std::string& log_file, const std::string& answers_file)
     : answers_(read_answers(answers_file))
 {
     if (log_file.empty())
@@ -128,7 +128,7 @@ AutomatedMessages::AutomatedMessages(const std::string& log_file, const std::str
         std::cerr << "Could not open the messages log \"" << log_file << "\" for writing.\n";
 }
 
-std::string AutomatedMessages::next_answer()
+std::string TAutomatedMessages::next_answer()
 {
     if (answers_.empty())
         return {};
@@ -137,13 +137,13 @@ std::string AutomatedMessages::next_answer()
     return answer;
 }
 
-void AutomatedMessages::log(const std::string& json_line)
+void TAutomatedMessages::log(const std::string& json_line)
 {
     if (log_.is_open())
         log_ << json_line << '\n' << std::flush;
 }
 
-int AutomatedMessages::show(const std::string& caption, const std::string& text, int flags)
+int TAutomatedMessages::show(const std::string& caption, const std::string& text, int flags)
 {
     const int scripted = button_id(lower_case(next_answer()));
     const int answer = box_offers(flags, scripted) ? scripted : mb::default_answer(flags);
@@ -153,22 +153,22 @@ int AutomatedMessages::show(const std::string& caption, const std::string& text,
     return answer;
 }
 
-std::optional<std::string> AutomatedMessages::choose_folder(const std::string& title,
-                                                            const std::string& start_folder)
+std::optional<std::string> TAutomatedMessages::choose_folder(const std::string& title,
+                                                             const std::string& start_folder)
 {
     return choose_path("folder", folder_prefix, title, start_folder);
 }
 
-std::optional<std::string> AutomatedMessages::choose_file(const std::string& title,
-                                                          const std::string& start_folder)
+std::optional<std::string> TAutomatedMessages::choose_file(const std::string& title,
+                                                           const std::string& start_folder)
 {
     return choose_path("file", file_prefix, title, start_folder);
 }
 
-std::optional<std::string> AutomatedMessages::choose_path(const std::string& dialog,
-                                                          const std::string& prefix,
-                                                          const std::string& title,
-                                                          const std::string& start_folder)
+std::optional<std::string> TAutomatedMessages::choose_path(const std::string& dialog,
+                                                           const std::string& prefix,
+                                                           const std::string& title,
+                                                           const std::string& start_folder)
 {
     const std::string scripted = next_answer();
     std::optional<std::string> chosen;

@@ -19,12 +19,12 @@
 namespace velmora
 {
 
-class AutomatedMessages final : public Messages, public FolderDialog
+class TAutomatedMessages final : public TMessages, public TFolderDialog
 {
   public:
     // Either path may be empty: no log, or no scripted answers. A file that cannot be opened is
     // reported on standard error and treated like an empty path.
-    AutomatedMessages(const std::string& log_file, const std::string& answers_file);
+    TAutomatedMessages(const std::string& log_file, const std::string& answers_file);
 
     int show(const std::string& caption, const std::string& text, int flags) override;
     std::optional<std::string> choose_folder(const std::string& title,

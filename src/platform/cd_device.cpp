@@ -57,7 +57,7 @@ std::int64_t milliseconds_of_sectors(std::int64_t sectors)
 class SectorReader
 {
   public:
-    SectorReader(CdDisc& disc, std::int32_t first, std::int32_t end)
+    SectorReader(TCdDisc& disc, std::int32_t first, std::int32_t end)
         : disc_(disc), first_(first), end_(end), thread_([this] { run(); })
     {
     }
@@ -69,8 +69,8 @@ class SectorReader
     SectorReader(const SectorReader&) = delete;
     SectorReader& operator=(const SectorReader&) = delete;
 
-    AudioStream& stream() { return stream_; }
-    const AudioStream& stream() const { return stream_; }
+    TAudioStream& stream() { return stream_; }
+    const TAudioStream& stream() const { return stream_; }
     // Returns when the ring holds enough to start the output on, or the stretch is all in it.
     void wait_until_ready()
     {
@@ -129,20 +129,20 @@ class SectorReader
         }
     }
 
-    CdDisc& disc_;
+    TCdDisc& disc_;
     const std::int32_t first_;
     const std::int32_t end_;
-    AudioStream stream_;
+    TAudioStream stream_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::condition_variable progress_;
     std::thread thread_; // last: starts when everything it uses is there
 };
 
-class CdMediaDevice final : public MediaDevice
+class CdMediaDevice final : public TMediaDevice
 {
   public:
-    explicit CdMediaDevice(std::unique_ptr<CdDisc> disc) : disc_(std::move(disc))
+    explicit CdMediaDevice(std::unique_ptr<TCdDisc> disc) : disc_(std::move(disc))
     {
         if (disc_->media_present())
             position_ = disc_->tracks().front().start;
@@ -206,7 +206,7 @@ class CdMediaDevice final : public MediaDevice
         position_ = first;
         reader_ = std::make_unique<SectorReader>(*disc_, first, std::min(end, audio_end(first)));
         reader_->wait_until_ready();
-        if (const int error = AudioOutput::instance().start(reader_->stream()))
+        if (const int error = TAudioOutput::instance().start(reader_->stream()))
         {
             reader_.reset();
             return error;
@@ -254,7 +254,7 @@ class CdMediaDevice final : public MediaDevice
     bool is_playing() const
     {
         return reader_ && !reader_->stream().played_out() &&
-               AudioOutput::instance().is_playing(reader_->stream());
+               TAudioOutput::instance().is_playing(reader_->stream());
     }
 
     // Ends a play (or what is left of one that has ended); the position stays where the output was.
@@ -262,7 +262,7 @@ class CdMediaDevice final : public MediaDevice
     {
         if (!reader_)
             return;
-        AudioOutput::instance().stop(reader_->stream());
+        TAudioOutput::instance().stop(reader_->stream());
         position_ = reader_->played_sector();
         reader_.reset();
     }
@@ -285,11 +285,12 @@ class CdMediaDevice final : public MediaDevice
     }
 
     // The track that holds the sector; the last track for the lead-out.
-    const CdTrack& track_of(std::int32_t sector) const
+    const TCdTrack& track_of(std::int32_t sector) const
     {
         const auto& tracks = disc_->tracks();
-        auto after = std::upper_bound(tracks.begin(), tracks.end(), sector,
-                                      [](std::int32_t s, const CdTrack& t) { return s < t.start; });
+        auto after =
+            std::upper_bound(tracks.begin(), tracks.end(), sector,
+                             [](std::int32_t s, const TCdTrack& t) { return s < t.start; });
         return after == tracks.begin() ? tracks.front() : *std::prev(after);
     }
 
@@ -297,7 +298,7 @@ class CdMediaDevice final : public MediaDevice
     {
         if (format_ == mci::format_tmsf)
         {
-            const CdTrack& t = track_of(sector);
+            const TCdTrack& t = track_of(sector);
             const auto into = std::max(0, sector - t.start);
             const auto msf = msf_of_sectors(into);
             return mci_make_tmsf(t.number, mci_msf_minute(msf), mci_msf_second(msf),
@@ -320,7 +321,7 @@ class CdMediaDevice final : public MediaDevice
         std::int64_t s = 0;
         if (format_ == mci::format_tmsf)
         {
-            const CdTrack* t = disc_->track(mci_tmsf_track(value));
+            const TCdTrack* t = disc_->track(mci_tmsf_track(value));
             if (!t || !is_valid_msf(mci_tmsf_second(value), mci_tmsf_frame(value)))
                 return mci::error::outofrange;
             const auto into =
@@ -351,7 +352,7 @@ class CdMediaDevice final : public MediaDevice
             value = length_value(disc_->end() - disc_->tracks().front().start);
             return mci::error::none;
         }
-        const CdTrack* t = disc_->track(track);
+        const TCdTrack* t = disc_->track(track);
         if (!t)
             return mci::error::outofrange;
         value = length_value(t->length);
@@ -365,7 +366,7 @@ class CdMediaDevice final : public MediaDevice
             value = position_value(current_sector());
             return mci::error::none;
         }
-        const CdTrack* t = disc_->track(track);
+        const TCdTrack* t = disc_->track(track);
         if (!t)
             return mci::error::outofrange;
         value = position_value(t->start);
@@ -374,14 +375,14 @@ class CdMediaDevice final : public MediaDevice
 
     int track_type(int track, std::uint32_t& value) const
     {
-        const CdTrack* t = disc_->track(track);
+        const TCdTrack* t = disc_->track(track);
         if (!t)
             return mci::error::outofrange;
         value = t->is_audio ? mci::track_audio : mci::track_other;
         return mci::error::none;
     }
 
-    std::unique_ptr<CdDisc> disc_;
+    std::unique_ptr<TCdDisc> disc_;
     int format_ = mci::format_msf;
     std::int32_t position_ = 0; // where the device stands while it does not play
     std::unique_ptr<SectorReader> reader_;
@@ -389,7 +390,7 @@ class CdMediaDevice final : public MediaDevice
 
 } // namespace
 
-std::unique_ptr<MediaDevice> make_cd_device(int ordinal, int& error)
+std::unique_ptr<TMediaDevice> make_cd_device(int ordinal, int& error)
 {
     const auto drives = CD_audio_drives();
     if (ordinal < 0 || static_cast<std::size_t>(ordinal) >= drives.size())
@@ -398,7 +399,7 @@ std::unique_ptr<MediaDevice> make_cd_device(int ordinal, int& error)
         return nullptr;
     }
     const std::string& drive = drives[static_cast<std::size_t>(ordinal)];
-    auto disc = CdDisc::open(drive);
+    auto disc = TCdDisc::open(drive);
     if (!disc)
     {
         // A drive the system cannot open is a fault of the drive, which the player reports

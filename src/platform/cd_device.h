@@ -19,6 +19,6 @@ namespace velmora
 // invalid_device_id; a drive the system cannot open: hardware. A drive without a disc (and an
 // image whose file is missing or unreadable) opens and answers media present = 0 (and
 // device_not_ready to the questions about tracks), so the player says there is no disc.
-std::unique_ptr<MediaDevice> make_cd_device(int ordinal, int& error);
+std::unique_ptr<TMediaDevice> make_cd_device(int ordinal, int& error);
 
 } // namespace velmora

@@ -102,22 +102,22 @@ const std::vector<std::string>& CD_image_list()
     return image_list();
 }
 
-struct CdDisc::Impl
+struct TCdDisc::Impl
 {
     std::string drive;
     CdioHandle cdio;
     bool image = false;
 };
 
-CdDisc::CdDisc() : impl_(std::make_unique<Impl>()) {}
-CdDisc::~CdDisc() = default;
+TCdDisc::TCdDisc() : impl_(std::make_unique<Impl>()) {}
+TCdDisc::~TCdDisc() = default;
 
-std::unique_ptr<CdDisc> CdDisc::open(const std::string& drive)
+std::unique_ptr<TCdDisc> TCdDisc::open(const std::string& drive)
 {
     if (drive.empty())
         return nullptr; // libcdio would take its default drive instead
     use_own_libcdio_log();
-    std::unique_ptr<CdDisc> disc(new CdDisc());
+    std::unique_ptr<TCdDisc> disc(new TCdDisc());
     disc->impl_->drive = drive;
     disc->impl_->cdio.reset(cdio_open(drive.c_str(), DRIVER_UNKNOWN));
     const auto& images = CD_image_list();
@@ -128,7 +128,7 @@ std::unique_ptr<CdDisc> CdDisc::open(const std::string& drive)
     return disc;
 }
 
-bool CdDisc::refresh()
+bool TCdDisc::refresh()
 {
     impl_->cdio.reset(); // libcdio keeps the table of contents it read first
     impl_->cdio.reset(cdio_open(impl_->drive.c_str(), DRIVER_UNKNOWN));
@@ -137,7 +137,7 @@ bool CdDisc::refresh()
     return media_present();
 }
 
-void CdDisc::read_table_of_contents()
+void TCdDisc::read_table_of_contents()
 {
     tracks_.clear();
     end_ = 0;
@@ -169,7 +169,7 @@ void CdDisc::read_table_of_contents()
     end_ = lead_out;
 }
 
-const CdTrack* CdDisc::track(int number) const
+const TCdTrack* TCdDisc::track(int number) const
 {
     for (const auto& t : tracks_)
         if (t.number == number)
@@ -177,7 +177,7 @@ const CdTrack* CdDisc::track(int number) const
     return nullptr;
 }
 
-int CdDisc::read_audio(std::int32_t lba, int count, std::uint8_t* out)
+int TCdDisc::read_audio(std::int32_t lba, int count, std::uint8_t* out)
 {
     CdIo_t* cdio = impl_->cdio.get();
     if (!cdio || lba < 0 || lba >= end_ || count <= 0)

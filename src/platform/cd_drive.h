@@ -31,7 +31,7 @@ std::vector<std::string> CD_parse_image_list(std::string_view value);
 void CD_set_image_list(std::vector<std::string> images); // what the settings said, at start
 const std::vector<std::string>& CD_image_list();
 
-struct CdTrack
+struct TCdTrack
 {
     int number = 0;          // 1-based
     std::int32_t start = 0;  // first sector, counted from sector 0 of the program area
@@ -41,7 +41,7 @@ struct CdTrack
 
 // One open drive or image. Not shared between threads: while one thread reads sectors, no other
 // may refresh.
-class CdDisc
+class TCdDisc
 {
   public:
     // The drive's device path or the image file's path. Opening a drive fails (nullptr) when
@@ -49,18 +49,18 @@ class CdDisc
     // in the settings always opens: while its file is missing or unreadable it is a drive
     // without a disc, as a drive whose disc was taken out. A CUE sheet is read with the BIN file
     // of the same name beside it.
-    static std::unique_ptr<CdDisc> open(const std::string& drive);
-    ~CdDisc();
-    CdDisc(const CdDisc&) = delete;
-    CdDisc& operator=(const CdDisc&) = delete;
+    static std::unique_ptr<TCdDisc> open(const std::string& drive);
+    ~TCdDisc();
+    TCdDisc(const TCdDisc&) = delete;
+    TCdDisc& operator=(const TCdDisc&) = delete;
 
     // Opens the drive again and reads its table of contents (a disc may have been changed, an
     // image replaced or removed). False: no disc.
     bool refresh();
     bool media_present() const { return !tracks_.empty(); }
-    const std::vector<CdTrack>& tracks() const { return tracks_; }
+    const std::vector<TCdTrack>& tracks() const { return tracks_; }
     // The track of the given number, or nullptr.
-    const CdTrack* track(int number) const;
+    const TCdTrack* track(int number) const;
     // The sector after the last track (the lead-out); an image's lead-out is where its data ends,
     // even when its CUE sheet names tracks beyond it.
     std::int32_t end() const { return end_; }
@@ -69,11 +69,11 @@ class CdDisc
     int read_audio(std::int32_t lba, int count, std::uint8_t* out);
 
   private:
-    CdDisc();
+    TCdDisc();
     void read_table_of_contents();
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::vector<CdTrack> tracks_;
+    std::vector<TCdTrack> tracks_;
     std::int32_t end_ = 0;
 };
 

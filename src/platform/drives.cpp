@@ -96,7 +96,7 @@ std::string resolved_path(const std::string& path)
     return text;
 }
 
-std::vector<MountEntry> current_mounts()
+std::vector<TMountEntry> current_mounts()
 {
     std::ifstream in("/proc/self/mountinfo");
     std::ostringstream text;
@@ -118,10 +118,10 @@ std::vector<std::string> optical_drive_paths()
     return paths;
 }
 
-std::vector<MountEntry> parse_mountinfo(const std::string& text)
+std::vector<TMountEntry> parse_mountinfo(const std::string& text)
 {
     // id parent major:minor root mount-point options [optional fields...] - type source options
-    std::vector<MountEntry> mounts;
+    std::vector<TMountEntry> mounts;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line))
@@ -132,7 +132,7 @@ std::vector<MountEntry> parse_mountinfo(const std::string& text)
             ++separator;
         if (fields.size() < 7 || separator + 2 >= fields.size())
             continue;
-        MountEntry entry;
+        TMountEntry entry;
         entry.mount_point = unescape_mount_field(fields[4]);
         entry.fs_type = fields[separator + 1];
         entry.source = unescape_mount_field(fields[separator + 2]);
@@ -148,9 +148,9 @@ std::vector<MountEntry> parse_mountinfo(const std::string& text)
     return mounts;
 }
 
-const MountEntry* find_mount(const std::vector<MountEntry>& mounts, const std::string& path)
+const TMountEntry* find_mount(const std::vector<TMountEntry>& mounts, const std::string& path)
 {
-    const MountEntry* best = nullptr;
+    const TMountEntry* best = nullptr;
     for (const auto& mount : mounts)
         if (starts_with_path(path, mount.mount_point) &&
             (!best || mount.mount_point.size() >= best->mount_point.size()))
@@ -158,7 +158,7 @@ const MountEntry* find_mount(const std::vector<MountEntry>& mounts, const std::s
     return best;
 }
 
-bool is_optical_mount(const MountEntry& mount, const std::string& sys_root)
+bool is_optical_mount(const TMountEntry& mount, const std::string& sys_root)
 {
     if (mount.fs_type == "iso9660" || mount.fs_type == "udf")
         return true;
@@ -183,14 +183,14 @@ int count_distinct_devices(const std::vector<std::string>& device_paths)
 bool is_on_cd_rom(const std::string& path)
 {
     const auto mounts = current_mounts();
-    const MountEntry* mount = find_mount(mounts, resolved_path(path));
+    const TMountEntry* mount = find_mount(mounts, resolved_path(path));
     return mount && is_optical_mount(*mount, "/sys");
 }
 
 std::string mount_root(const std::string& path)
 {
     const auto mounts = current_mounts();
-    const MountEntry* mount = find_mount(mounts, resolved_path(path));
+    const TMountEntry* mount = find_mount(mounts, resolved_path(path));
     if (!mount)
         return path;
     return mount->mount_point == "/" ? mount->mount_point : mount->mount_point + '/';

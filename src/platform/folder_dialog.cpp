@@ -6,7 +6,7 @@ namespace velmora
 namespace
 {
 // Used until the program installs a real dialog: nobody can choose, so it cancels.
-class CancellingFolderDialog final : public FolderDialog
+class CancellingFolderDialog final : public TFolderDialog
 {
   public:
     std::optional<std::string> choose_folder(const std::string&, const std::string&) override
@@ -21,15 +21,15 @@ CancellingFolderDialog& fallback_dialog()
     return dialog;
 }
 
-FolderDialog* installed_dialog = nullptr;
+TFolderDialog* installed_dialog = nullptr;
 } // namespace
 
-void GLB_set_folder_dialog(FolderDialog* dialog)
+void GLB_set_folder_dialog(TFolderDialog* dialog)
 {
     installed_dialog = dialog;
 }
 
-FolderDialog& GLB_folder_dialog()
+TFolderDialog& GLB_folder_dialog()
 {
     return installed_dialog ? *installed_dialog : fallback_dialog();
 }

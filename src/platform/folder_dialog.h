@@ -8,10 +8,10 @@
 namespace velmora
 {
 
-class FolderDialog
+class TFolderDialog
 {
   public:
-    virtual ~FolderDialog() = default;
+    virtual ~TFolderDialog() = default;
     // The chosen folder, or nullopt when the user cancelled.
     virtual std::optional<std::string> choose_folder(const std::string& title,
                                                      const std::string& start_folder) = 0;
@@ -19,7 +19,7 @@ class FolderDialog
 
 // Installs the dialog used by the program (caller keeps ownership); nullptr restores the default,
 // which always cancels.
-void GLB_set_folder_dialog(FolderDialog* dialog);
-FolderDialog& GLB_folder_dialog();
+void GLB_set_folder_dialog(TFolderDialog* dialog);
+TFolderDialog& GLB_folder_dialog();
 
 } // namespace velmora

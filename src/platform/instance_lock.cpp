@@ -109,7 +109,7 @@ int open_lock_file(const std::string& path)
 // user agreed to run a second copy: every copy holds it shared. A short exclusive guard makes
 // "is anybody holding it" and "hold it" one step, so two copies starting together still see
 // each other.
-InstanceLock::InstanceLock(const std::string& name)
+TInstanceLock::TInstanceLock(const std::string& name)
 {
     const std::string path = instance_lock_path(name);
     if (path.empty())
@@ -135,7 +135,7 @@ InstanceLock::InstanceLock(const std::string& name)
     ::close(guard);
 }
 
-InstanceLock::~InstanceLock()
+TInstanceLock::~TInstanceLock()
 {
     if (fd_ >= 0)
         ::close(fd_);

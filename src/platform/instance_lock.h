@@ -7,14 +7,14 @@
 namespace velmora
 {
 
-class InstanceLock
+class TInstanceLock
 {
   public:
     // Creates or opens the lock of that name and holds it when free.
-    explicit InstanceLock(const std::string& name);
-    ~InstanceLock();
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
+    explicit TInstanceLock(const std::string& name);
+    ~TInstanceLock();
+    TInstanceLock(const TInstanceLock&) = delete;
+    TInstanceLock& operator=(const TInstanceLock&) = delete;
 
     // True when another running process held the lock at construction.
     bool already_existed() const { return already_existed_; }

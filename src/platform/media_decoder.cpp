@@ -100,7 +100,7 @@ std::int64_t wave_data_end(const std::string& path, std::int64_t data_begin, std
 }
 } // namespace
 
-struct SoundDecoder::Impl
+struct TSoundDecoder::Impl
 {
     std::string path;
     std::int64_t file_size = 0;
@@ -174,7 +174,7 @@ struct SoundDecoder::Impl
     }
 };
 
-int SoundDecoder::Impl::open(bool wave_only)
+int TSoundDecoder::Impl::open(bool wave_only)
 {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
@@ -212,7 +212,7 @@ int SoundDecoder::Impl::open(bool wave_only)
     return mci::error::none;
 }
 
-int SoundDecoder::Impl::open_decoder(bool wave_only)
+int TSoundDecoder::Impl::open_decoder(bool wave_only)
 {
     // The first sound stream: without reading packets (slow on a disc, unbounded on a damaged
     // file) its rate and channels may still be unknown, which av_find_best_stream refuses.
@@ -242,7 +242,7 @@ int SoundDecoder::Impl::open_decoder(bool wave_only)
 }
 
 // Decodes up to the first sample, which fixes the rate and where the sound begins.
-bool SoundDecoder::Impl::find_first_sample()
+bool TSoundDecoder::Impl::find_first_sample()
 {
     int packets = 0;
     for (;;)
@@ -290,13 +290,13 @@ bool SoundDecoder::Impl::find_first_sample()
 
 // Gives libavformat the place of every few frames, so a seek goes straight to its frame
 // instead of reading the file from the start.
-void SoundDecoder::Impl::index_mpeg_frames()
+void TSoundDecoder::Impl::index_mpeg_frames()
 {
     if (first_packet_pos < 0)
         return;
     const std::int64_t end =
         is_wave(format.get()) ? wave_data_end(path, header_end, file_size) : file_size;
-    MpegFrames frames;
+    TMpegFrames frames;
     if (!MPEG_find_frames(path, first_packet_pos, end, frames) || frames.offsets.empty() ||
         frames.sample_rate != rate)
         return;
@@ -311,7 +311,7 @@ void SoundDecoder::Impl::index_mpeg_frames()
                         static_cast<std::int64_t>(frames.offsets.size()) * frames.samples_per_frame;
 }
 
-std::int64_t SoundDecoder::Impl::find_length()
+std::int64_t TSoundDecoder::Impl::find_length()
 {
     const AVCodecParameters* p = stream->codecpar;
     if (is_wave(format.get()) && is_pcm(p->codec_id) && p->block_align > 0)
@@ -335,7 +335,7 @@ std::int64_t SoundDecoder::Impl::find_length()
 // The end of the sound: decodes from the seek point to the end of the file.
 // Also learns the frame grid of codecs whose timestamps are not exact, from the sizes of the
 // frames decoded (the last one may be short).
-std::int64_t SoundDecoder::Impl::decoded_end(std::int64_t seek_from)
+std::int64_t TSoundDecoder::Impl::decoded_end(std::int64_t seek_from)
 {
     restart_stretch(seek_from, INT64_MAX);
     std::int64_t first_start = 0;
@@ -362,7 +362,7 @@ std::int64_t SoundDecoder::Impl::decoded_end(std::int64_t seek_from)
     return on_grid(first_start) + counted;
 }
 
-std::int64_t SoundDecoder::Impl::on_grid(std::int64_t sample) const
+std::int64_t TSoundDecoder::Impl::on_grid(std::int64_t sample) const
 {
     if (frame_grid == 0)
         return sample;
@@ -373,7 +373,7 @@ std::int64_t SoundDecoder::Impl::on_grid(std::int64_t sample) const
     return cells * frame_grid;
 }
 
-void SoundDecoder::Impl::restart_stretch(std::int64_t from_sample, std::int64_t to_sample)
+void TSoundDecoder::Impl::restart_stretch(std::int64_t from_sample, std::int64_t to_sample)
 {
     from = from_sample;
     to = to_sample;
@@ -387,7 +387,7 @@ void SoundDecoder::Impl::restart_stretch(std::int64_t from_sample, std::int64_t 
         seek_to(std::max<std::int64_t>(0, from - preroll));
 }
 
-void SoundDecoder::Impl::seek_to(std::int64_t sample)
+void TSoundDecoder::Impl::seek_to(std::int64_t sample)
 {
     seek_landing = sample;
     const std::int64_t ts = sample > 0 ? origin_pts + to_pts(sample) : first_packet_pts;
@@ -402,7 +402,7 @@ void SoundDecoder::Impl::seek_to(std::int64_t sample)
                        AVSEEK_FLAG_BYTE);
 }
 
-SoundDecoder::Impl::Next SoundDecoder::Impl::next_frame()
+TSoundDecoder::Impl::Next TSoundDecoder::Impl::next_frame()
 {
     for (;;)
     {
@@ -430,7 +430,7 @@ SoundDecoder::Impl::Next SoundDecoder::Impl::next_frame()
 
 // Where the frame just decoded begins: its timestamp for the first frame after a seek, then
 // counted, since some containers (ASF) round timestamps to milliseconds.
-std::int64_t SoundDecoder::Impl::frame_start()
+std::int64_t TSoundDecoder::Impl::frame_start()
 {
     if (!next_known)
     {
@@ -444,7 +444,7 @@ std::int64_t SoundDecoder::Impl::frame_start()
     return start;
 }
 
-bool SoundDecoder::Impl::set_up_resampler()
+bool TSoundDecoder::Impl::set_up_resampler()
 {
     if (resampler && in_format == frame->format && in_rate == frame->sample_rate &&
         av_channel_layout_compare(&in_layout, &frame->ch_layout) == 0)
@@ -480,8 +480,8 @@ bool SoundDecoder::Impl::set_up_resampler()
     return true;
 }
 
-void SoundDecoder::Impl::convert(std::int64_t offset, std::int64_t count,
-                                 std::vector<std::int16_t>& out)
+void TSoundDecoder::Impl::convert(std::int64_t offset, std::int64_t count,
+                                  std::vector<std::int16_t>& out)
 {
     if (!set_up_resampler())
         return;
@@ -503,7 +503,7 @@ void SoundDecoder::Impl::convert(std::int64_t offset, std::int64_t count,
     out.resize(old + static_cast<std::size_t>(std::max(made, 0)) * AUDIO_channels);
 }
 
-void SoundDecoder::Impl::drain_resampler(std::vector<std::int16_t>& out)
+void TSoundDecoder::Impl::drain_resampler(std::vector<std::int16_t>& out)
 {
     if (!resampler)
         return;
@@ -517,11 +517,11 @@ void SoundDecoder::Impl::drain_resampler(std::vector<std::int16_t>& out)
     out.resize(old + static_cast<std::size_t>(std::max(made, 0)) * AUDIO_channels);
 }
 
-SoundDecoder::SoundDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-SoundDecoder::~SoundDecoder() = default;
+TSoundDecoder::TSoundDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TSoundDecoder::~TSoundDecoder() = default;
 
-std::unique_ptr<SoundDecoder> SoundDecoder::open(const std::string& path, bool wave_only,
-                                                 int& error)
+std::unique_ptr<TSoundDecoder> TSoundDecoder::open(const std::string& path, bool wave_only,
+                                                   int& error)
 {
     static std::once_flag settings;
     std::call_once(settings, &set_up_ffmpeg);
@@ -530,30 +530,30 @@ std::unique_ptr<SoundDecoder> SoundDecoder::open(const std::string& path, bool w
     error = impl->open(wave_only);
     if (error != mci::error::none)
         return nullptr;
-    return std::unique_ptr<SoundDecoder>(new SoundDecoder(std::move(impl)));
+    return std::unique_ptr<TSoundDecoder>(new TSoundDecoder(std::move(impl)));
 }
 
-int SoundDecoder::sample_rate() const
+int TSoundDecoder::sample_rate() const
 {
     return impl_->rate;
 }
 
-std::int64_t SoundDecoder::length_samples() const
+std::int64_t TSoundDecoder::length_samples() const
 {
     return impl_->length;
 }
 
-std::int64_t SoundDecoder::samples_of_output_frames(std::int64_t frames) const
+std::int64_t TSoundDecoder::samples_of_output_frames(std::int64_t frames) const
 {
     return av_rescale(frames, impl_->rate, AUDIO_sample_rate);
 }
 
-void SoundDecoder::start(std::int64_t from, std::int64_t to)
+void TSoundDecoder::start(std::int64_t from, std::int64_t to)
 {
     impl_->restart_stretch(from, std::min(to, impl_->length));
 }
 
-bool SoundDecoder::decode(std::vector<std::int16_t>& out)
+bool TSoundDecoder::decode(std::vector<std::int16_t>& out)
 {
     Impl& d = *impl_;
     while (!d.over)
@@ -583,7 +583,7 @@ bool SoundDecoder::decode(std::vector<std::int16_t>& out)
     return false;
 }
 
-bool SoundDecoder::reached_end() const
+bool TSoundDecoder::reached_end() const
 {
     return impl_->at_end;
 }

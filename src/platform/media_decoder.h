@@ -12,16 +12,16 @@
 namespace velmora
 {
 
-class SoundDecoder
+class TSoundDecoder
 {
   public:
     // wave_only: only a WAVE file holding PCM or MPEG layer 3 data is taken. error: 0, or
     // mci::error file_not_found, invalid_file (nothing in it decodes, or not the kind asked
     // for) or cannot_load_driver (no decoder for its data).
-    static std::unique_ptr<SoundDecoder> open(const std::string& path, bool wave_only, int& error);
-    ~SoundDecoder();
-    SoundDecoder(const SoundDecoder&) = delete;
-    SoundDecoder& operator=(const SoundDecoder&) = delete;
+    static std::unique_ptr<TSoundDecoder> open(const std::string& path, bool wave_only, int& error);
+    ~TSoundDecoder();
+    TSoundDecoder(const TSoundDecoder&) = delete;
+    TSoundDecoder& operator=(const TSoundDecoder&) = delete;
 
     int sample_rate() const;
     // What playing from the first sample to the end plays.
@@ -39,7 +39,7 @@ class SoundDecoder
 
   private:
     struct Impl;
-    explicit SoundDecoder(std::unique_ptr<Impl> impl);
+    explicit TSoundDecoder(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
 

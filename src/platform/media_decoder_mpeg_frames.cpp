@@ -56,14 +56,14 @@ class BlockReader
     std::int64_t size_ = 0;
 };
 
-bool same_stream(const MpegFrameHeader& a, const MpegFrameHeader& b)
+bool same_stream(const TMpegFrameHeader& a, const TMpegFrameHeader& b)
 {
     return a.version == b.version && a.sample_rate == b.sample_rate;
 }
 
 // A header at pos of the stream's kind.
-bool header_at(BlockReader& reader, std::int64_t pos, const MpegFrameHeader& kind,
-               MpegFrameHeader& header)
+bool header_at(BlockReader& reader, std::int64_t pos, const TMpegFrameHeader& kind,
+               TMpegFrameHeader& header)
 {
     const std::uint8_t* bytes = reader.at(pos, 4);
     return bytes && MPEG_parse_frame_header(bytes, header) && same_stream(header, kind);
@@ -72,15 +72,15 @@ bool header_at(BlockReader& reader, std::int64_t pos, const MpegFrameHeader& kin
 // After bytes that were no frame, a header counts only when its frame is followed by another
 // header or ends exactly at the end: a frame, not a chance pattern inside the damage.
 bool run_starts_at(BlockReader& reader, std::int64_t pos, std::int64_t end,
-                   const MpegFrameHeader& kind, const MpegFrameHeader& header)
+                   const TMpegFrameHeader& kind, const TMpegFrameHeader& header)
 {
     const std::int64_t next = pos + header.frame_bytes;
-    MpegFrameHeader following;
+    TMpegFrameHeader following;
     return next == end || header_at(reader, next, kind, following);
 }
 } // namespace
 
-bool MPEG_parse_frame_header(const std::uint8_t* b, MpegFrameHeader& header)
+bool MPEG_parse_frame_header(const std::uint8_t* b, TMpegFrameHeader& header)
 {
     if (b[0] != 0xFF || (b[1] & 0xE0) != 0xE0)
         return false;
@@ -103,19 +103,19 @@ bool MPEG_parse_frame_header(const std::uint8_t* b, MpegFrameHeader& header)
 }
 
 bool MPEG_find_frames(const std::string& path, std::int64_t begin, std::int64_t end,
-                      MpegFrames& frames)
+                      TMpegFrames& frames)
 {
     frames = {};
     BlockReader reader(path, end);
     const std::uint8_t* first = reader.good() ? reader.at(begin, 4) : nullptr;
-    MpegFrameHeader kind;
+    TMpegFrameHeader kind;
     if (!first || !MPEG_parse_frame_header(first, kind))
         return false;
     frames.sample_rate = kind.sample_rate;
     frames.samples_per_frame = kind.samples_per_frame;
     std::int64_t pos = begin;
     bool in_run = true; // the frame at pos follows a frame (or is the first)
-    MpegFrameHeader header;
+    TMpegFrameHeader header;
     while (pos + 4 <= end)
     {
         if (header_at(reader, pos, kind, header) &&

@@ -10,7 +10,7 @@
 namespace velmora
 {
 
-struct MpegFrames
+struct TMpegFrames
 {
     int sample_rate = 0;
     int samples_per_frame = 0;
@@ -23,16 +23,16 @@ struct MpegFrames
 // stretch, a tag at the end) are skipped to the next run of frames. False when begin holds no
 // frame of layer 3.
 bool MPEG_find_frames(const std::string& path, std::int64_t begin, std::int64_t end,
-                      MpegFrames& frames);
+                      TMpegFrames& frames);
 
 // One frame header (4 bytes); false when it is none of layer 3 (or free format).
-struct MpegFrameHeader
+struct TMpegFrameHeader
 {
     int version = 0; // 1 = MPEG-1, 2 = MPEG-2, 25 = MPEG-2.5
     int sample_rate = 0;
     int samples_per_frame = 0;
     int frame_bytes = 0;
 };
-bool MPEG_parse_frame_header(const std::uint8_t* bytes, MpegFrameHeader& header);
+bool MPEG_parse_frame_header(const std::uint8_t* bytes, TMpegFrameHeader& header);
 
 } // namespace velmora

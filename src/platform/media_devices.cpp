@@ -27,18 +27,18 @@ std::uint32_t mci_make_tmsf(int track, int minutes, int seconds, int frames)
            ((static_cast<std::uint32_t>(frames) & 0xFF) << 24);
 }
 
-struct MediaDevices::Impl
+struct TMediaDevices::Impl
 {
     struct OpenDevice
     {
-        std::unique_ptr<MediaDevice> device;
+        std::unique_ptr<TMediaDevice> device;
         int cd_ordinal = -1; // -1: a sound file
         bool shareable = false;
     };
     std::map<std::uint32_t, OpenDevice> devices;
     std::uint32_t last_id = 0;
 
-    MediaDevice* find(std::uint32_t id)
+    TMediaDevice* find(std::uint32_t id)
     {
         const auto it = devices.find(id);
         return it == devices.end() ? nullptr : it->second.device.get();
@@ -61,16 +61,16 @@ struct MediaDevices::Impl
     }
 };
 
-MediaDevices::MediaDevices() : impl_(std::make_unique<Impl>())
+TMediaDevices::TMediaDevices() : impl_(std::make_unique<Impl>())
 {
     // The output outlives every service that plays through it.
-    AudioOutput::instance();
+    TAudioOutput::instance();
 }
 
-MediaDevices::~MediaDevices() = default;
+TMediaDevices::~TMediaDevices() = default;
 
-int MediaDevices::open(std::uint32_t device_type, const std::string& element, bool shareable,
-                       std::uint32_t& device_id)
+int TMediaDevices::open(std::uint32_t device_type, const std::string& element, bool shareable,
+                        std::uint32_t& device_id)
 {
     device_id = 0;
     const std::uint32_t type = device_type & 0xFFFF;
@@ -103,54 +103,54 @@ int MediaDevices::open(std::uint32_t device_type, const std::string& element, bo
     return mci::error::none;
 }
 
-int MediaDevices::set_time_format(std::uint32_t device_id, int format)
+int TMediaDevices::set_time_format(std::uint32_t device_id, int format)
 {
-    MediaDevice* device = impl_->find(device_id);
+    TMediaDevice* device = impl_->find(device_id);
     return device ? device->set_time_format(format) : mci::error::invalid_device_id;
 }
 
-int MediaDevices::status(std::uint32_t device_id, int track, int item, std::uint32_t& value)
+int TMediaDevices::status(std::uint32_t device_id, int track, int item, std::uint32_t& value)
 {
-    MediaDevice* device = impl_->find(device_id);
+    TMediaDevice* device = impl_->find(device_id);
     return device ? device->status(track, item, value) : mci::error::invalid_device_id;
 }
 
-int MediaDevices::play(std::uint32_t device_id, bool use_from, std::uint32_t from, bool use_to,
-                       std::uint32_t to)
+int TMediaDevices::play(std::uint32_t device_id, bool use_from, std::uint32_t from, bool use_to,
+                        std::uint32_t to)
 {
-    MediaDevice* device = impl_->find(device_id);
+    TMediaDevice* device = impl_->find(device_id);
     return device ? device->play(use_from, from, use_to, to) : mci::error::invalid_device_id;
 }
 
-int MediaDevices::seek(std::uint32_t device_id, std::uint32_t to)
+int TMediaDevices::seek(std::uint32_t device_id, std::uint32_t to)
 {
-    MediaDevice* device = impl_->find(device_id);
+    TMediaDevice* device = impl_->find(device_id);
     return device ? device->seek(to) : mci::error::invalid_device_id;
 }
 
-int MediaDevices::stop(std::uint32_t device_id)
+int TMediaDevices::stop(std::uint32_t device_id)
 {
-    MediaDevice* device = impl_->find(device_id);
+    TMediaDevice* device = impl_->find(device_id);
     return device ? device->stop() : mci::error::invalid_device_id;
 }
 
-int MediaDevices::close(std::uint32_t device_id)
+int TMediaDevices::close(std::uint32_t device_id)
 {
     return impl_->devices.erase(device_id) != 0 ? mci::error::none : mci::error::invalid_device_id;
 }
 
-int MediaDevices::set_break_key(std::uint32_t device_id, int, std::uintptr_t)
+int TMediaDevices::set_break_key(std::uint32_t device_id, int, std::uintptr_t)
 {
     return impl_->find(device_id) ? mci::error::unsupported_function
                                   : mci::error::invalid_device_id;
 }
 
-int MediaDevices::cd_audio_device_count()
+int TMediaDevices::cd_audio_device_count()
 {
     return static_cast<int>(CD_audio_drives().size());
 }
 
-bool MediaDevices::error_text(int code, std::string& text)
+bool TMediaDevices::error_text(int code, std::string& text)
 {
     static const std::map<int, const char*> texts = {
         {mci::error::invalid_device_id, "The device identifier does not belong to an open device."},
@@ -181,15 +181,15 @@ bool MediaDevices::error_text(int code, std::string& text)
     return it != texts.end();
 }
 
-MediaDevices& GLB_media_devices()
+TMediaDevices& GLB_media_devices()
 {
-    static MediaDevices devices;
+    static TMediaDevices devices;
     return devices;
 }
 
 bool GLB_has_sound_output()
 {
-    return AudioOutput::instance().open() == mci::error::none;
+    return TAudioOutput::instance().open() == mci::error::none;
 }
 
 } // namespace velmora

@@ -73,19 +73,40 @@ inline constexpr int wave_outputs_unsuitable = 326;
 // A time in milliseconds into TMSF or MSF and back.
 std::uint32_t mci_make_msf(int minutes, int seconds, int frames);
 std::uint32_t mci_make_tmsf(int track, int minutes, int seconds, int frames);
-inline int mci_msf_minute(std::uint32_t v) { return static_cast<int>(v & 0xFF); }
-inline int mci_msf_second(std::uint32_t v) { return static_cast<int>((v >> 8) & 0xFF); }
-inline int mci_msf_frame(std::uint32_t v) { return static_cast<int>((v >> 16) & 0xFF); }
-inline int mci_tmsf_track(std::uint32_t v) { return static_cast<int>(v & 0xFF); }
-inline int mci_tmsf_minute(std::uint32_t v) { return static_cast<int>((v >> 8) & 0xFF); }
-inline int mci_tmsf_second(std::uint32_t v) { return static_cast<int>((v >> 16) & 0xFF); }
-inline int mci_tmsf_frame(std::uint32_t v) { return static_cast<int>((v >> 24) & 0xFF); }
+inline int mci_msf_minute(std::uint32_t v)
+{
+    return static_cast<int>(v & 0xFF);
+}
+inline int mci_msf_second(std::uint32_t v)
+{
+    return static_cast<int>((v >> 8) & 0xFF);
+}
+inline int mci_msf_frame(std::uint32_t v)
+{
+    return static_cast<int>((v >> 16) & 0xFF);
+}
+inline int mci_tmsf_track(std::uint32_t v)
+{
+    return static_cast<int>(v & 0xFF);
+}
+inline int mci_tmsf_minute(std::uint32_t v)
+{
+    return static_cast<int>((v >> 8) & 0xFF);
+}
+inline int mci_tmsf_second(std::uint32_t v)
+{
+    return static_cast<int>((v >> 16) & 0xFF);
+}
+inline int mci_tmsf_frame(std::uint32_t v)
+{
+    return static_cast<int>((v >> 24) & 0xFF);
+}
 
 // One open device (a sound file or an audio-CD drive), as the service keeps it.
-class MediaDevice
+class TMediaDevice
 {
   public:
-    virtual ~MediaDevice() = default;
+    virtual ~TMediaDevice() = default;
     virtual int set_time_format(int format) = 0;
     // track 0: the item of the whole medium.
     virtual int status(int track, int item, std::uint32_t& value) = 0;
@@ -99,13 +120,13 @@ class MediaDevice
 };
 
 // The service. One per program (GLB_media_devices()); tests may make their own.
-class MediaDevices
+class TMediaDevices
 {
   public:
-    MediaDevices();
-    ~MediaDevices();
-    MediaDevices(const MediaDevices&) = delete;
-    MediaDevices& operator=(const MediaDevices&) = delete;
+    TMediaDevices();
+    ~TMediaDevices();
+    TMediaDevices(const TMediaDevices&) = delete;
+    TMediaDevices& operator=(const TMediaDevices&) = delete;
 
     // Opens a device: a sound file (device type 522, or 0 to let the contents decide) or an
     // audio-CD drive (516 + ordinal * 65536; element empty). A shareable CD drive may be open
@@ -135,7 +156,7 @@ class MediaDevices
 };
 
 // The program's service, made on first use.
-MediaDevices& GLB_media_devices();
+TMediaDevices& GLB_media_devices();
 
 // Whether a sound output can be opened at all (SDL2's chosen driver). False on a machine without
 // a sound card whose default driver fails: the program then says so once at start.

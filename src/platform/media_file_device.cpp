@@ -24,10 +24,10 @@ constexpr auto prime_limit = std::chrono::seconds(5);
 // How often a decoder waiting for room in the ring looks again.
 constexpr auto refill_interval = std::chrono::milliseconds(40);
 
-class MediaFileDevice final : public MediaDevice
+class MediaFileDevice final : public TMediaDevice
 {
   public:
-    explicit MediaFileDevice(std::unique_ptr<SoundDecoder> decoder)
+    explicit MediaFileDevice(std::unique_ptr<TSoundDecoder> decoder)
         : decoder_(std::move(decoder)), length_ms_(to_ms(decoder_->length_samples()))
     {
     }
@@ -52,7 +52,7 @@ class MediaFileDevice final : public MediaDevice
         const std::int64_t rate = decoder_->sample_rate();
         return (static_cast<std::int64_t>(ms) * rate + 999) / 1000;
     }
-    bool output_plays() const { return AudioOutput::instance().is_playing(stream_); }
+    bool output_plays() const { return TAudioOutput::instance().is_playing(stream_); }
     std::int64_t stretch_position() const;
     std::int64_t position();
     void halt();
@@ -67,9 +67,9 @@ class MediaFileDevice final : public MediaDevice
         wake_.notify_all();
     }
 
-    std::unique_ptr<SoundDecoder> decoder_;
+    std::unique_ptr<TSoundDecoder> decoder_;
     const std::uint32_t length_ms_;
-    AudioStream stream_;
+    TAudioStream stream_;
 
     // Where the next play without a start begins while no stretch is under way (samples).
     std::int64_t position_ = 0;
@@ -149,7 +149,7 @@ int MediaFileDevice::play(bool use_from, std::uint32_t from, bool use_to, std::u
                                   stream_.ring().finished();
                        });
     }
-    if (const int error = AudioOutput::instance().start(stream_))
+    if (const int error = TAudioOutput::instance().start(stream_))
     {
         halt();
         position_ = start;
@@ -184,7 +184,7 @@ std::int64_t MediaFileDevice::stretch_position() const
         return stretch_end_;
     auto frames = static_cast<std::int64_t>(stream_.frames_played());
     if (plays)
-        frames = std::max<std::int64_t>(0, frames - AudioOutput::instance().latency_frames());
+        frames = std::max<std::int64_t>(0, frames - TAudioOutput::instance().latency_frames());
     return std::min(stretch_end_, stretch_start_ + decoder_->samples_of_output_frames(frames));
 }
 
@@ -206,7 +206,7 @@ void MediaFileDevice::halt()
 {
     if (!stretch_active_)
         return;
-    AudioOutput::instance().stop(stream_);
+    TAudioOutput::instance().stop(stream_);
     position_ = stretch_position();
     {
         std::lock_guard lock(mutex_);
@@ -260,10 +260,10 @@ bool MediaFileDevice::wait_for_room(std::size_t frames)
 }
 } // namespace
 
-std::unique_ptr<MediaDevice> make_file_device(std::uint32_t device_type, const std::string& path,
-                                              int& error)
+std::unique_ptr<TMediaDevice> make_file_device(std::uint32_t device_type, const std::string& path,
+                                               int& error)
 {
-    auto decoder = SoundDecoder::open(path, device_type == mci::devtype_wave_audio, error);
+    auto decoder = TSoundDecoder::open(path, device_type == mci::devtype_wave_audio, error);
     if (!decoder)
         return nullptr;
     return std::make_unique<MediaFileDevice>(std::move(decoder));

@@ -8,7 +8,7 @@ namespace velmora
 
 namespace
 {
-class StderrMessages final : public Messages
+class StderrMessages final : public TMessages
 {
   public:
     int show(const std::string& caption, const std::string& text, int flags) override
@@ -24,7 +24,7 @@ StderrMessages& fallback_service()
     return service;
 }
 
-Messages* installed_service = nullptr;
+TMessages* installed_service = nullptr;
 std::string common_caption;
 std::function<void(int, const std::string&)> fatal_handler;
 } // namespace
@@ -44,12 +44,12 @@ int mb::default_answer(int flags)
     }
 }
 
-void GLB_set_messages(Messages* service)
+void GLB_set_messages(TMessages* service)
 {
     installed_service = service;
 }
 
-Messages& GLB_messages()
+TMessages& GLB_messages()
 {
     return installed_service ? *installed_service : fallback_service();
 }

@@ -39,17 +39,17 @@ int default_answer(int flags);
 } // namespace mb
 
 // Shows one modal box and returns the button pressed (mb::id_*).
-class Messages
+class TMessages
 {
   public:
-    virtual ~Messages() = default;
+    virtual ~TMessages() = default;
     virtual int show(const std::string& caption, const std::string& text, int flags) = 0;
 };
 
 // Installs the service used by GLB_message; nullptr restores the default one, which writes the
 // box to standard error and answers the default button. The caller keeps ownership.
-void GLB_set_messages(Messages* service);
-Messages& GLB_messages();
+void GLB_set_messages(TMessages* service);
+TMessages& GLB_messages();
 
 void GLB_set_message_caption(const std::string& caption);
 const std::string& GLB_message_caption();
@@ -58,14 +58,14 @@ int GLB_message(const std::string& text, int flags);
 int GLB_message_with_caption(const std::string& text, const std::string& caption, int flags);
 
 // Shows the text with the stop icon, then ends the program with exit code 1 through the fatal
-// handler (std::exit by default; tests install one that throws FatalExit).
+// handler (std::exit by default; tests install one that throws TFatalExit).
 [[noreturn]] void GLB_fatal_error(const std::string& text);
 void GLB_set_fatal_handler(std::function<void(int exit_code, const std::string& text)> handler);
 // Ends the program at once with the exit code and shows nothing: through the fatal handler (with
 // an empty text), then std::exit.
 [[noreturn]] void GLB_end_program(int exit_code);
 
-struct FatalExit
+struct TFatalExit
 {
     int exit_code;
     std::string text;

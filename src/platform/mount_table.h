@@ -8,7 +8,7 @@
 namespace velmora::os
 {
 
-struct MountEntry
+struct TMountEntry
 {
     std::string mount_point; // unescaped, no trailing separator except for "/"
     std::string fs_type;
@@ -17,15 +17,15 @@ struct MountEntry
 };
 
 // The entries of mountinfo text in their order; malformed lines are skipped.
-std::vector<MountEntry> parse_mountinfo(const std::string& text);
+std::vector<TMountEntry> parse_mountinfo(const std::string& text);
 
 // The entry whose mount point is the longest whole-component prefix of the absolute path; of
 // several mounts on one point the last (the one on top) wins. nullptr when none matches.
-const MountEntry* find_mount(const std::vector<MountEntry>& mounts, const std::string& path);
+const TMountEntry* find_mount(const std::vector<TMountEntry>& mounts, const std::string& path);
 
 // True when the mounted file system is a disc's (iso9660, udf) or its device is an optical
 // drive: /dev/sr*, /dev/scd*, or a SCSI device of type 5 under sys_root ("/sys" normally).
-bool is_optical_mount(const MountEntry& mount, const std::string& sys_root);
+bool is_optical_mount(const TMountEntry& mount, const std::string& sys_root);
 
 // The number of different devices among the paths, counting paths that lead to the same device
 // (such as /dev/cdrom and /dev/sr0) once.

@@ -10,7 +10,7 @@
 namespace velmora::os
 {
 
-struct StartResult
+struct TStartResult
 {
     bool started = false;
     int error_code = 0; // errno when not started, or when waiting failed
@@ -21,8 +21,8 @@ struct StartResult
 // Starts a program with an argument list; never through a shell. A program name without a
 // separator is looked up on PATH. With wait, returns when it ends; without, the ended program is
 // collected in the background.
-StartResult start_program(const std::string& program, const std::vector<std::string>& arguments,
-                          bool wait);
+TStartResult start_program(const std::string& program, const std::vector<std::string>& arguments,
+                           bool wait);
 
 // Opens a file or a web address with the desktop's default program for it.
 bool open_document(const std::string& file_or_address);

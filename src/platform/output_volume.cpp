@@ -16,10 +16,10 @@ namespace
 std::atomic<std::uint32_t> output_volume{0xFFFFFFFF};
 }
 
-int GLB_output_device_caps(OutputDeviceCaps& caps)
+int GLB_output_device_caps(TOutputDeviceCaps& caps)
 {
     caps.channels = AUDIO_channels;
-    const int error = AudioOutput::instance().open();
+    const int error = TAudioOutput::instance().open();
     caps.supports_volume = error == mci::error::none;
     return error;
 }
@@ -38,7 +38,7 @@ int GLB_set_output_volume(std::uint32_t volume)
 
 bool GLB_output_error_text(int code, std::string& text)
 {
-    return MediaDevices::error_text(code, text);
+    return TMediaDevices::error_text(code, text);
 }
 
 } // namespace velmora

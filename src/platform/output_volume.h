@@ -9,14 +9,14 @@
 namespace velmora
 {
 
-struct OutputDeviceCaps
+struct TOutputDeviceCaps
 {
     int channels = 2;
     bool supports_volume = true;
 };
 
 // 0 on success, else an mci::error code (the output cannot be opened).
-int GLB_output_device_caps(OutputDeviceCaps& caps);
+int GLB_output_device_caps(TOutputDeviceCaps& caps);
 // Left channel in the low 16 bits, right channel in the high 16 bits; 0xFFFF is full volume.
 int GLB_get_output_volume(std::uint32_t& volume);
 int GLB_set_output_volume(std::uint32_t volume);

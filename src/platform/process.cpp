@@ -56,7 +56,7 @@ void reap_when_ended(pid_t pid)
         .detach();
 }
 
-void wait_for(pid_t pid, StartResult& result)
+void wait_for(pid_t pid, TStartResult& result)
 {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
@@ -72,10 +72,10 @@ void wait_for(pid_t pid, StartResult& result)
 }
 } // namespace
 
-StartResult start_program(const std::string& program, const std::vector<std::string>& arguments,
-                          bool wait)
+TStartResult start_program(const std::string& program, const std::vector<std::string>& arguments,
+                           bool wait)
 {
-    StartResult result;
+    TStartResult result;
     if (program.empty())
     {
         result.error_code = ENOENT;

@@ -20,7 +20,7 @@ constexpr int most_overrun = 2000;
 class TOpenDevice
 {
   public:
-    TOpenDevice(MediaDevices& devices, const std::string& file) : devices_(devices)
+    TOpenDevice(TMediaDevices& devices, const std::string& file) : devices_(devices)
     {
         if (devices_.open(mci::devtype_any, file, false, id_) != mci::error::none)
             id_ = 0;
@@ -37,7 +37,7 @@ class TOpenDevice
     std::uint32_t id() const { return id_; }
 
   private:
-    MediaDevices& devices_;
+    TMediaDevices& devices_;
     std::uint32_t id_ = 0;
 };
 
@@ -49,9 +49,9 @@ std::string SPN_spoken_name_file(const Tspecies& species)
     return found.found() ? found.path : std::string();
 }
 
-bool SPN_play_to_end(const std::string& file, TShowClock& clock, MediaDevices* devices)
+bool SPN_play_to_end(const std::string& file, TShowClock& clock, TMediaDevices* devices)
 {
-    MediaDevices& service = devices ? *devices : GLB_media_devices();
+    TMediaDevices& service = devices ? *devices : GLB_media_devices();
     const TOpenDevice device(service, file);
     if (!device.is_open())
         return false;

@@ -9,7 +9,7 @@
 namespace velmora
 {
 
-class MediaDevices;
+class TMediaDevices;
 class TShowClock;
 
 // The species' spoken-name file as it is on the disc; empty when there is none (never asks for
@@ -19,6 +19,6 @@ std::string SPN_spoken_name_file(const Tspecies& species);
 // Plays the file through the sound output and returns when it has been played (or when it
 // cannot be: false). A file that plays longer than it says it lasts is stopped two seconds
 // after its end, so a stuck output cannot hold the program.
-bool SPN_play_to_end(const std::string& file, TShowClock& clock, MediaDevices* devices = nullptr);
+bool SPN_play_to_end(const std::string& file, TShowClock& clock, TMediaDevices* devices = nullptr);
 
 } // namespace velmora

@@ -76,7 +76,7 @@ bool Taudio_CD_key_checker::ConfirmDisc(const std::string& title, const std::str
 }
 
 void DescribeDiscInDrive(const Tdata& collection, int cd_device_number, std::string& text,
-                         MediaDevices* devices)
+                         TMediaDevices* devices)
 {
     static bool busy = false;
     if (busy || cd_device_number == 0)

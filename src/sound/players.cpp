@@ -70,7 +70,7 @@ const char* codec_notice(bool spanish)
 // ---------------------------------------------------------------------------------------------
 // TMCIDevicePlayer
 
-TMCIDevicePlayer::TMCIDevicePlayer(MediaDevices* devices)
+TMCIDevicePlayer::TMCIDevicePlayer(TMediaDevices* devices)
     : devices_(devices ? *devices : GLB_media_devices())
 {
 }
@@ -83,7 +83,7 @@ TMCIDevicePlayer::~TMCIDevicePlayer()
 void TMCIDevicePlayer::ReportError(const std::string& context, int error_code)
 {
     std::string text;
-    const std::string message = MediaDevices::error_text(error_code, text)
+    const std::string message = TMediaDevices::error_text(error_code, text)
                                     ? context + " " + std::to_string(error_code) + ": " + text
                                     : context + " Unknown Error " + std::to_string(error_code);
     GLB_message(message, mb::icon_stop);

@@ -12,7 +12,7 @@
 namespace velmora
 {
 
-class MediaDevices;
+class TMediaDevices;
 class Tdata;
 
 // Whether the disc in the drive may be played: (disc title, expected signature, signature read).
@@ -28,7 +28,7 @@ class TMCIDevicePlayer
 {
   public:
     // The service the player talks to; the program's own one by default.
-    explicit TMCIDevicePlayer(MediaDevices* devices = nullptr);
+    explicit TMCIDevicePlayer(TMediaDevices* devices = nullptr);
     virtual ~TMCIDevicePlayer();
     TMCIDevicePlayer(const TMCIDevicePlayer&) = delete;
     TMCIDevicePlayer& operator=(const TMCIDevicePlayer&) = delete;
@@ -66,7 +66,7 @@ class TMCIDevicePlayer
 
   protected:
     bool SeekDevice(std::uint32_t position); // the plain seek of the base
-    MediaDevices& devices_;
+    TMediaDevices& devices_;
     std::uint32_t device_id_ = 0;
     bool playing_ = false;
 };
@@ -193,7 +193,7 @@ class Taudio_CD_key_checker : public TDiscCheck
 // The status-bar text naming the audio CD in the drive (cd_device_number 1-based); the text is
 // left unchanged when the drive cannot be asked, and on a call while one is running.
 void DescribeDiscInDrive(const Tdata& collection, int cd_device_number, std::string& text,
-                         MediaDevices* devices = nullptr);
+                         TMediaDevices* devices = nullptr);
 
 // The hint about copying the disc to the hard disk, once a run.
 void TellAboutCopyingToHardDisk();

@@ -182,7 +182,7 @@ TEST_F(AreasTest, StrictParsingEndsTheProgramOnABadCode)
             area.parse_codes(c.text, "Crax rubra", true);
             ADD_FAILURE() << "no fatal error for " << c.text;
         }
-        catch (const FatalExit& exit)
+        catch (const TFatalExit& exit)
         {
             EXPECT_EQ(exit.exit_code, 1);
             EXPECT_EQ(exit.text, c.message);

@@ -54,7 +54,7 @@ TEST(TargetFolderTextsTest, MissingLinesCountAsEmpty)
 
 // The person at the program's folder dialog: one scripted answer; the dialog's title and the
 // folder it was opened at are kept.
-class RecordingFolderDialog final : public FolderDialog
+class RecordingFolderDialog final : public TFolderDialog
 {
   public:
     explicit RecordingFolderDialog(std::optional<std::string> answer) : answer_(std::move(answer))

@@ -15,7 +15,7 @@ namespace
 {
 
 // The person at the folder dialog: answers from the script, remembers what was asked.
-class ScriptedFolderDialog final : public FolderDialog
+class ScriptedFolderDialog final : public TFolderDialog
 {
   public:
     ScriptedFolderDialog() { GLB_set_folder_dialog(this); }

@@ -184,7 +184,7 @@ TEST_F(TextfileLoadTest, AMissingFileIsFatalWhenAsked)
         const Ttextfile_handler handler(path, true);
         FAIL() << "no fatal error";
     }
-    catch (const FatalExit& exit)
+    catch (const TFatalExit& exit)
     {
         EXPECT_EQ(exit.exit_code, 1);
         EXPECT_EQ(exit.text, "The text file \"" + path + "\" was not found!");

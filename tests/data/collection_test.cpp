@@ -718,7 +718,7 @@ TEST_F(LoadTest, EveryRequiredTableIsRequired)
             load_collection_into(fresh);
             ADD_FAILURE() << name << " was not required";
         }
-        catch (const FatalExit& exit)
+        catch (const TFatalExit& exit)
         {
             EXPECT_EQ(exit.text, "File \"" + dir.file(name) + "\" could not be loaded!");
         }

@@ -244,7 +244,7 @@ TEST_F(ReaderTest, MissingFile)
         reader.open_data_file(path, true);
         FAIL() << "a missing required file must be fatal";
     }
-    catch (const FatalExit& exit)
+    catch (const TFatalExit& exit)
     {
         EXPECT_EQ(exit.exit_code, 1);
         EXPECT_EQ(exit.text, "File \"" + path + "\" could not be loaded!");
@@ -256,7 +256,7 @@ TEST_F(ReaderTest, AFolderIsNotATable)
     std::filesystem::create_directory(dir.file("folder.txt"));
     TDataReader reader(missing_texts);
     EXPECT_FALSE(reader.open_data_file(dir.file("folder.txt"), false));
-    EXPECT_THROW(reader.open_data_file(dir.file("folder.txt"), true), FatalExit);
+    EXPECT_THROW(reader.open_data_file(dir.file("folder.txt"), true), TFatalExit);
 }
 
 TEST_F(ReaderTest, MissingRequiredSection)
@@ -268,7 +268,7 @@ TEST_F(ReaderTest, MissingRequiredSection)
         reader.read_section("FAMILIES", true, 5, fields);
         FAIL() << "a missing required section must be fatal";
     }
-    catch (const FatalExit& exit)
+    catch (const TFatalExit& exit)
     {
         EXPECT_EQ(exit.text, "Section missing in " + dir.file("table.txt") +
                                  "\nLooked for \"@#[FAMILIES]\" in vain.");
@@ -303,7 +303,7 @@ TEST_F(ReaderTest, CorruptFileErrorInTheEditionsLanguage)
             reader.corrupt_file_error("cutparts.txt", 3, "12A0001");
             FAIL();
         }
-        catch (const FatalExit& exit)
+        catch (const TFatalExit& exit)
         {
             EXPECT_EQ(exit.text, c.expected);
         }
@@ -324,7 +324,7 @@ TEST_F(ReaderTest, AHugeFileIsRefusedWithoutReadingIt)
         reader.open_data_file(path, false);
         FAIL() << "a file too large to be a table must be fatal";
     }
-    catch (const FatalExit& exit)
+    catch (const TFatalExit& exit)
     {
         EXPECT_NE(exit.text.find(path), std::string::npos);
     }

@@ -14,7 +14,7 @@ std::map<std::string, std::string> probe_sound_file(const std::string& file,
                                                     const std::string& report_file)
 {
     std::filesystem::remove(report_file);
-    const os::StartResult result =
+    const os::TStartResult result =
         os::start_program("ffprobe",
                           {"-v", "error", "-show_entries",
                            "format=format_name,duration:stream=codec_name,sample_rate,channels",

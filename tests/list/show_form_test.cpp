@@ -877,7 +877,7 @@ TEST(ListBitmaps, EveryBitmapIsThereAndAMissingOneIsFatal)
             });
         FAIL() << "no fatal error";
     }
-    catch (const FatalExit& exit)
+    catch (const TFatalExit& exit)
     {
         EXPECT_EQ(exit.text, "Bitmap RECS_PRESENT_BITMAP resource missing");
     }

@@ -1003,7 +1003,7 @@ TEST(ListBitmaps, AMissingBitmapEndsTheProgramWithItsName)
                                 { return name != "LITTLE_MAP_BITMAP"; });
         FAIL() << "no fatal error";
     }
-    catch (const FatalExit& exit)
+    catch (const TFatalExit& exit)
     {
         EXPECT_EQ(exit.text, "Bitmap LITTLE_MAP_BITMAP resource missing");
     }

@@ -24,7 +24,7 @@ std::vector<std::int16_t> counting_frames(std::size_t frames, std::int16_t first
 }
 
 // A stream holding the frames, all of them handed over.
-void fill(AudioStream& stream, const std::vector<std::int16_t>& samples)
+void fill(TAudioStream& stream, const std::vector<std::int16_t>& samples)
 {
     stream.ring().reset();
     ASSERT_EQ(stream.ring().write(samples.data(), samples.size() / AUDIO_channels),
@@ -32,9 +32,9 @@ void fill(AudioStream& stream, const std::vector<std::int16_t>& samples)
     stream.ring().mark_finished();
 }
 
-TEST(AudioRing, KeepsOrderAcrossTheWrapAndTakesNoMoreThanItsCapacity)
+TEST(TAudioRing, KeepsOrderAcrossTheWrapAndTakesNoMoreThanItsCapacity)
 {
-    AudioRing ring(5);
+    TAudioRing ring(5);
     const auto first = counting_frames(7, 1);
     EXPECT_EQ(ring.write(first.data(), 7), 5u);
     EXPECT_EQ(ring.free_frames(), 0u);
@@ -51,9 +51,9 @@ TEST(AudioRing, KeepsOrderAcrossTheWrapAndTakesNoMoreThanItsCapacity)
     EXPECT_EQ(ring.queued_frames(), 0u);
 }
 
-TEST(AudioRing, FinishedUntilReset)
+TEST(TAudioRing, FinishedUntilReset)
 {
-    AudioRing ring(4);
+    TAudioRing ring(4);
     EXPECT_FALSE(ring.finished());
     ring.mark_finished();
     EXPECT_TRUE(ring.finished());
@@ -65,11 +65,11 @@ TEST(AudioRing, FinishedUntilReset)
     EXPECT_EQ(ring.free_frames(), 4u);
 }
 
-TEST(AudioOutput, PlaysAStreamOutAndCountsEveryFrame)
+TEST(TAudioOutput, PlaysAStreamOutAndCountsEveryFrame)
 {
-    AudioStream stream(8192);
+    TAudioStream stream(8192);
     fill(stream, counting_frames(4410));
-    AudioOutput& output = AudioOutput::instance();
+    TAudioOutput& output = TAudioOutput::instance();
     ASSERT_EQ(output.start(stream), mci::error::none);
     EXPECT_GT(stream.frames_played(), 0u); // start returns once sound was handed over
     ASSERT_TRUE(wait_until([&] { return stream.played_out(); }));
@@ -77,13 +77,13 @@ TEST(AudioOutput, PlaysAStreamOutAndCountsEveryFrame)
     EXPECT_FALSE(output.is_playing(stream));
 }
 
-TEST(AudioOutput, AStartedStreamTakesTheOutputFromThePlayingOne)
+TEST(TAudioOutput, AStartedStreamTakesTheOutputFromThePlayingOne)
 {
-    AudioStream first(AUDIO_sample_rate * 2);
-    AudioStream second(AUDIO_sample_rate * 2);
+    TAudioStream first(AUDIO_sample_rate * 2);
+    TAudioStream second(AUDIO_sample_rate * 2);
     fill(first, counting_frames(AUDIO_sample_rate * 2));
     fill(second, counting_frames(AUDIO_sample_rate * 2));
-    AudioOutput& output = AudioOutput::instance();
+    TAudioOutput& output = TAudioOutput::instance();
     ASSERT_EQ(output.start(first), mci::error::none);
     ASSERT_EQ(output.start(second), mci::error::none);
     EXPECT_FALSE(output.is_playing(first));
@@ -100,9 +100,9 @@ TEST(AudioOutput, AStartedStreamTakesTheOutputFromThePlayingOne)
 
 // The sound server went away under an open output (a restarted server, an unplugged card): the
 // device SDL gave is gone. The next play must open a device anew and play through it.
-TEST(AudioOutput, TheNextPlayReopensAnOutputWhoseDeviceWentAway)
+TEST(TAudioOutput, TheNextPlayReopensAnOutputWhoseDeviceWentAway)
 {
-    AudioOutput& output = AudioOutput::instance();
+    TAudioOutput& output = TAudioOutput::instance();
     ASSERT_EQ(output.open(), mci::error::none);
     int closed = 0;
     for (SDL_AudioDeviceID id = 1; id < 64; ++id)
@@ -113,7 +113,7 @@ TEST(AudioOutput, TheNextPlayReopensAnOutputWhoseDeviceWentAway)
         }
     ASSERT_EQ(closed, 1) << "the output holds one device";
 
-    AudioStream stream(8192);
+    TAudioStream stream(8192);
     fill(stream, counting_frames(4410));
     ASSERT_EQ(output.start(stream), mci::error::none);
     ASSERT_TRUE(wait_until([&] { return stream.played_out(); }));
@@ -121,7 +121,7 @@ TEST(AudioOutput, TheNextPlayReopensAnOutputWhoseDeviceWentAway)
     EXPECT_GT(output.latency_frames(), 0);
 }
 
-TEST(AudioOutput, AppliesTheVolumeOfEachChannel)
+TEST(TAudioOutput, AppliesTheVolumeOfEachChannel)
 {
     test::TempDir dir;
     test::DiskCapture capture(dir.file("out.raw"));
@@ -129,9 +129,9 @@ TEST(AudioOutput, AppliesTheVolumeOfEachChannel)
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<std::int16_t>((i % 2 ? -1 : 1) * (1000 + static_cast<int>(i)));
     ASSERT_EQ(GLB_set_output_volume(0x7FFF | (0xFFFFu << 16)), mci::error::none);
-    AudioStream stream(4096);
+    TAudioStream stream(4096);
     fill(stream, samples);
-    ASSERT_EQ(AudioOutput::instance().start(stream), mci::error::none);
+    ASSERT_EQ(TAudioOutput::instance().start(stream), mci::error::none);
     ASSERT_TRUE(wait_until([&] { return stream.played_out(); }));
     GLB_set_output_volume(0xFFFFFFFF);
 
@@ -153,7 +153,7 @@ TEST(OutputVolume, KeepsLeftAndRightAndTellsTheCaps)
     EXPECT_EQ(volume, 0x12345678u);
     GLB_set_output_volume(0xFFFFFFFF);
 
-    OutputDeviceCaps caps;
+    TOutputDeviceCaps caps;
     caps.channels = 0;
     caps.supports_volume = false;
     EXPECT_EQ(GLB_output_device_caps(caps), mci::error::none);
@@ -161,21 +161,21 @@ TEST(OutputVolume, KeepsLeftAndRightAndTellsTheCaps)
     EXPECT_TRUE(caps.supports_volume);
 }
 
-TEST(AudioOutput, ASystemWithoutSoundOutputSaysSo)
+TEST(TAudioOutput, ASystemWithoutSoundOutputSaysSo)
 {
-    AudioOutput::instance().close();
+    TAudioOutput::instance().close();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(GLB_has_sound_output());
-    EXPECT_EQ(AudioOutput::instance().open(), mci::error::cannot_load_driver);
-    OutputDeviceCaps caps;
+    EXPECT_EQ(TAudioOutput::instance().open(), mci::error::cannot_load_driver);
+    TOutputDeviceCaps caps;
     EXPECT_EQ(GLB_output_device_caps(caps), mci::error::cannot_load_driver);
     EXPECT_FALSE(caps.supports_volume);
     std::string text;
     EXPECT_TRUE(GLB_output_error_text(mci::error::cannot_load_driver, text));
     EXPECT_FALSE(text.empty());
 
-    AudioStream stream(16);
-    EXPECT_EQ(AudioOutput::instance().start(stream), mci::error::cannot_load_driver);
+    TAudioStream stream(16);
+    EXPECT_EQ(TAudioOutput::instance().start(stream), mci::error::cannot_load_driver);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_TRUE(GLB_has_sound_output());
 }

@@ -46,9 +46,9 @@ std::vector<std::string> lines_of(const std::string& text)
 class AutomatedMessagesTest : public testing::Test
 {
   protected:
-    AutomatedMessages with_answers(const std::string& answers)
+    TAutomatedMessages with_answers(const std::string& answers)
     {
-        return AutomatedMessages(log_file, dir.write("answers.txt", answers));
+        return TAutomatedMessages(log_file, dir.write("answers.txt", answers));
     }
     std::vector<std::string> log_lines() const { return lines_of(test::read_file(log_file)); }
 
@@ -58,7 +58,7 @@ class AutomatedMessagesTest : public testing::Test
 
 TEST_F(AutomatedMessagesTest, WritesOneJsonLinePerBox)
 {
-    AutomatedMessages messages(log_file, "");
+    TAutomatedMessages messages(log_file, "");
     messages.show("Birds of \"Ca\xE7"
                   "ador\"",
                   std::string("line 1\nline\x0B 2\\", 15), mb::yes_no_cancel | mb::icon_question);
@@ -85,7 +85,7 @@ TEST_F(AutomatedMessagesTest, NamesButtonsAndIcons)
         {mb::yes_no_cancel | mb::icon_exclamation, "yesnocancel", "exclamation"},
         {mb::ok | mb::icon_stop, "ok", "stop"},
     };
-    AutomatedMessages messages(log_file, "");
+    TAutomatedMessages messages(log_file, "");
     for (const auto& c : cases)
         messages.show("c", "t", c.flags);
 
@@ -156,10 +156,10 @@ TEST_F(AutomatedMessagesTest, AppendsToAnExistingLog)
 {
     dir.write("messages.jsonl", "{\"earlier\":1}\n");
     {
-        AutomatedMessages messages(log_file, "");
+        TAutomatedMessages messages(log_file, "");
         messages.show("c", "first", mb::ok);
     }
-    AutomatedMessages messages(log_file, "");
+    TAutomatedMessages messages(log_file, "");
     messages.show("c", "second", mb::ok);
 
     const auto lines = log_lines();
@@ -170,14 +170,14 @@ TEST_F(AutomatedMessagesTest, AppendsToAnExistingLog)
 
 TEST_F(AutomatedMessagesTest, EachLineIsInTheFileAsSoonAsTheBoxIsAnswered)
 {
-    AutomatedMessages messages(log_file, "");
+    TAutomatedMessages messages(log_file, "");
     messages.show("c", "t", mb::ok);
     EXPECT_EQ(log_lines().size(), 1u);
 }
 
 TEST_F(AutomatedMessagesTest, WorksWithoutLogOrAnswers)
 {
-    AutomatedMessages messages("", dir.file("missing-answers.txt"));
+    TAutomatedMessages messages("", dir.file("missing-answers.txt"));
     EXPECT_EQ(messages.show("c", "t", mb::yes_no), mb::id_yes);
     EXPECT_EQ(messages.choose_folder("title", "/"), std::nullopt);
 }
@@ -235,7 +235,7 @@ TEST(FolderDialogTest, CancelsUntilADialogIsInstalled)
     EXPECT_EQ(GLB_folder_dialog().choose_folder("t", "/"), std::nullopt);
 
     test::TempDir dir;
-    AutomatedMessages automated("", dir.write("answers.txt", "folder:/chosen\n"));
+    TAutomatedMessages automated("", dir.write("answers.txt", "folder:/chosen\n"));
     GLB_set_folder_dialog(&automated);
     EXPECT_EQ(GLB_folder_dialog().choose_folder("t", "/"), "/chosen");
     GLB_set_folder_dialog(nullptr);

@@ -112,7 +112,7 @@ class CdDeviceTest : public testing::Test
     }
 
     test::TempDir dir_;
-    std::unique_ptr<MediaDevice> device_;
+    std::unique_ptr<TMediaDevice> device_;
 
   private:
     std::vector<std::string> saved_images_;
@@ -426,7 +426,7 @@ TEST_F(CdDeviceTest, ServiceOpensTheImageByItsDeviceType)
     const std::string cue = write_image("disc", calls_of_lengths(three_tracks_ms));
     CD_set_image_list({cue});
     const auto ordinal = static_cast<std::uint32_t>(CD_audio_drives().size() - 1);
-    MediaDevices devices;
+    TMediaDevices devices;
     std::uint32_t id = 0;
     ASSERT_EQ(devices.open(mci::devtype_cd_audio + (ordinal << 16), "", true, id),
               mci::error::none);

@@ -46,7 +46,7 @@ class CdDriveTest : public testing::Test
     {
         return test::read_file(dir_.file(name + ".bin"));
     }
-    static std::string read(CdDisc& disc, std::int32_t lba, int count, int& read_count)
+    static std::string read(TCdDisc& disc, std::int32_t lba, int count, int& read_count)
     {
         std::string bytes(static_cast<std::size_t>(count) * CD_bytes_per_sector, '\0');
         read_count = disc.read_audio(lba, count, reinterpret_cast<std::uint8_t*>(bytes.data()));
@@ -105,14 +105,14 @@ TEST_F(CdDriveTest, ImageGivesItsTracksAndTheirSectors)
 {
     // 2 s and 3 s are whole sectors; 1010 ms is padded to 76 sectors.
     const auto tracks = calls_of_lengths({2000, 3000, 1010});
-    auto disc = CdDisc::open(write_image("disc", tracks));
+    auto disc = TCdDisc::open(write_image("disc", tracks));
     ASSERT_NE(disc, nullptr);
     ASSERT_TRUE(disc->media_present());
     ASSERT_EQ(disc->tracks().size(), 3u);
     std::int32_t start = 0;
     for (int i = 0; i < 3; ++i)
     {
-        const CdTrack& t = disc->tracks()[static_cast<std::size_t>(i)];
+        const TCdTrack& t = disc->tracks()[static_cast<std::size_t>(i)];
         EXPECT_EQ(t.number, i + 1);
         EXPECT_EQ(t.start, start);
         EXPECT_EQ(t.length, sectors_of(tracks[static_cast<std::size_t>(i)]));
@@ -131,7 +131,7 @@ TEST_F(CdDriveTest, ThirtyTracksAreAllThere)
     std::vector<TCdImageTrack> tracks;
     for (int i = 0; i < 30; ++i)
         tracks.push_back(writers::cd_track_of_length(1000 + 40 * i));
-    auto disc = CdDisc::open(write_image("thirty", tracks));
+    auto disc = TCdDisc::open(write_image("thirty", tracks));
     ASSERT_NE(disc, nullptr);
     ASSERT_EQ(disc->tracks().size(), 30u);
     for (int i = 0; i < 30; ++i)
@@ -143,7 +143,7 @@ TEST_F(CdDriveTest, ThirtyTracksAreAllThere)
 
 TEST_F(CdDriveTest, ReadsTheImageSectorsUpToItsEnd)
 {
-    auto disc = CdDisc::open(write_image("disc", calls_of_lengths({2000, 1000})));
+    auto disc = TCdDisc::open(write_image("disc", calls_of_lengths({2000, 1000})));
     ASSERT_NE(disc, nullptr);
     const std::string bin = bin_bytes("disc");
     ASSERT_EQ(disc->end(), 225);
@@ -165,7 +165,7 @@ TEST_F(CdDriveTest, BinShorterThanItsCueEndsTheTracksWhereItsDataEnds)
     const std::string cue = write_image("short", calls_of_lengths({2000, 2000, 1000}));
     // Cut in the middle of track 2, with half a sector left over.
     std::filesystem::resize_file(dir_.file("short.bin"), 200 * CD_bytes_per_sector + 1000);
-    auto disc = CdDisc::open(cue);
+    auto disc = TCdDisc::open(cue);
     ASSERT_NE(disc, nullptr);
     ASSERT_EQ(disc->tracks().size(), 3u);
     EXPECT_EQ(disc->tracks()[0].length, 150);
@@ -185,7 +185,7 @@ TEST_F(CdDriveTest, BinShorterThanItsCueEndsTheTracksWhereItsDataEnds)
 
 TEST_F(CdDriveTest, BinCutAfterOpeningReadsUpToTheCut)
 {
-    auto disc = CdDisc::open(write_image("disc", calls_of_lengths({2000, 1000})));
+    auto disc = TCdDisc::open(write_image("disc", calls_of_lengths({2000, 1000})));
     ASSERT_NE(disc, nullptr);
     const std::string bin = bin_bytes("disc");
     // Whole sectors up to 180, then half a sector.
@@ -211,13 +211,13 @@ TEST_F(CdDriveTest, ImagesThatCannotBeReadDoNotOpen)
     dir_.write("text.bin", std::string(10 * CD_bytes_per_sector, '\0'));
     for (const std::string& path : {dir_.file("missing.cue"), dir_.file("nobin.cue"), garbage,
                                     not_a_sheet, dir_.path().string(), std::string()})
-        EXPECT_EQ(CdDisc::open(path), nullptr) << path;
+        EXPECT_EQ(TCdDisc::open(path), nullptr) << path;
 }
 
 TEST_F(CdDriveTest, RefreshSeesAnImageRemovedAndReplaced)
 {
     const std::string cue = write_image("disc", calls_of_lengths({1000, 1000, 1000}));
-    auto disc = CdDisc::open(cue);
+    auto disc = TCdDisc::open(cue);
     ASSERT_NE(disc, nullptr);
     ASSERT_EQ(disc->tracks().size(), 3u);
 

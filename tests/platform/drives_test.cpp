@@ -104,7 +104,7 @@ TEST(MountTableTest, TellsOpticalMounts)
     sys.write("block/sda/device/type", "0\n");
     struct Case
     {
-        os::MountEntry mount;
+        os::TMountEntry mount;
         bool optical;
     };
     const Case cases[] = {

@@ -1,13 +1,12 @@
 #include "platform/instance_lock.h"
 #include "platform/instance_lock_file.h"
-
-#include <memory>
 #include "support/test_support.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,7 +55,7 @@ class LockHolder
         {
             ::close(ready[0]);
             ::close(finish[1]);
-            InstanceLock lock(name);
+            TInstanceLock lock(name);
             const char got = lock.already_existed() ? 'n' : 'y';
             (void)!::write(ready[1], &got, 1);
             char ignored;
@@ -104,7 +103,7 @@ const std::string edition_lock = "Velmora MutexBirds of the Andes 1.0";
 
 TEST_F(InstanceLockTest, AFreeNameIsTaken)
 {
-    InstanceLock lock(edition_lock);
+    TInstanceLock lock(edition_lock);
     EXPECT_FALSE(lock.already_existed());
 }
 
@@ -112,17 +111,17 @@ TEST_F(InstanceLockTest, TheSameNameHeldElsewhereAlreadyExists)
 {
     LockHolder other(edition_lock);
     ASSERT_TRUE(other.holds());
-    EXPECT_TRUE(InstanceLock(edition_lock).already_existed());
+    EXPECT_TRUE(TInstanceLock(edition_lock).already_existed());
 }
 
 TEST_F(InstanceLockTest, ASecondCopyThatWentOnStillCountsForAThird)
 {
     auto first = std::make_unique<LockHolder>(edition_lock);
     ASSERT_TRUE(first->holds());
-    InstanceLock second(edition_lock); // the user chose to run a second copy
+    TInstanceLock second(edition_lock); // the user chose to run a second copy
     EXPECT_TRUE(second.already_existed());
     first.reset(); // the first copy ends; the second one still runs
-    EXPECT_TRUE(InstanceLock(edition_lock).already_existed());
+    EXPECT_TRUE(TInstanceLock(edition_lock).already_existed());
 }
 
 TEST_F(InstanceLockTest, DifferentNamesDoNotMeet)
@@ -133,7 +132,7 @@ TEST_F(InstanceLockTest, DifferentNamesDoNotMeet)
         "Velmora MutexBirds of the Andes 1.1", "Velmora MutexFrogs of the Andes 1.0",
         "Velmora MutexBirds of the Andes 1.0 ", "velmora mutexbirds of the andes 1.0"};
     for (const char* name : others)
-        EXPECT_FALSE(InstanceLock(name).already_existed()) << name;
+        EXPECT_FALSE(TInstanceLock(name).already_existed()) << name;
 }
 
 TEST_F(InstanceLockTest, ReleasedWhenTheHolderEnds)
@@ -142,7 +141,7 @@ TEST_F(InstanceLockTest, ReleasedWhenTheHolderEnds)
         LockHolder other(edition_lock);
         ASSERT_TRUE(other.holds());
     }
-    EXPECT_FALSE(InstanceLock(edition_lock).already_existed());
+    EXPECT_FALSE(TInstanceLock(edition_lock).already_existed());
 }
 
 TEST_F(InstanceLockTest, ACrashedHolderDoesNotBlock)
@@ -150,12 +149,12 @@ TEST_F(InstanceLockTest, ACrashedHolderDoesNotBlock)
     LockHolder other(edition_lock);
     ASSERT_TRUE(other.holds());
     other.kill();
-    EXPECT_FALSE(InstanceLock(edition_lock).already_existed());
+    EXPECT_FALSE(TInstanceLock(edition_lock).already_existed());
 }
 
 TEST_F(InstanceLockTest, HeldForTheLifeOfTheObject)
 {
-    auto lock = std::make_unique<InstanceLock>(edition_lock);
+    auto lock = std::make_unique<TInstanceLock>(edition_lock);
     ASSERT_FALSE(lock->already_existed());
     {
         LockHolder other(edition_lock);
@@ -190,7 +189,7 @@ TEST_F(InstanceLockTest, TheFileStaysInsideThePrivateLockFolder)
             << file;
         EXPECT_LE(file.size(), 80u);
         EXPECT_NE(file.front(), '.');
-        EXPECT_FALSE(InstanceLock(name).already_existed()) << name;
+        EXPECT_FALSE(TInstanceLock(name).already_existed()) << name;
     }
     EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);

@@ -66,7 +66,7 @@ std::int64_t samples_in_file(const std::string& path)
     return total;
 }
 
-std::vector<std::int16_t> decode_stretch(SoundDecoder& decoder, std::int64_t from, std::int64_t to)
+std::vector<std::int16_t> decode_stretch(TSoundDecoder& decoder, std::int64_t from, std::int64_t to)
 {
     decoder.start(from, to);
     std::vector<std::int16_t> out;
@@ -118,14 +118,14 @@ class EachKind : public testing::TestWithParam<Kind>
         ASSERT_TRUE(
             GetParam().write(path_, writers::synthesise_call(writers::TCallKind::sweep, 2500, 3)));
         int error = -1;
-        decoder_ = SoundDecoder::open(path_, false, error);
+        decoder_ = TSoundDecoder::open(path_, false, error);
         ASSERT_EQ(error, mci::error::none);
         ASSERT_TRUE(decoder_);
         ASSERT_EQ(decoder_->sample_rate(), 44100);
     }
     test::TempDir dir_;
     std::string path_;
-    std::unique_ptr<SoundDecoder> decoder_;
+    std::unique_ptr<TSoundDecoder> decoder_;
 };
 
 TEST_P(EachKind, LengthIsWhatDecodingTheWholeFileGives)
@@ -152,15 +152,15 @@ TEST_P(EachKind, AStretchAfterASeekIsThatStretchOfTheWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundDecoder, EachKind, testing::ValuesIn(kinds), test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(TSoundDecoder, EachKind, testing::ValuesIn(kinds), test::CaseName{});
 
-TEST(SoundDecoder, MonoAndOtherRatesComeOutAsStereoAt44100)
+TEST(TSoundDecoder, MonoAndOtherRatesComeOutAsStereoAt44100)
 {
     test::TempDir dir;
     writers::TSamples mono = writers::synthesise_tone(1000.0, 1000, 22050, 1);
     ASSERT_TRUE(writers::write_pcm_wave(dir.file("mono.wav"), mono));
     int error = -1;
-    auto decoder = SoundDecoder::open(dir.file("mono.wav"), true, error);
+    auto decoder = TSoundDecoder::open(dir.file("mono.wav"), true, error);
     ASSERT_TRUE(decoder);
     EXPECT_EQ(decoder->sample_rate(), 22050);
     EXPECT_EQ(decoder->length_samples(), 22050);
@@ -179,7 +179,7 @@ TEST(SoundDecoder, MonoAndOtherRatesComeOutAsStereoAt44100)
     EXPECT_NEAR(loudest, loudest_in, loudest_in / 50); // both sides at the recording's level
 }
 
-TEST(MpegFrames, HeadersGiveFrameLengths)
+TEST(TMpegFrames, HeadersGiveFrameLengths)
 {
     struct Case
     {
@@ -204,7 +204,7 @@ TEST(MpegFrames, HeadersGiveFrameLengths)
     };
     for (const Case& c : cases)
     {
-        MpegFrameHeader h;
+        TMpegFrameHeader h;
         ASSERT_EQ(MPEG_parse_frame_header(c.bytes, h), c.valid)
             << int(c.bytes[1]) << " " << int(c.bytes[2]);
         if (!c.valid)
@@ -215,14 +215,14 @@ TEST(MpegFrames, HeadersGiveFrameLengths)
     }
 }
 
-TEST(MpegFrames, FindsEveryFrameAcrossDamageAndStopsAtATag)
+TEST(TMpegFrames, FindsEveryFrameAcrossDamageAndStopsAtATag)
 {
     const auto frames =
         writers::encode_mp3_frames(writers::synthesise_call(writers::TCallKind::croak, 1000, 5));
     std::vector<std::size_t> offsets;
     for (std::size_t at = 0; at + 4 <= frames.size();)
     {
-        MpegFrameHeader h;
+        TMpegFrameHeader h;
         ASSERT_TRUE(MPEG_parse_frame_header(&frames[at], h));
         offsets.push_back(at);
         at += static_cast<std::size_t>(h.frame_bytes);
@@ -238,7 +238,7 @@ TEST(MpegFrames, FindsEveryFrameAcrossDamageAndStopsAtATag)
 
     test::TempDir dir;
     const std::string path = dir.write("frames.mp3", file);
-    MpegFrames found;
+    TMpegFrames found;
     ASSERT_TRUE(MPEG_find_frames(path, 0, static_cast<std::int64_t>(file.size()), found));
     EXPECT_EQ(found.sample_rate, 44100);
     EXPECT_EQ(found.samples_per_frame, 1152);
@@ -246,10 +246,10 @@ TEST(MpegFrames, FindsEveryFrameAcrossDamageAndStopsAtATag)
     EXPECT_EQ(found.offsets[9], static_cast<std::int64_t>(offsets[9]));
     EXPECT_EQ(found.offsets[10], static_cast<std::int64_t>(junk_at + 333));
     // The last frame, cut by the end of the stretch, is not counted.
-    MpegFrames short_of_end;
+    TMpegFrames short_of_end;
     ASSERT_TRUE(MPEG_find_frames(path, 0, static_cast<std::int64_t>(cut) - 1, short_of_end));
     EXPECT_EQ(short_of_end.offsets.size(), offsets.size() - 1);
-    MpegFrames none;
+    TMpegFrames none;
     EXPECT_FALSE(MPEG_find_frames(path, 1, static_cast<std::int64_t>(file.size()), none));
 }
 

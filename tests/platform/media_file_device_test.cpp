@@ -54,7 +54,8 @@ const SoundKind sound_kinds[] = {
 class OpenFile
 {
   public:
-    OpenFile(MediaDevices& devices, std::uint32_t type, const std::string& path) : devices_(devices)
+    OpenFile(TMediaDevices& devices, std::uint32_t type, const std::string& path)
+        : devices_(devices)
     {
         error = devices_.open(type, path, false, id);
     }
@@ -77,7 +78,7 @@ class OpenFile
     std::uint32_t id = 0;
 
   private:
-    MediaDevices& devices_;
+    TMediaDevices& devices_;
 };
 
 class EachSoundKind : public testing::TestWithParam<SoundKind>
@@ -90,7 +91,7 @@ class EachSoundKind : public testing::TestWithParam<SoundKind>
     }
     test::TempDir dir_;
     std::string path_;
-    MediaDevices devices_;
+    TMediaDevices devices_;
 };
 
 TEST_P(EachSoundKind, OpensWithTheLengthOfItsSound)
@@ -224,7 +225,7 @@ TEST(MediaFileDevice, DamagedOrWrongFilesGiveTheirErrors)
          mci::error::invalid_file},
         {"folder", dir.path().string(), mci::devtype_any, mci::error::invalid_file},
     };
-    MediaDevices devices;
+    TMediaDevices devices;
     for (const Case& c : cases)
     {
         std::uint32_t id = 77;
@@ -255,7 +256,7 @@ TEST(MediaFileDevice, AChunkClaimingGigabytesIsNotBelieved)
     const std::string path = dir.write("huge_list.wav", wave);
 
     const long before = peak_memory_kib();
-    MediaDevices devices;
+    TMediaDevices devices;
     for (const std::uint32_t type : {mci::devtype_wave_audio, mci::devtype_any})
     {
         std::uint32_t id = 0;
@@ -290,7 +291,7 @@ TEST(MediaFileDevice, ATruncatedFileOpensWithWhatIsLeftAndPlaysItToTheEnd)
         {"MP3 data cut in the middle",
          dir.write("cut_mp3.wav", mp3_wave.substr(0, mp3_wave.size() / 2)), 1000, 60},
     };
-    MediaDevices devices;
+    TMediaDevices devices;
     for (const Case& c : cases)
     {
         OpenFile file(devices, mci::devtype_wave_audio, c.path);
@@ -308,7 +309,7 @@ TEST(MediaFileDevice, OnlyOneDevicePlays)
 {
     test::TempDir dir;
     ASSERT_TRUE(writers::write_pcm_wave(dir.file("a.wav"), fixture_samples(3000)));
-    MediaDevices devices;
+    TMediaDevices devices;
     OpenFile first(devices, mci::devtype_wave_audio, dir.file("a.wav"));
     OpenFile second(devices, mci::devtype_wave_audio, dir.file("a.wav"));
     ASSERT_EQ(first.error, mci::error::none);
@@ -330,7 +331,7 @@ TEST(MediaFileDevice, AnswersCommandsItCannotDoWithTheirErrors)
 {
     test::TempDir dir;
     ASSERT_TRUE(writers::write_pcm_wave(dir.file("a.wav"), fixture_samples(1200)));
-    MediaDevices devices;
+    TMediaDevices devices;
     OpenFile file(devices, mci::devtype_wave_audio, dir.file("a.wav"));
     ASSERT_EQ(file.error, mci::error::none);
     const std::uint32_t length = file.length();
@@ -372,7 +373,7 @@ TEST(MediaFileDevice, APcmStretchReachesTheOutputSampleForSample)
     ASSERT_TRUE(writers::write_pcm_wave(dir.file("a.wav"), samples));
     test::DiskCapture capture(dir.file("out.raw"));
     {
-        MediaDevices devices;
+        TMediaDevices devices;
         OpenFile file(devices, mci::devtype_wave_audio, dir.file("a.wav"));
         ASSERT_EQ(file.error, mci::error::none);
         ASSERT_EQ(devices.play(file.id, true, 500, true, 1300), mci::error::none);
@@ -392,7 +393,7 @@ TEST(MediaFileDevice, APcmStretchReachesTheOutputSampleForSample)
         << "more than the stretch was played";
 }
 
-TEST(MediaDevices, ErrorTextsAndTimeFormats)
+TEST(TMediaDevices, ErrorTextsAndTimeFormats)
 {
     for (const int code :
          {mci::error::invalid_device_id, mci::error::unrecognized_keyword, mci::error::hardware,
@@ -403,11 +404,11 @@ TEST(MediaDevices, ErrorTextsAndTimeFormats)
           mci::error::wave_outputs_unsuitable})
     {
         std::string text;
-        EXPECT_TRUE(MediaDevices::error_text(code, text)) << code;
+        EXPECT_TRUE(TMediaDevices::error_text(code, text)) << code;
         EXPECT_GT(text.size(), 10u) << code;
     }
     std::string text = "left over";
-    EXPECT_FALSE(MediaDevices::error_text(12345, text));
+    EXPECT_FALSE(TMediaDevices::error_text(12345, text));
     EXPECT_TRUE(text.empty());
 
     const std::uint32_t tmsf = mci_make_tmsf(3, 74, 59, 74);

@@ -38,7 +38,7 @@ class DiskCapture
   public:
     explicit DiskCapture(std::string path) : path_(std::move(path))
     {
-        AudioOutput::instance().close();
+        TAudioOutput::instance().close();
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
         // Milliseconds a period: about twice real time, leaving the decoder time to keep ahead.
@@ -46,7 +46,7 @@ class DiskCapture
     }
     ~DiskCapture()
     {
-        AudioOutput::instance().close();
+        TAudioOutput::instance().close();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     DiskCapture(const DiskCapture&) = delete;
@@ -55,7 +55,7 @@ class DiskCapture
     // Closes the output (the driver writes out its file) and gives the interleaved samples.
     std::vector<std::int16_t> samples() const
     {
-        AudioOutput::instance().close();
+        TAudioOutput::instance().close();
         const std::string bytes = read_file(path_);
         std::vector<std::int16_t> out(bytes.size() / sizeof(std::int16_t));
         std::memcpy(out.data(), bytes.data(), out.size() * sizeof(std::int16_t));

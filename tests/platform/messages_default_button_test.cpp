@@ -37,7 +37,7 @@ TEST(DefaultAnswerTest, FirstButtonUnlessTheSecondIsTheDefault)
 TEST(DefaultAnswerTest, UnansweredBoxesOfEveryServiceGiveTheDefaultButton)
 {
     test::TempDir dir;
-    AutomatedMessages automated(dir.file("log.jsonl"), "");
+    TAutomatedMessages automated(dir.file("log.jsonl"), "");
     for (const auto& c : default_cases)
         EXPECT_EQ(automated.show("c", "t", c.flags), c.answer) << c.flags;
 
@@ -53,7 +53,7 @@ TEST(DefaultAnswerTest, UnansweredBoxesOfEveryServiceGiveTheDefaultButton)
 TEST(DefaultAnswerTest, ScriptedAnswersStillWinOverTheDefault)
 {
     test::TempDir dir;
-    AutomatedMessages automated(dir.file("log.jsonl"), dir.write("answers.txt", "ok\nyes\n"));
+    TAutomatedMessages automated(dir.file("log.jsonl"), dir.write("answers.txt", "ok\nyes\n"));
     EXPECT_EQ(automated.show("c", "t", mb::ok_cancel | mb::default_button_2), mb::id_ok);
     EXPECT_EQ(automated.show("c", "t", mb::yes_no | mb::default_button_2), mb::id_yes);
 }
@@ -66,7 +66,7 @@ TEST(EndProgramTest, GoesThroughTheFatalHandlerWithTheExitCodeAndShowsNothing)
         GLB_end_program(0);
         ADD_FAILURE() << "the program did not end";
     }
-    catch (const FatalExit& exit)
+    catch (const TFatalExit& exit)
     {
         EXPECT_EQ(exit.exit_code, 0);
         EXPECT_TRUE(exit.text.empty());

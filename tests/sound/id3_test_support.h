@@ -206,7 +206,7 @@ class JsonReader
 inline std::optional<Json> ffprobe_report(const std::string& file, const TempDir& dir)
 {
     const std::string report = dir.file("ffprobe.json");
-    const os::StartResult result =
+    const os::TStartResult result =
         os::start_program("ffprobe",
                           {"-v", "error", "-count_frames", "-show_format", "-show_streams", "-of",
                            "json", "-o", report, file},

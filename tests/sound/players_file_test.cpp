@@ -31,7 +31,7 @@ bool is_mp3_in_wave_kind(int kind)
 std::string error_message(const std::string& context, int code)
 {
     std::string text;
-    EXPECT_TRUE(MediaDevices::error_text(code, text)) << code;
+    EXPECT_TRUE(TMediaDevices::error_text(code, text)) << code;
     return context + " " + std::to_string(code) + ": " + text;
 }
 
@@ -295,7 +295,7 @@ class CodecPromptTest : public FilePlayersTest
         {
             reporting.ReportError("mci_Play", mci::error::wave_outputs_unsuitable);
         }
-        catch (const FatalExit& exit)
+        catch (const TFatalExit& exit)
         {
             return exit.exit_code;
         }

@@ -75,7 +75,7 @@ class PlayersTest : public ::testing::Test
 
     const Ttextfile_handler texts = Ttextfile_handler::from_text(players_text_file);
     ScriptedMessages messages;
-    MediaDevices devices;
+    TMediaDevices devices;
     TempDir dir;
 };
 

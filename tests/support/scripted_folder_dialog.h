@@ -12,7 +12,7 @@
 namespace velmora::test
 {
 
-class ScriptedFolderDialog final : public FolderDialog
+class ScriptedFolderDialog final : public TFolderDialog
 {
   public:
     ScriptedFolderDialog() { GLB_set_folder_dialog(this); }

@@ -13,7 +13,7 @@ namespace velmora::test
 ScriptedMessages::ScriptedMessages()
 {
     GLB_set_messages(this);
-    GLB_set_fatal_handler([](int code, const std::string& text) { throw FatalExit{code, text}; });
+    GLB_set_fatal_handler([](int code, const std::string& text) { throw TFatalExit{code, text}; });
 }
 
 ScriptedMessages::~ScriptedMessages()
@@ -79,7 +79,7 @@ std::string fatal_text(const std::function<void()>& step)
     {
         step();
     }
-    catch (const FatalExit& exit)
+    catch (const TFatalExit& exit)
     {
         EXPECT_EQ(exit.exit_code, 1);
         return exit.text;

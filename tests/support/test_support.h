@@ -23,8 +23,8 @@ struct ShownBox
 };
 
 // Installs itself for its lifetime; answers from the queue, then the default button.
-// Also makes GLB_fatal_error throw FatalExit instead of ending the test program.
-class ScriptedMessages final : public Messages
+// Also makes GLB_fatal_error throw TFatalExit instead of ending the test program.
+class ScriptedMessages final : public TMessages
 {
   public:
     ScriptedMessages();

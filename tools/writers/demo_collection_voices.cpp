@@ -35,7 +35,7 @@ std::string voice_of(int language_number, const TEdition& edition)
 void speak_into(const std::string& file, const std::string& voice, const std::string& text)
 {
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    const os::StartResult result =
+    const os::TStartResult result =
         os::start_program(speaker, {"-v", voice, "-s", "150", "-w", file, "--", text}, true);
     if (!result.started)
         throw std::runtime_error(std::string(speaker) +

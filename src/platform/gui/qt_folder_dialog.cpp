@@ -8,8 +8,8 @@
 namespace velmora
 {
 
-std::optional<std::string> QtFolderDialog::choose_folder(const std::string& title,
-                                                         const std::string& start_folder)
+std::optional<std::string> TQtFolderDialog::choose_folder(const std::string& title,
+                                                          const std::string& start_folder)
 {
     const QString start = path_to_qstring(start_folder);
     const QString folder = QFileDialog::getExistingDirectory(

@@ -8,11 +8,11 @@ class QWidget;
 namespace velmora
 {
 
-class QtFolderDialog final : public FolderDialog
+class TQtFolderDialog final : public TFolderDialog
 {
   public:
     // The dialog is shown over parent (may be nullptr); the caller keeps it alive.
-    explicit QtFolderDialog(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit TQtFolderDialog(QWidget* parent = nullptr) : parent_(parent) {}
 
     // Opens at start_folder when it exists.
     std::optional<std::string> choose_folder(const std::string& title,

@@ -77,7 +77,7 @@ int result_id(int clicked, int flags)
 }
 } // namespace
 
-int QtMessages::show(const std::string& caption, const std::string& text, int flags)
+int TQtMessages::show(const std::string& caption, const std::string& text, int flags)
 {
     QMessageBox box(box_icon(flags), to_qstring(caption), to_qstring(text), standard_buttons(flags),
                     parent_);

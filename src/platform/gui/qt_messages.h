@@ -8,11 +8,11 @@ class QWidget;
 namespace velmora
 {
 
-class QtMessages final : public Messages
+class TQtMessages final : public TMessages
 {
   public:
     // The boxes are centred on parent (may be nullptr); the caller keeps it alive.
-    explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit TQtMessages(QWidget* parent = nullptr) : parent_(parent) {}
 
     int show(const std::string& caption, const std::string& text, int flags) override;
 

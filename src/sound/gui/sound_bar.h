@@ -31,7 +31,7 @@ class QAction;
 namespace velmora
 {
 
-class MediaDevices;
+class TMediaDevices;
 class TDiscCheck;
 class TMCIDevicePlayer;
 class TProgramChooser;
@@ -82,7 +82,7 @@ struct TSoundBarServices
     // Asks for the sound-editing program when its file is missing; none: the file dialog.
     TProgramChooser* program_chooser = nullptr;
     // The media service the players talk to; none: the program's own.
-    MediaDevices* devices = nullptr;
+    TMediaDevices* devices = nullptr;
     // The play list window: whether it shows, and adding a recording to it. None until it
     // exists (the menu item stays disabled).
     std::function<bool()> play_list_visible;

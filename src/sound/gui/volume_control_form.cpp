@@ -150,7 +150,7 @@ void TVolume_control_form::show_device_error(const std::string& function, int co
 
 bool TVolume_control_form::initialise_device()
 {
-    OutputDeviceCaps caps;
+    TOutputDeviceCaps caps;
     if (const int code = GLB_output_device_caps(caps); code != 0)
     {
         show_device_error("waveOutGetDevCaps", code);

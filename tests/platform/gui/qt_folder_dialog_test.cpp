@@ -43,7 +43,7 @@ std::optional<std::string> choose_and_handle(const std::string& title, const std
                          act(dialog);
                      });
     timer.start(10);
-    QtFolderDialog chooser;
+    TQtFolderDialog chooser;
     const auto result = chooser.choose_folder(title, start);
     return result;
 }

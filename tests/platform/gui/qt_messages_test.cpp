@@ -56,7 +56,7 @@ int show_and_handle(const std::string& caption, const std::string& text, int fla
                          act(box);
                      });
     timer.start(10);
-    QtMessages messages;
+    TQtMessages messages;
     const int result = messages.show(caption, text, flags);
     EXPECT_TRUE(found);
     return result;

@@ -355,10 +355,10 @@ TEST(SoundOutputAtStart, NoOutputDeviceIsSaidOnceWithTextZero)
     EXPECT_TRUE(messages.shown().empty());
 
     const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
-    AudioOutput::instance().close();
+    TAudioOutput::instance().close();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     SB_tell_if_no_sound_output();
-    AudioOutput::instance().close();
+    TAudioOutput::instance().close();
     setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, "No sound output.");

@@ -207,7 +207,7 @@ TEST_F(VolumeControlTest, WithoutVolumeTheWindowStaysHiddenAndSaysSoInTheSetting
     GLB_write_ini_bool(GLB_general_section, VOL_show_key, true);
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     const std::string saved_driver = driver ? driver : "";
-    AudioOutput::instance().close();
+    TAudioOutput::instance().close();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         TVolume_control_form form;
@@ -217,7 +217,7 @@ TEST_F(VolumeControlTest, WithoutVolumeTheWindowStaysHiddenAndSaysSoInTheSetting
         form.Show();
         EXPECT_FALSE(form.isVisible());
     }
-    AudioOutput::instance().close();
+    TAudioOutput::instance().close();
     setenv("SDL_AUDIODRIVER", saved_driver.c_str(), 1);
     EXPECT_EQ(general(VOL_show_key), "No");
     ASSERT_EQ(messages_.shown().size(), 2u);
