@@ -19,17 +19,6 @@ mkdir -p "$out"
 
 start_program_on_demo "$edition"
 
-shoot() { sleep 0.4; import -window root "$out/$1.png"; echo "intro-screenshots: $out/$1.png"; }
-# The rows of the screenshot where links are underlined, top to bottom, as "x y" just above the
-# underline's middle.
-link_rows() {
-  convert "$out/$1.png" txt:- | grep -i '#00FF00' |
-    sed -E 's/^([0-9]+),([0-9]+):.*/\1 \2/' | awk '
-      { xs[$2] += $1; n[$2]++ }
-      END { for (y in n) if (n[y] > 6) print y, int(xs[y] / n[y]) }' | sort -n |
-    awk 'NR == 1 || $1 > last + 3 { print $2, $1 - 4 } { last = $1 }'
-}
-
 sleep 3
 shoot 1-introduction
 close_introduction
@@ -38,7 +27,7 @@ keys "$main_window" alt+h a
 sleep 1
 shoot 2-about
 # A recordist's name opens the person panel just below it.
-read -r person_x person_y < <(link_rows 2-about | head -n1)
+read -r person_x person_y < <(link_rows 2-about 6 | head -n1)
 xdotool mousemove --sync "$person_x" "$person_y" click 1
 sleep 0.8
 shoot 2-about-person
@@ -48,7 +37,7 @@ keys "$main_window" Return Down Return Down Return
 shoot 3-list
 # The first underlined item is the recording's audio CD, the second the next species' threat
 # status.
-mapfile -t links < <(link_rows 3-list)
+mapfile -t links < <(link_rows 3-list 6)
 read -r cd_x cd_y <<<"${links[0]}"
 xdotool mousemove --sync "$cd_x" "$cd_y" click 1
 sleep 0.8

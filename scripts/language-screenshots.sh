@@ -22,38 +22,12 @@ maker="$build/tools/make-demo-disc"
 # main window's caption; the volume window may be mapped first)
 editions=("spanish 111 1660 Orvane" "dutch 107 -9164 Northmoor" "portuguese 114 -3262 Brightwood")
 
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "language-screenshots: $tool is missing" >&2; exit 1; }
-done
-for file in "$program" "$maker"; do
-  [ -x "$file" ] || { echo "language-screenshots: $file is missing; build it first" >&2; exit 1; }
-done
+source "$root/scripts/virtual-screen.sh"
+need_tools_and_build Xvfb xdotool import
 mkdir -p "$out"
 
-source "$root/scripts/virtual-screen.sh"
 start_virtual_screen
 export SDL_AUDIODRIVER=dummy
-
-# The main window once it is mapped: of the visible windows whose caption holds the title word,
-# the largest (the introduction carries the same title).
-wait_for_window() {
-  sleep 1.5
-  for _ in $(seq 150); do
-    kill -0 "$app_pid" 2>/dev/null || { echo "language-screenshots: the program ended" >&2; return 1; }
-    local window
-    window="$(largest_window "$1")"
-    [ -n "$window" ] && { echo "$window"; return 0; }
-    sleep 0.2
-  done
-  echo "language-screenshots: no window \"$1\" appeared" >&2
-  return 1
-}
-
-shoot() {
-  sleep 0.6
-  import -window root "$out/$1.png"
-  echo "language-screenshots: $out/$1.png"
-}
 
 failed=0
 for entry in "${editions[@]}"; do
@@ -68,7 +42,10 @@ for entry in "${editions[@]}"; do
 
   (cd "$disc" && exec "$folder/velmora" --messages "$messages") >"$work/$language.log" 2>&1 &
   app_pid=$!
-  window="$(wait_for_window "$title_word")"
+  # The main window is the largest whose caption holds the title word: the introduction carries
+  # the same title and may show first.
+  sleep 1.5
+  window="$(wait_for_main_window "$title_word")"
   close_introduction
   # No window manager: give the window the keyboard and a known place and size.
   xdotool windowmove --sync "$window" 0 0

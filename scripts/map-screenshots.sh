@@ -23,7 +23,6 @@ start_program_on_demo "$edition"
 other_window() {
   xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -vx "$main_window" | tail -n1
 }
-shoot() { sleep 0.4; import -window root "$out/$1-$edition.png"; echo "maps: $out/$1-$edition.png"; }
 
 sleep 3
 close_introduction
@@ -31,25 +30,24 @@ main_window="$(largest_window)"
 # The first family unfolded, its first species unfolded, and its distribution map opened.
 keys "$main_window" Return Down Return ctrl+m
 sleep 1
-shoot 1-distribution-map
+shoot "1-distribution-map-$edition"
 keys "$(other_window)" Escape
 # Down to the first recording: its locality's map.
 keys "$main_window" Down Down ctrl+m
 sleep 1
-shoot 2-locality-map
+shoot "2-locality-map-$edition"
 keys "$(other_window)" Escape
 # The described sites; the mouse rests on the first red marker for its tooltip.
 keys "$main_window" alt+v s
 sleep 2
-shoot 3-localities-map
-read -r marker_x marker_y < <(convert "$out/3-localities-map-$edition.png" txt:- |
-  grep -i -m1 '#FF0000' | sed -E 's/^([0-9]+),([0-9]+):.*/\1 \2/')
+shoot "3-localities-map-$edition"
+read -r marker_x marker_y < <(colour_pixels "3-localities-map-$edition" '#FF0000' | head -n1)
 if [ -n "${marker_x:-}" ]; then
   xdotool mousemove --sync "$((marker_x + 2))" "$((marker_y + 2))"
   sleep 2
-  shoot 4-localities-tooltip
+  shoot "4-localities-tooltip-$edition"
 fi
 if [ -s "$work/messages.jsonl" ]; then
   cp "$work/messages.jsonl" "$out/messages.jsonl"
-  echo "maps: the program showed messages: $out/messages.jsonl"
+  echo "map-screenshots: the program showed messages: $out/messages.jsonl"
 fi

@@ -19,8 +19,6 @@ mkdir -p "$out"
 
 start_program_on_demo
 
-shoot() { sleep 0.4; import -window root "$out/$1.png"; echo "picture-panels: $out/$1.png"; }
-
 sleep 3
 close_introduction
 main_window="$(largest_window)"
@@ -31,11 +29,7 @@ keys "$main_window" Down Down Return
 shoot 1-list
 # The recordist's name is the second underlined item from the top (after the audio CD): a click
 # just above its underline opens the person panel.
-read -r link_x link_y < <(convert "$out/1-list.png" txt:- | grep -i '#00FF00' |
-  sed -E 's/^([0-9]+),([0-9]+):.*/\1 \2/' | awk '
-    { xs[$2] += $1; n[$2]++ }
-    END { for (y in n) if (n[y] > 15) print y, int(xs[y] / n[y]) }' | sort -n |
-  awk 'NR == 1 || $1 > last + 3 { rows++; if (rows == 2) { print $2, $1 - 4; exit } } { last = $1 }')
+read -r link_x link_y < <(link_rows 1-list 15 | sed -n 2p)
 xdotool mousemove --sync "$link_x" "$link_y" click 1
 sleep 0.8
 shoot 2-list-person
@@ -57,5 +51,5 @@ shoot 5-picture-enlarged
 keys "$picture_window" Escape
 if [ -s "$work/messages.jsonl" ]; then
   cp "$work/messages.jsonl" "$out/messages.jsonl"
-  echo "picture-panels: the program showed messages: $out/messages.jsonl"
+  echo "picture-panels-screenshots: the program showed messages: $out/messages.jsonl"
 fi

@@ -15,22 +15,13 @@ build="$(cd "${1:-$root/build}" && pwd)"
 source "$root/scripts/virtual-screen.sh"
 
 "$build/tools/make-demo-disc" --edition 101 --code -18345 --out "$work/disc" >/dev/null
-mkdir "$work/program"
-cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
+copy_program
 
 start_virtual_screen
 
-(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
-  >"$work/program.log" 2>&1 &
-app_pid=$!
-window=""
-for _ in $(seq 100); do
-  # The main window is the program's largest (the volume window is small).
-  window="$(largest_window)"
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "play-check: no main window" >&2; exit 1; }
+start_program
+# The main window is the program's largest (the volume window is small).
+window="$(wait_for_main_window)"
 # The list is filled once the window is shown: give it time before the keys.
 sleep 2
 close_introduction

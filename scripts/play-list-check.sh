@@ -33,20 +33,16 @@ printf 'no\n%.0s' $(seq 200) >"$work/answers"
 
 start_virtual_screen
 
-(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl" \
-  --answers "$work/answers") >"$work/program.log" 2>&1 &
-app_pid=$!
-
-shoot() { import -window "$1" "$out/$2.png"; }
+start_program --answers "$work/answers"
 
 list_window="$(find_window "Play List")"
 sleep 2
 close_introduction
 main_window="$(largest_window)"
-shoot "$list_window" 1-play-list
+shoot 1-play-list "$list_window"
 xdotool windowfocus --sync "$list_window" key --clearmodifiers alt+p
 sleep 4
-import -window root "$out/2-show-playing.png"
+shoot 2-show-playing
 # Three recordings, one twice, each after its spoken name.
 sleep 20
 
@@ -58,11 +54,11 @@ xdotool key --clearmodifiers Return
 sleep 12
 xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f w
 sleep 1
-shoot "$(find_window "What was that")" 3-what-was-that
+shoot 3-what-was-that "$(find_window "What was that")"
 xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f m
 mp3_window="$(find_window "Making MP3")"
 sleep 5
-shoot "$mp3_window" 4-make-mp3s-at-end
+shoot 4-make-mp3s-at-end "$mp3_window"
 
 # A second run changes the list (its first row deleted) and quits: the question whether to save
 # is answered Yes, and the list is written back to its file.

@@ -1,7 +1,8 @@
-# Sourced by the checks that drive the real program ($app_pid) on a virtual screen: finding its
-# windows and closing the introduction. xdotool's search matches any of its conditions unless
-# told --all, so every search here names --all: a title alone would match every window of the
-# program.
+# shellcheck shell=bash disable=SC2154  # app_pid and check_name are set by virtual-screen.sh and the check
+# Sourced by virtual-screen.sh for the checks that drive the real program ($app_pid) on a
+# virtual screen: finding its windows and closing the introduction. xdotool's search matches any
+# of its conditions unless told --all, so every search here names --all: a title alone would
+# match every window of the program.
 
 # The program's visible windows (with the title's text, when given), largest first, a line
 # each: the area, the window and its title. A window that closed since the search (the
@@ -20,13 +21,41 @@ largest_window() {
   windows_by_size "${1:-}" | head -n1 | cut -d' ' -f2
 }
 
-# The visible window of the program whose title holds the text, waited for up to ten seconds.
-find_window() {
-  for _ in $(seq 50); do
-    w="$(xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true)"
-    [ -n "$w" ] && { echo "$w"; return 0; }
+# What the lookup (a function and its arguments) prints, asked five times a second up to TRIES
+# times while the program runs. Fails when the program ends first or the time runs out.
+look_until_found() {
+  local tries="$1"
+  shift
+  for _ in $(seq "$tries"); do
+    kill -0 "$app_pid" 2>/dev/null || return 1
+    local found
+    found="$("$@")"
+    [ -n "$found" ] && { echo "$found"; return 0; }
     sleep 0.2
   done
+  return 1
+}
+
+# The main window once it is mapped: the program's largest visible window (whose title holds the
+# text, when given), waited for up to thirty seconds.
+wait_for_main_window() {
+  look_until_found 150 largest_window "${1:-}" && return 0
+  if kill -0 "$app_pid" 2>/dev/null; then
+    echo "$check_name: no main window${1:+ \"$1\"} appeared" >&2
+  else
+    echo "$check_name: the program ended" >&2
+  fi
+  return 1
+}
+
+# A visible window of the program whose title holds the text (the last that xdotool lists).
+window_titled() {
+  xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true
+}
+
+# The visible window of the program whose title holds the text, waited for up to ten seconds.
+find_window() {
+  look_until_found 50 window_titled "$1" && return 0
   echo "no window \"$1\" of the program" >&2
   return 1
 }

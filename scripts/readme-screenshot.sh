@@ -17,9 +17,7 @@ source "$root/scripts/virtual-screen.sh"
 copy_program
 start_virtual_screen
 export SDL_AUDIODRIVER=dummy
-(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
-  >"$work/program.log" 2>&1 &
-app_pid=$!
+start_program
 sleep 4
 close_introduction
 window="$(largest_window)"

@@ -28,11 +28,7 @@ mkdir -p "$HOME"
 
 start_virtual_screen
 
-(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
-  >"$work/program.log" 2>&1 &
-app_pid=$!
-
-shoot() { import -window "$1" "$out/$2.png"; }
+start_program
 
 sleep 3
 close_introduction
@@ -40,19 +36,19 @@ main_window="$(largest_window)"
 xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f s
 dialog="$(find_window "Show Settings")"
 sleep 0.5
-shoot "$dialog" 1-show-settings
+shoot 1-show-settings "$dialog"
 xdotool windowfocus --sync "$dialog" key --clearmodifiers Return
 sleep 6
-import -window root "$out/2-slides-and-sounds.png"
+shoot 2-slides-and-sounds
 sleep 10
-import -window root "$out/3-slides-and-sounds-later.png"
+shoot 3-slides-and-sounds-later
 # Escape ends the show.
 xdotool key --clearmodifiers Escape
 sleep 1
 xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f w
 sleep 1
 what_was_that="$(find_window "What was that")"
-shoot "$what_was_that" 4-what-was-that
+shoot 4-what-was-that "$what_was_that"
 heard="$(xdotool getwindowname "$what_was_that")"
 xdotool windowfocus --sync "$what_was_that" key --clearmodifiers Escape
 sleep 0.5
@@ -62,13 +58,13 @@ xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+f
 dialog="$(find_window "Show Settings")"
 sleep 0.5
 xdotool windowfocus --sync "$dialog" key --clearmodifiers --delay 100 Up Up
-shoot "$dialog" 5-show-settings-slides-only
+shoot 5-show-settings-slides-only "$dialog"
 xdotool key --clearmodifiers Tab
 sleep 0.3
-shoot "$dialog" 6-show-settings-slides-only-focus
+shoot 6-show-settings-slides-only-focus "$dialog"
 xdotool key --clearmodifiers Return
 sleep 5
-import -window root "$out/7-slides-only.png"
+shoot 7-slides-only
 xdotool key --clearmodifiers Escape
 sleep 0.5
 

@@ -22,23 +22,22 @@ export HOME="$work/home"
 unset XDG_CONFIG_HOME
 start_virtual_screen
 
-(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
-  >"$work/program.log" 2>&1 &
-app_pid=$!
+start_program
 sleep 6
+close_introduction
 main_window="$(largest_window)"
 xdotool windowfocus --sync "$main_window" key --clearmodifiers --delay 300 alt+h h
 sleep 6
-import -window root "$out/0-screen-with-help.png"
+shoot 0-screen-with-help
 # With no window manager the browser window opens at the top left corner of the screen.
 browser="$(find_window "URL: ")"
-import -window "$browser" "$out/1-help-contents.png"
+shoot 1-help-contents "$browser"
 xdotool mousemove 91 251 click 1
 sleep 4
-import -window "$browser" "$out/2-help-play-lists.png"
+shoot 2-help-play-lists "$browser"
 xdotool mousemove 40 24 click 1
 sleep 3
 xdotool mousemove 97 360 click 1
 sleep 4
-import -window "$browser" "$out/3-help-audio-cds.png"
+shoot 3-help-audio-cds "$browser"
 echo "web-help-screenshots: pictures in $out"
