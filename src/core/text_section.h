@@ -1,8 +1,8 @@
 #pragma once
-// One section of the program's text file, named once where its texts are used:
+// One section of the program's text file, named once where its texts are read:
 //     constexpr TTextSection texts{PL_text_section};
 //     ... texts.line(3) ...
-// instead of repeating the section name with every GLB_textfile().get_line.
+// so a window's or a message's lines do not each repeat the section's name.
 
 #include <string>
 #include <string_view>

@@ -8,14 +8,9 @@
 namespace velmora
 {
 
-namespace
-{
-constexpr TTextSection list_texts{SHST_text_section};
-} // namespace
-
 std::string shstr(int line)
 {
-    return list_texts.line(line);
+    return TTextSection(SHST_text_section).line(line);
 }
 
 std::string shstr_capitalised(int line)
