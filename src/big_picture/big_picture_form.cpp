@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/media_files.h"
 #include "core/settings.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "data/collection.h"
 #include "data/media_paths.h"
 #include "pictures/jpeg_pictures.h"
@@ -47,10 +47,7 @@ constexpr int min_normal_client_height = 150;
 constexpr QPoint information_anchor{80, 25};
 constexpr QPoint photographer_anchor{75, 40};
 
-std::string picture_text(int line)
-{
-    return GLB_textfile().get_line(BP_texts_section, line);
-}
+constexpr TTextSection picture_texts{BP_texts_section};
 
 int colour_setting(QColor colour)
 {
@@ -156,8 +153,9 @@ void BP_show_colour_warning_if_due(TBigPictureShared& shared, int current_month)
 {
     if (!shared.colour_warning_due)
         return;
-    GLB_message(picture_text(warning_before_line) + " " + std::to_string(shared.colour_count) +
-                    " " + picture_text(warning_after_line),
+    GLB_message(picture_texts.line(warning_before_line) + " " +
+                    std::to_string(shared.colour_count) + " " +
+                    picture_texts.line(warning_after_line),
                 mb::icon_information);
     GLB_write_ini_string(GLB_general_section, BP_next_warning_month_key,
                          std::to_string(big_picture::month_after(current_month)));
@@ -177,7 +175,7 @@ TBigPictureForm::TBigPictureForm(TBigPictureShared& shared, QWidget* parent)
         button->setIcon(button_glyph(which));
         // The buttons never take the focus, so every key reaches the window.
         button->setFocusPolicy(Qt::NoFocus);
-        std::string hint = picture_text(first_hint_line + i);
+        std::string hint = picture_texts.line(first_hint_line + i);
         if (which == TButton::information)
             hint += "   Ctrl+I";
         if (which == TButton::photographer)
@@ -197,9 +195,9 @@ TBigPictureForm::TBigPictureForm(TBigPictureShared& shared, QWidget* parent)
     connect(button(TButton::photographer), &QToolButton::clicked, this,
             [this] { open_photographer(); });
 
-    std::string caption = picture_text(colour_caption_line);
+    std::string caption = picture_texts.line(colour_caption_line);
     colour_button_ = new QPushButton(to_qstring(caption.empty() ? "color" : caption), this);
-    colour_button_->setToolTip(to_qstring(picture_text(colour_hint_line)));
+    colour_button_->setToolTip(to_qstring(picture_texts.line(colour_hint_line)));
     colour_button_->setFocusPolicy(Qt::NoFocus);
     colour_button_->adjustSize();
     connect(colour_button_, &QPushButton::clicked, this, [this] { choose_colour(); });

@@ -1,6 +1,6 @@
 #include "copying/copy_to_hard_disk_texts.h"
 
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -17,56 +17,53 @@ std::string quoted(const std::string& folder)
     return " \"" + path_as_text(folder) + "\" ";
 }
 
-std::string line(int n)
-{
-    return CPY_hard_disk_line(n);
-}
+constexpr TTextSection texts{CPY_hard_disk_section};
 
 } // namespace
 
 std::string CPY_hard_disk_line(int n)
 {
-    return GLB_textfile().get_line(CPY_hard_disk_section, n);
+    return texts.line(n);
 }
 
 std::string CPY_update_question(const std::string& base_directory)
 {
-    return line(1) + quoted(base_directory) + line(2) + "\n" + line(3);
+    return texts.line(1) + quoted(base_directory) + texts.line(2) + "\n" + texts.line(3);
 }
 
 std::string CPY_disc_folder_title()
 {
-    return line(4) + ": " + line(5);
+    return texts.line(4) + ": " + texts.line(5);
 }
 
 std::string CPY_not_a_disc_message(const std::string& folder)
 {
-    return line(6) + " " + path_as_text(folder) + " " + line(7);
+    return texts.line(6) + " " + path_as_text(folder) + " " + texts.line(7);
 }
 
 std::string CPY_no_files_message(const std::string& folder)
 {
-    return line(8) + " " + path_as_text(folder);
+    return texts.line(8) + " " + path_as_text(folder);
 }
 
 std::string CPY_already_complete_message(const std::string& base_directory)
 {
-    return line(9) + " " + path_as_text(base_directory) + " " + line(10);
+    return texts.line(9) + " " + path_as_text(base_directory) + " " + texts.line(10);
 }
 
 std::string CPY_succeeded_message(const std::string& new_base_directory)
 {
-    return line(14) + quoted(new_base_directory) + line(15) + "\n" + line(16);
+    return texts.line(14) + quoted(new_base_directory) + texts.line(15) + "\n" + texts.line(16);
 }
 
 std::string CPY_failed_message(const std::string& base_directory)
 {
-    return line(17) + quoted(base_directory) + line(18) + "\n" + line(19);
+    return texts.line(17) + quoted(base_directory) + texts.line(18) + "\n" + texts.line(19);
 }
 
 std::string CPY_aborted_message()
 {
-    return line(20) + "\n" + line(21);
+    return texts.line(20) + "\n" + texts.line(21);
 }
 
 std::string CPY_file_line(const std::string& before, const std::string& path,

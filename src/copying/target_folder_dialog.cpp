@@ -1,7 +1,7 @@
 #include "copying/target_folder_dialog.h"
 
 #include "copying/target_folder_texts.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "help/help.h"
 #include "platform/gui/qt_text.h"
 
@@ -22,14 +22,14 @@ namespace velmora
 namespace
 {
 
-constexpr const char* common_texts_section = "QL_GLOBS";
+constexpr TTextSection common_texts{"QL_GLOBS"};
 constexpr int ok_caption_line = 4;
 constexpr int cancel_caption_line = 6;
 constexpr int help_caption_line = 7;
 
 QString caption(int line, const char* fallback)
 {
-    const std::string text = GLB_textfile().get_line(common_texts_section, line);
+    const std::string text = common_texts.line(line);
     return text.empty() ? QString::fromLatin1(fallback) : to_qstring(text);
 }
 

@@ -1,7 +1,7 @@
 #include "core/edition.h"
 
 #include "core/file_search.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "platform/messages.h"
 #include "platform/os.h"
 #include "platform/text_encoding.h"
@@ -173,10 +173,8 @@ std::optional<int> read_edition_code()
     edition_file_folder.clear();
     if (!GLB_find_file(GLB_edition_file_name, path))
     {
-        const auto& texts = GLB_textfile();
-        GLB_message(texts.get_line("QL_GLOBS", 1) + GLB_edition_file_name +
-                        texts.get_line("QL_GLOBS", 2),
-                    mb::icon_stop);
+        constexpr TTextSection texts{"QL_GLOBS"};
+        GLB_message(texts.line(1) + GLB_edition_file_name + texts.line(2), mb::icon_stop);
         return std::nullopt;
     }
     edition_file_folder = GLB_folder_of(path);
@@ -371,11 +369,9 @@ bool GLB_make_sure_folder_exists(std::string& folder, const std::string& descrip
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec))
         return true;
-    const auto& texts = GLB_textfile();
-    const std::string question =
-        texts.get_line("QUESTION_CREATE_DIRECTORY", 1) + path_as_text(folder) +
-        texts.get_line("QUESTION_CREATE_DIRECTORY", 2) + " " + description + ". " +
-        texts.get_line("QUESTION_CREATE_DIRECTORY", 3);
+    constexpr TTextSection texts{"QUESTION_CREATE_DIRECTORY"};
+    const std::string question = texts.line(1) + path_as_text(folder) + texts.line(2) + " " +
+                                 description + ". " + texts.line(3);
     const int answer = GLB_message(question, mb::yes_no_cancel);
     if (answer == mb::id_cancel)
         return false;

@@ -3,7 +3,7 @@
 #include "areas/area.h"
 #include "core/edition.h"
 #include "core/globals.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "core/utilities.h"
 #include "data/catalogue_loader.h"
 #include "platform/messages.h"
@@ -19,8 +19,8 @@ namespace velmora
 namespace
 {
 
-constexpr const char* ssp_section = "SSP";
-constexpr const char* map_window_section = "QL_MAPWN";
+constexpr TTextSection subspecies_texts{"SSP"};
+constexpr TTextSection map_window_texts{"QL_MAPWN"};
 constexpr int first_hemisphere_label_line = 10;
 
 bool contains(const std::string& text, const std::string& part)
@@ -54,11 +54,6 @@ const char* order_name(int order)
 bool valid_order(int order)
 {
     return order >= GLB_first_order && order <= GLB_last_order;
-}
-
-std::string hemisphere_label(int line)
-{
-    return GLB_textfile().get_line(map_window_section, line);
 }
 
 } // namespace
@@ -605,8 +600,8 @@ std::string coordinates_text(const Tlocality& locality)
     const int first = first_hemisphere_label_line;
     const TCoordinate& a = locality.first_coordinate;
     const TCoordinate& b = locality.second_coordinate;
-    return coordinate_text(a, hemisphere_label(a.value >= 0 ? first : first + 1)) + ", " +
-           coordinate_text(b, hemisphere_label(b.value >= 0 ? first + 2 : first + 3));
+    return coordinate_text(a, map_window_texts.line(a.value >= 0 ? first : first + 1)) + ", " +
+           coordinate_text(b, map_window_texts.line(b.value >= 0 ? first + 2 : first + 3));
 }
 
 double decimal_degrees(int coordinate)
@@ -634,18 +629,17 @@ void append_subspecies_statement(std::string& text, const Trecord_ssp_data& stat
         return;
     if (!text.empty() && text.back() != '\n')
         text += ' ';
-    const Ttextfile_handler& texts = GLB_textfile();
     if (name_subspecies)
     {
-        text += GLB_first_letter_lower(texts.get_line(ssp_section, 1)) + " ";
+        text += GLB_first_letter_lower(subspecies_texts.line(1)) + " ";
         text += statement.subspecies ? subspecies_display_name(*statement.subspecies)
                                      : "error with subspecies name";
         if (statement.probable)
-            text += " (" + texts.get_line(ssp_section, 2) + ")";
+            text += " (" + subspecies_texts.line(2) + ")";
     }
     else
     {
-        text += GLB_first_letter_lower(texts.get_line(ssp_section, 3));
+        text += GLB_first_letter_lower(subspecies_texts.line(3));
     }
     text += ".";
 }

@@ -2,7 +2,7 @@
 
 #include "core/edition.h"
 #include "core/file_search.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "data/line_scramble.h"
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
@@ -74,9 +74,8 @@ std::string_view TFields::operator[](int number) const
 
 TMissingSectionTexts missing_section_texts_from_textfile()
 {
-    const Ttextfile_handler& texts = GLB_textfile();
-    return {texts.get_line(data_texts_section, 3), texts.get_line(data_texts_section, 4),
-            texts.get_line(data_texts_section, 5)};
+    constexpr TTextSection texts{data_texts_section};
+    return {texts.line(3), texts.line(4), texts.line(5)};
 }
 
 std::string corrupt_file_message(const std::string& file_name, int error_number,

@@ -1,7 +1,7 @@
 #include "data/display_names.h"
 
 #include "core/edition.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "data/collection.h"
 
 namespace velmora
@@ -78,11 +78,11 @@ std::string species_display_name(const Tspecies& species, const TNameSettings& n
     }
     if (subspecies && species.first_subspecies)
     {
-        const Ttextfile_handler& texts = GLB_textfile();
-        text += ", " + texts.get_line(list_texts_section, subspecies_word_line) + " " +
-                plain_subspecies_name(*subspecies);
+        constexpr TTextSection list_texts{list_texts_section};
+        text +=
+            ", " + list_texts.line(subspecies_word_line) + " " + plain_subspecies_name(*subspecies);
         if (subspecies->probable)
-            text += " (" + texts.get_line(list_texts_section, probable_word_line) + ")";
+            text += " (" + list_texts.line(probable_word_line) + ")";
     }
     return text;
 }

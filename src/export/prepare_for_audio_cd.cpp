@@ -3,6 +3,7 @@
 #include "copying/target_folder_chooser.h"
 #include "core/edition.h"
 #include "core/files.h"
+#include "core/text_section.h"
 #include "core/textfile.h"
 #include "data/media_paths.h"
 #include "export/mp3_files.h"
@@ -26,11 +27,7 @@ constexpr int client_width = 350;
 constexpr int label_left = 20;
 constexpr int label_top = 28;
 
-// Line n (counted from 0) of the command's texts.
-std::string text(int n)
-{
-    return GLB_textfile().get_line(PREP_texts_section, n + 1);
-}
+constexpr TTextSection command_texts{PREP_texts_section};
 
 std::string quoted(const std::string& folder)
 {
@@ -43,7 +40,8 @@ bool folder_may_be_used(const std::string& folder)
 {
     if (GLB_list_folder(folder, TListWhat::files, false, false).empty())
         return true;
-    const std::string question = text(4) + " " + quoted(folder) + ".\n" + text(5);
+    const std::string question =
+        command_texts.line(5) + " " + quoted(folder) + ".\n" + command_texts.line(6);
     if (GLB_message(question, mb::yes_no | mb::icon_question) != mb::id_yes)
         return false;
     if (GLB_empty_folder_to_recycle_bin(folder))
@@ -56,13 +54,13 @@ bool folder_may_be_used(const std::string& folder)
 bool make_files(const std::vector<TPlayListInfo>& rows, const std::vector<std::string>& row_texts,
                 const std::string& folder, const TPrepareForAudioCDContext& context)
 {
-    TPrepareProgressForm progress(text(6));
+    TPrepareProgressForm progress(command_texts.line(7));
     progress.show();
     const int n = static_cast<int>(rows.size());
     for (int i = 1; i <= n; ++i)
     {
         QApplication::processEvents();
-        progress.show_file(text(7) + " " + std::to_string(i), i * 100 / n);
+        progress.show_file(command_texts.line(8) + " " + std::to_string(i), i * 100 / n);
         if (progress.cancelled())
             return false;
         const TPlayListInfo& row = rows[static_cast<std::size_t>(i - 1)];
@@ -140,7 +138,7 @@ void PREP_prepare_for_audio_cd(const std::vector<TPlayListInfo>& rows,
     if (rows.empty() || row_texts.size() != rows.size())
         return;
     std::string folder = GLB_default_folder(PREP_default_folder);
-    if (!GLB_make_sure_folder_exists(folder, text(3)))
+    if (!GLB_make_sure_folder_exists(folder, command_texts.line(4)))
         return;
     if (!context.choose_folder(folder, PREP_megabytes_needed(rows)))
         return;
@@ -148,10 +146,11 @@ void PREP_prepare_for_audio_cd(const std::vector<TPlayListInfo>& rows,
         return;
     if (!make_files(rows, row_texts, folder, context))
     {
-        GLB_message(text(8), mb::icon_stop);
+        GLB_message(command_texts.line(9), mb::icon_stop);
         return;
     }
-    GLB_message(text(9) + "\n" + text(10) + " " + quoted(folder) + " " + text(11),
+    GLB_message(command_texts.line(10) + "\n" + command_texts.line(11) + " " + quoted(folder) +
+                    " " + command_texts.line(12),
                 mb::icon_information);
 }
 

@@ -1,7 +1,7 @@
 #include "intro/about_audio_cd_form.h"
 
 #include "core/gui/marked_up_text.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "platform/gui/qt_text.h"
 
 namespace velmora
@@ -21,10 +21,9 @@ void TAboutAudioCDForm::show_audio_cd_info(QPoint at, const TaudioCD& audio_cd)
         text += markup::line_break + audio_cd.label;
     if (!audio_cd.fourth_text.empty())
     {
-        const Ttextfile_handler& texts = GLB_textfile();
-        text += markup::line_break + texts.get_line(AUDIO_CD_texts_section, 1) + " " +
-                markup::underline + texts.get_line(AUDIO_CD_texts_section, 2) + markup::underline +
-                " " + texts.get_line(AUDIO_CD_texts_section, 3);
+        constexpr TTextSection texts{AUDIO_CD_texts_section};
+        text += markup::line_break + texts.line(1) + " " + markup::underline + texts.line(2) +
+                markup::underline + " " + texts.line(3);
     }
     lay_out(at, text, audio_cd.fourth_text);
 }

@@ -1,7 +1,7 @@
 #include "intro/about_credits_page.h"
 
 #include "core/gui/text_renderer.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "panels/person_form.h"
 
 #include <QMouseEvent>
@@ -18,10 +18,7 @@ namespace
 constexpr int link_search_limit = 10000;
 constexpr int role_gap = 8;
 
-std::string about_text(int line)
-{
-    return GLB_textfile().get_line(ABOUT_texts_section, line);
-}
+constexpr TTextSection about_texts{ABOUT_texts_section};
 
 std::string underlined(const std::string& words)
 {
@@ -77,15 +74,15 @@ void TAboutCreditsPage::build_lines(const TEdition& edition)
     lines_.push_back({});
     for (const TCreditLine& credit : credits.lines)
     {
-        TCreditText line{about_text(credit.role), {}, {}};
+        TCreditText line{about_texts.line(credit.role), {}, {}};
         line.text = names_text(credit.names, line.targets);
         lines_.push_back(std::move(line));
     }
     lines_.push_back({});
-    lines_.push_back({about_text(about_role::web_site),
+    lines_.push_back({about_texts.line(about_role::web_site),
                       underlined(CREDITS_maker_web_address),
                       {{nullptr, CREDITS_maker_web_address}}});
-    lines_.push_back({about_text(about_role::copyright),
+    lines_.push_back({about_texts.line(about_role::copyright),
                       "\xA9 " + years + " " + CREDITS_maker + ". " + all_rights_reserved(edition),
                       {}});
 }

@@ -1,7 +1,7 @@
 #include "intro/introduction_form.h"
 
 #include "big_picture/big_picture_form.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "intro/edition_credits.h"
 #include "pictures/jpeg_pictures.h"
 #include "platform/gui/qt_text.h"
@@ -112,7 +112,8 @@ void TIntroductionForm::draw_title(QPainter& painter, int& y) const
 void TIntroductionForm::draw_credits(QPainter& painter, int y) const
 {
     const TEditionCredits& credits = edition_credits(edition_.number);
-    const Ttextfile_handler& texts = GLB_textfile();
+    constexpr TTextSection intro_texts{INTRO_texts_section};
+    constexpr TTextSection about_texts{ABOUT_texts_section};
     const QFont plain = arial(text_pixel_height);
     const QFont bold = arial(text_pixel_height, true);
     const int line_height = QFontMetrics(plain).height() + 2;
@@ -124,25 +125,24 @@ void TIntroductionForm::draw_credits(QPainter& painter, int y) const
         painter.drawText(text_left, y, to_qstring(text));
     };
     y += line_height / 2;
-    line(texts.get_line(INTRO_texts_section, 1), bold);
+    line(intro_texts.line(1), bold);
     // The edition's first credit: the recordists.
     if (!credits.lines.empty())
     {
         std::string names;
         for (const std::string& name : credits.lines.front().names)
             names += (names.empty() ? "" : ", ") + name;
-        line(texts.get_line(ABOUT_texts_section, credits.lines.front().role) + " " + names, plain);
+        line(about_texts.line(credits.lines.front().role) + " " + names, plain);
     }
     y += line_height / 2;
     line(credit_years(credits) + "  \xA9 " + CREDITS_maker, plain);
     line(all_rights_reserved(edition_), plain);
-    line(texts.get_line(INTRO_texts_section, 2), plain);
+    line(intro_texts.line(2), plain);
     // The invitation to go on stands alone at the bottom, light on the picture's dark hills.
     painter.setFont(bold);
     if (has_picture())
         painter.setPen(Qt::white);
-    painter.drawText(text_left, height() - line_height,
-                     to_qstring(texts.get_line(INTRO_texts_section, 3)));
+    painter.drawText(text_left, height() - line_height, to_qstring(intro_texts.line(3)));
 }
 
 void TIntroductionForm::keyPressEvent(QKeyEvent* event)

@@ -1,17 +1,14 @@
 #include "intro/threatened_status_explication_form.h"
 
 #include "core/gui/marked_up_text.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 
 namespace velmora
 {
 
 namespace
 {
-std::string threat_text(int line)
-{
-    return GLB_textfile().get_line(THREAT_texts_section, line);
-}
+constexpr TTextSection threat_texts{THREAT_texts_section};
 
 std::string emphasized(const std::string& text, char mark)
 {
@@ -22,7 +19,9 @@ std::string emphasized(const std::string& text, char mark)
 std::array<TThreatCategory, 3> THREAT_list_categories(const std::array<std::string, 3>& names)
 {
     // The meanings follow the file's order: vulnerable, endangered, critically endangered.
-    return {{{names[0], threat_text(4)}, {names[1], threat_text(6)}, {names[2], threat_text(5)}}};
+    return {{{names[0], threat_texts.line(4)},
+             {names[1], threat_texts.line(6)},
+             {names[2], threat_texts.line(5)}}};
 }
 
 TThreatenedStatusExplicationForm::TThreatenedStatusExplicationForm(QWidget* owner,
@@ -38,8 +37,9 @@ void TThreatenedStatusExplicationForm::show_threatened_explanation(
     for (const TThreatCategory& category : categories)
         text += emphasized(category.name, markup::bold) + markup::line_break +
                 category.explanation + markup::line_break + markup::line_break;
-    text += threat_text(7) + " " + emphasized(THREAT_source_book, markup::italic) + ", " +
-            threat_text(8) + " " + emphasized(THREAT_source_organisation, markup::underline) + ".";
+    text += threat_texts.line(7) + " " + emphasized(THREAT_source_book, markup::italic) + ", " +
+            threat_texts.line(8) + " " + emphasized(THREAT_source_organisation, markup::underline) +
+            ".";
     lay_out(at, text, THREAT_source_address);
 }
 

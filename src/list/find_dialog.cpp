@@ -1,6 +1,6 @@
 #include "list/find_dialog.h"
 
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "platform/gui/qt_text.h"
 
 #include <QCheckBox>
@@ -16,14 +16,13 @@ namespace velmora
 
 TFindInShowStringsDialog::TFindInShowStringsDialog(QWidget* parent) : QDialog(parent)
 {
-    const Ttextfile_handler& texts = GLB_textfile();
-    setWindowTitle(to_qstring(texts.get_line(FIND_text_section, 1)));
+    constexpr TTextSection texts{FIND_text_section};
+    setWindowTitle(to_qstring(texts.line(1)));
     setObjectName(QStringLiteral("TFindInShowStringsDialog"));
 
     Edit_control = new QLineEdit(this);
     Edit_control->setObjectName(QStringLiteral("Edit_control"));
-    CheckBox_search_from_top =
-        new QCheckBox(to_qstring(texts.get_line(FIND_text_section, 2)), this);
+    CheckBox_search_from_top = new QCheckBox(to_qstring(texts.line(2)), this);
     CheckBox_search_from_top->setObjectName(QStringLiteral("CheckBox_search_from_top"));
 
     auto* buttons = new QDialogButtonBox(this);

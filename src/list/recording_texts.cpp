@@ -1,13 +1,13 @@
 #include "list/recording_texts.h"
 
 #include "core/edition.h"
-#include "data/display_names.h"
 #include "core/gui/marked_up_text.h"
 #include "core/gui/recording_dates.h"
 #include "core/settings.h"
-#include "core/textfile.h"
 #include "core/utilities.h"
 #include "data/collection.h"
+#include "data/display_names.h"
+#include "list/list_texts.h"
 #include "list/show_strings.h"
 
 #include <algorithm>
@@ -23,26 +23,6 @@ namespace
 // A description of another species at least this long keeps its final ".".
 constexpr int short_description_length = 25;
 const std::string line_end = "\r\n";
-
-std::string shstr(int line)
-{
-    return GLB_textfile().get_line(SHST_text_section, line);
-}
-
-std::string shstr_capitalised(int line)
-{
-    return GLB_first_letter_upper(shstr(line));
-}
-
-std::string underlined(const std::string& text)
-{
-    return markup::underline + text + markup::underline;
-}
-
-std::string italic(const std::string& text)
-{
-    return markup::italic + text + markup::italic;
-}
 
 int list_order(const SHST_TShowStringsData& settings)
 {

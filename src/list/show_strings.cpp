@@ -1,11 +1,11 @@
 #include "list/show_strings.h"
 
 #include "core/edition.h"
-#include "data/display_names.h"
 #include "core/gui/marked_up_text.h"
-#include "core/textfile.h"
 #include "core/utilities.h"
 #include "data/collection.h"
+#include "data/display_names.h"
+#include "list/list_texts.h"
 #include "platform/messages.h"
 
 #include <algorithm>
@@ -48,26 +48,6 @@ constexpr int regions_in_list[] = {animal_group::bird, animal_group::mammal, ani
 
 // 64-bit ids: (family * 2^20 + species) * 2^20 + recording.
 constexpr TSoundBarId id_factor = TSoundBarId{1} << 20;
-
-std::string shstr(int line)
-{
-    return GLB_textfile().get_line(SHST_text_section, line);
-}
-
-std::string shstr_capitalised(int line)
-{
-    return GLB_first_letter_upper(shstr(line));
-}
-
-std::string underlined(const std::string& text)
-{
-    return markup::underline + text + markup::underline;
-}
-
-std::string italic(const std::string& text)
-{
-    return markup::italic + text + markup::italic;
-}
 
 bool is_one_of(int type, std::initializer_list<int> types)
 {

@@ -6,7 +6,7 @@
 
 #include "areas/area_eastrel.h"
 #include "areas/area_westrel.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "platform/gui/qt_text.h"
 #include "platform/messages.h"
 
@@ -56,12 +56,10 @@ void flood_fill_surface(QImage& image, QPoint start, QRgb surface, QRgb colour)
 
 TFrameSelectArea::TFrameSelectArea(QWidget* parent) : QWidget(parent)
 {
-    const Ttextfile_handler& texts = GLB_textfile();
-    title_ = texts.get_line(AREA_frame_text_section, 1);
-    clear_all_button_ =
-        new QPushButton(to_qstring(texts.get_line(AREA_frame_text_section, 2)), this);
-    select_all_button_ =
-        new QPushButton(to_qstring(texts.get_line(AREA_frame_text_section, 3)), this);
+    constexpr TTextSection texts{AREA_frame_text_section};
+    title_ = texts.line(1);
+    clear_all_button_ = new QPushButton(to_qstring(texts.line(2)), this);
+    select_all_button_ = new QPushButton(to_qstring(texts.line(3)), this);
     connect(clear_all_button_, &QPushButton::clicked, this, [this] { clear_all(); });
     connect(select_all_button_, &QPushButton::clicked, this, [this] { select_all(); });
     resize(320, 240);

@@ -10,7 +10,7 @@
 #include "core/gui/list_fonts.h"
 #include "core/gui/text_renderer.h"
 #include "core/media_files.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "data/collection.h"
 #include "data/media_paths.h"
 #include "maps/map_composition.h"
@@ -73,7 +73,7 @@ bool is_one_of(const std::string& text, const std::array<std::string_view, n>& n
 
 std::string label(int line)
 {
-    std::string text = GLB_textfile().get_line(MAP_texts_section, line);
+    std::string text = TTextSection(MAP_texts_section).line(line);
     // A '#' keeps the label's trailing space in the text file.
     text.erase(std::remove(text.begin(), text.end(), '#'), text.end());
     return text;

@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/gui/frames.h"
 #include "core/gui/list_fonts.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "data/collection.h"
 #include "help/help.h"
 #include "platform/cd_drive.h"
@@ -39,10 +39,9 @@ namespace fs = std::filesystem;
 constexpr int drive_columns = 4;
 constexpr QSize folder_button_size(20, 18);
 
-QString line(const char* section, int number)
-{
-    return to_qstring(GLB_textfile().get_line(section, number));
-}
+constexpr TTextSection player_frame_texts{OPT_audio_cd_player_frame_section};
+constexpr TTextSection my_audio_cds_texts{OPT_my_audio_cds_frame_section};
+constexpr TTextSection common_texts{OPT_globs_section};
 
 std::string lower_extension(const fs::path& path)
 {
@@ -121,7 +120,7 @@ std::optional<std::string> OPT_usable_cd_image(const std::string& path)
 
 TFrameChooseAudioCDPlayer::TFrameChooseAudioCDPlayer(QWidget* parent) : QWidget(parent)
 {
-    rg = new QGroupBox(line(OPT_audio_cd_player_frame_section, 1), this);
+    rg = new QGroupBox(to_qstring(player_frame_texts.line(1)), this);
     new QGridLayout(rg);
     items = new QButtonGroup(this);
     auto* layout = new QVBoxLayout(this);
@@ -141,7 +140,7 @@ void TFrameChooseAudioCDPlayer::show_drives()
     const std::size_t first_image = drives.size() - images.size();
     drive_count_ = static_cast<int>(drives.size());
     auto* grid = static_cast<QGridLayout*>(rg->layout());
-    const QString word = line(OPT_audio_cd_player_frame_section, 2);
+    const QString word = to_qstring(player_frame_texts.line(2));
     for (int n = 0; n < drive_count_; ++n)
     {
         QString caption = word + QStringLiteral(" ") + QString::number(n + 1);
@@ -183,12 +182,12 @@ void TFrameChooseAudioCDPlayer::collect() const
 TFrameAudioCDImages::TFrameAudioCDImages(TCdImageChooser& chooser, QWidget* parent)
     : QWidget(parent), chooser_(chooser)
 {
-    gb = new QGroupBox(line(OPT_audio_cd_player_frame_section, 3), this);
+    gb = new QGroupBox(to_qstring(player_frame_texts.line(3)), this);
     images = new QListWidget(gb);
     images->setFixedHeight(images->fontMetrics().height() * 4);
     images->setMinimumWidth(360);
-    Button_add = new QPushButton(line(OPT_audio_cd_player_frame_section, 4), gb);
-    Button_remove = new QPushButton(line(OPT_audio_cd_player_frame_section, 5), gb);
+    Button_add = new QPushButton(to_qstring(player_frame_texts.line(4)), gb);
+    Button_remove = new QPushButton(to_qstring(player_frame_texts.line(5)), gb);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(Button_add);
     buttons->addWidget(Button_remove);
@@ -217,16 +216,13 @@ void TFrameAudioCDImages::show_images()
 
 bool TFrameAudioCDImages::add_image()
 {
-    const std::optional<std::string> chosen =
-        chooser_.choose_image(GLB_textfile().get_line(OPT_audio_cd_player_frame_section, 6));
+    const std::optional<std::string> chosen = chooser_.choose_image(player_frame_texts.line(6));
     if (!chosen)
         return false;
     const std::optional<std::string> image = OPT_usable_cd_image(*chosen);
     if (!image)
     {
-        GLB_message("\"" + *chosen + "\" " +
-                        GLB_textfile().get_line(OPT_audio_cd_player_frame_section, 7),
-                    mb::icon_exclamation);
+        GLB_message("\"" + *chosen + "\" " + player_frame_texts.line(7), mb::icon_exclamation);
         return false;
     }
     std::vector<std::string> list = CD_image_list();
@@ -260,9 +256,9 @@ TFrameSelectAudioCDs::TFrameSelectAudioCDs(const Tdata& collection, QWidget* par
     : QWidget(parent)
 {
     panel = new QWidget(this);
-    first_header = new QLabel(line(OPT_my_audio_cds_frame_section, 1), panel);
-    second_header = new QLabel(line(OPT_my_audio_cds_frame_section, 2), panel);
-    help_button = new QPushButton(line(OPT_globs_section, OPT_help_line), panel);
+    first_header = new QLabel(to_qstring(my_audio_cds_texts.line(1)), panel);
+    second_header = new QLabel(to_qstring(my_audio_cds_texts.line(2)), panel);
+    help_button = new QPushButton(to_qstring(common_texts.line(OPT_help_line)), panel);
     connect(help_button, &QPushButton::clicked, this,
             [] { GLB_help_context(OPT_audio_cds_help_topic); });
     int number = 0;
@@ -311,9 +307,8 @@ bool TFrameSelectAudioCDs::check() const
     for (const TRow& row : rows_)
         if (row.on_hard_disk->isChecked() && row.cd->hard_disk_directory.empty())
         {
-            GLB_message(GLB_textfile().get_line(OPT_my_audio_cds_frame_section, 3) + " \"" +
-                            row.cd->title + "\" " +
-                            GLB_textfile().get_line(OPT_my_audio_cds_frame_section, 4),
+            GLB_message(my_audio_cds_texts.line(3) + " \"" + row.cd->title + "\" " +
+                            my_audio_cds_texts.line(4),
                         mb::icon_stop);
             passed = false;
         }

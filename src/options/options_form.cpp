@@ -4,7 +4,7 @@
 #include "core/globals.h"
 #include "core/gui/list_fonts.h"
 #include "core/settings.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "list/child_form.h"
 #include "list/show_form.h"
 #include "list/show_strings.h"
@@ -29,10 +29,10 @@ constexpr QSize default_client_size(640, 470);
 constexpr int button_row_height = 44;
 constexpr int margin = 6;
 
-QString line(const char* section, int number)
-{
-    return to_qstring(GLB_textfile().get_line(section, number));
-}
+constexpr TTextSection settings_frame_texts{OPT_settings_frame_section};
+constexpr TTextSection select_area_frame_texts{OPT_select_area_frame_section};
+constexpr TTextSection audio_cds_frame_texts{OPT_audio_cds_frame_section};
+constexpr TTextSection common_texts{OPT_globs_section};
 
 bool edition_has_area_page()
 {
@@ -46,20 +46,20 @@ TOptionsForm::TOptionsForm(const TOptionsFormContext& context, QWidget* parent)
     : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("OptionsForm"));
-    setWindowTitle(line(OPT_settings_frame_section, 1));
+    setWindowTitle(to_qstring(settings_frame_texts.line(1)));
     pages_ = new QTabWidget(this);
     settings_ = new TFrameSettings(context.data, context.program_chooser, context.volume_control);
-    pages_->addTab(settings_, line(OPT_settings_frame_section, 1));
+    pages_->addTab(settings_, to_qstring(settings_frame_texts.line(1)));
     area_ = new TFrameSelectAreaForOptions;
-    area_index_ = pages_->addTab(area_, line(OPT_select_area_frame_section, 1));
+    area_index_ = pages_->addTab(area_, to_qstring(select_area_frame_texts.line(1)));
     pages_->setTabVisible(area_index_, edition_has_area_page());
     audio_cds_ = new TFrameAudioCDsSettings(context.data, context.image_chooser);
-    audio_cd_index_ = pages_->addTab(audio_cds_, line(OPT_audio_cds_frame_section, 1));
+    audio_cd_index_ = pages_->addTab(audio_cds_, to_qstring(audio_cds_frame_texts.line(1)));
     pages_->setTabVisible(audio_cd_index_, audio_cds_->needed());
 
-    ok_ = new QPushButton(line(OPT_globs_section, OPT_ok_line), this);
+    ok_ = new QPushButton(to_qstring(common_texts.line(OPT_ok_line)), this);
     ok_->setDefault(true);
-    cancel_ = new QPushButton(line(OPT_globs_section, OPT_cancel_line), this);
+    cancel_ = new QPushButton(to_qstring(common_texts.line(OPT_cancel_line)), this);
     connect(ok_, &QPushButton::clicked, this, &TOptionsForm::accept);
     connect(cancel_, &QPushButton::clicked, this, &TOptionsForm::reject);
 

@@ -6,7 +6,7 @@
 #include "core/gui/list_fonts.h"
 #include "core/gui/sound_editor.h"
 #include "core/settings.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "data/collection.h"
 #include "list/show_form.h"
 #include "list/show_strings.h"
@@ -37,10 +37,11 @@ constexpr int main_other_language = 2;
 // The label and the edit of the text size stand this far apart.
 constexpr int text_size_gap = 15;
 
-QString line(const char* section, int number)
-{
-    return to_qstring(GLB_textfile().get_line(section, number));
-}
+constexpr TTextSection settings_frame_texts{OPT_settings_frame_section};
+constexpr TTextSection names_frame_texts{OPT_names_frame_section};
+constexpr TTextSection orders_frame_texts{OPT_orders_frame_section};
+constexpr TTextSection browser_frame_texts{OPT_browser_frame_section};
+constexpr TTextSection sound_editor_frame_texts{OPT_sound_editor_frame_section};
 
 bool same_names(const TNameSettings& a, const TNameSettings& b)
 {
@@ -93,10 +94,10 @@ TNameSettings apply_name_click(TNameSettings names, TNameClick click, bool check
 
 TFrameNameSettings::TFrameNameSettings(QWidget* parent) : QWidget(parent)
 {
-    gb = new QGroupBox(line(OPT_names_frame_section, 1), this);
-    OtherLanguageCheckbox = new QCheckBox(line(OPT_names_frame_section, 2), gb);
-    ScientificCheckbox = new QCheckBox(line(OPT_names_frame_section, 3), gb);
-    rg_main_language = new QGroupBox(line(OPT_names_frame_section, 4), gb);
+    gb = new QGroupBox(to_qstring(names_frame_texts.line(1)), this);
+    OtherLanguageCheckbox = new QCheckBox(to_qstring(names_frame_texts.line(2)), gb);
+    ScientificCheckbox = new QCheckBox(to_qstring(names_frame_texts.line(3)), gb);
+    rg_main_language = new QGroupBox(to_qstring(names_frame_texts.line(4)), gb);
     auto* radio_layout = new QVBoxLayout(rg_main_language);
     for (int i = 0; i < 2; ++i)
     {
@@ -167,7 +168,7 @@ void TFrameNameSettings::restore()
 
 TFrameTextSize::TFrameTextSize(QWidget* parent) : QWidget(parent)
 {
-    Label_label = new QLabel(line(OPT_settings_frame_section, 2), this);
+    Label_label = new QLabel(to_qstring(settings_frame_texts.line(2)), this);
     edit_control = new QSpinBox(this);
     // A size the fonts cannot use would fall back to the default anyway.
     edit_control->setRange(GLB_smallest_text_size, GLB_largest_text_size);
@@ -198,7 +199,7 @@ bool TFrameTextSize::collect()
 
 TFrameShowThreatenedStatuses::TFrameShowThreatenedStatuses(QWidget* parent) : QWidget(parent)
 {
-    cb = new QCheckBox(line(OPT_settings_frame_section, 3), this);
+    cb = new QCheckBox(to_qstring(settings_frame_texts.line(3)), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cb);
@@ -232,12 +233,12 @@ std::vector<int> OPT_offered_orders(const Tdata& data)
 TFrameSelectSystematicOrder::TFrameSelectSystematicOrder(const Tdata& collection, QWidget* parent)
     : QWidget(parent), orders_(OPT_offered_orders(collection))
 {
-    rg = new QGroupBox(line(OPT_orders_frame_section, 1), this);
+    rg = new QGroupBox(to_qstring(orders_frame_texts.line(1)), this);
     items = new QButtonGroup(this);
     auto* radio_layout = new QVBoxLayout(rg);
     for (std::size_t i = 0; i < orders_.size(); ++i)
     {
-        auto* item = new QRadioButton(line(OPT_orders_frame_section, orders_[i] + 1), rg);
+        auto* item = new QRadioButton(to_qstring(orders_frame_texts.line(orders_[i] + 1)), rg);
         items->addButton(item, static_cast<int>(i));
         radio_layout->addWidget(item);
     }
@@ -271,9 +272,9 @@ bool TFrameSelectSystematicOrder::collect(int& order) const
 
 TFrameWebBrowserSettings::TFrameWebBrowserSettings(QWidget* parent) : QWidget(parent)
 {
-    gb = new QGroupBox(line(OPT_browser_frame_section, 1), this);
-    CheckBox_use_integrated_browser = new QCheckBox(line(OPT_browser_frame_section, 2), gb);
-    CheckBox_use_only_one_window = new QCheckBox(line(OPT_browser_frame_section, 3), gb);
+    gb = new QGroupBox(to_qstring(browser_frame_texts.line(1)), this);
+    CheckBox_use_integrated_browser = new QCheckBox(to_qstring(browser_frame_texts.line(2)), gb);
+    CheckBox_use_only_one_window = new QCheckBox(to_qstring(browser_frame_texts.line(3)), gb);
     auto* box_layout = new QVBoxLayout(gb);
     box_layout->addWidget(CheckBox_use_integrated_browser);
     box_layout->addWidget(CheckBox_use_only_one_window);
@@ -304,7 +305,7 @@ TFrameSelectSoundEditorProgram::TFrameSelectSoundEditorProgram(TProgramChooser& 
                                                                QWidget* parent)
     : QWidget(parent), chooser_(chooser)
 {
-    gb = new QGroupBox(line(OPT_sound_editor_frame_section, 1), this);
+    gb = new QGroupBox(to_qstring(sound_editor_frame_texts.line(1)), this);
     edit_control = new QLineEdit(gb);
     edit_control->setReadOnly(true);
     edit_control->setMinimumWidth(260);
@@ -333,8 +334,7 @@ void TFrameSelectSoundEditorProgram::show_program()
 
 void TFrameSelectSoundEditorProgram::choose()
 {
-    if (choose_sound_editor(chooser_, GLB_textfile().get_line(OPT_sound_editor_frame_section, 1),
-                            program_))
+    if (choose_sound_editor(chooser_, sound_editor_frame_texts.line(1), program_))
         edit_control->setText(path_to_qstring(program_));
 }
 

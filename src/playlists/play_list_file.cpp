@@ -3,7 +3,7 @@
 #include "core/edition.h"
 #include "core/ini_file.h"
 #include "core/settings.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "data/collection.h"
 #include "platform/messages.h"
 
@@ -68,7 +68,7 @@ void show_read_failure(int text)
 
 std::string PL_text(int index)
 {
-    return GLB_textfile().get_line(PL_text_section, index + 1);
+    return TTextSection(PL_text_section).line(index + 1);
 }
 
 TPlayListFileText PL_parse_file_text(std::string_view text)

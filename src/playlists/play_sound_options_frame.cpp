@@ -3,7 +3,7 @@
 #include "core/edition.h"
 #include "core/gui/list_fonts.h"
 #include "core/settings.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "platform/gui/qt_text.h"
 
 #include <QCheckBox>
@@ -20,10 +20,7 @@ namespace velmora
 namespace
 {
 
-QString frame_text(int line)
-{
-    return to_qstring(GLB_textfile().get_line(BSO_frame_text_section, line));
-}
+constexpr TTextSection frame_texts{BSO_frame_text_section};
 
 // What an edit holds as a whole number, or the fallback.
 int edit_number(const QLineEdit* edit, int fallback)
@@ -40,12 +37,12 @@ TPlaySoundOptionsFrame::TPlaySoundOptionsFrame(QWidget* parent) : QWidget(parent
     setFont(GLB_list_fonts().list_font().font);
     const bool spoken_names = GLB_edition().edition_104;
 
-    first_label_ = new QLabel(frame_text(spoken_names ? 1 : 5), this);
+    first_label_ = new QLabel(to_qstring(frame_texts.line(spoken_names ? 1 : 5)), this);
     Edit_seconds_between_sounds = make_edit();
-    CheckBox_tell_species_names = new QCheckBox(frame_text(2), this);
-    second_label_ = new QLabel(frame_text(3), this);
+    CheckBox_tell_species_names = new QCheckBox(to_qstring(frame_texts.line(2)), this);
+    second_label_ = new QLabel(to_qstring(frame_texts.line(3)), this);
     Edit_seconds_after_spoken_names = make_edit();
-    CheckBox_tell_names_afterwards = new QCheckBox(frame_text(4), this);
+    CheckBox_tell_names_afterwards = new QCheckBox(to_qstring(frame_texts.line(4)), this);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 10, 0);

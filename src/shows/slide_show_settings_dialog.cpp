@@ -2,7 +2,7 @@
 
 #include "core/gui/list_fonts.h"
 #include "core/settings.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "data/collection.h"
 #include "data/visibility.h"
 #include "list/show_form.h"
@@ -48,16 +48,13 @@ constexpr int sounds_bottom_room = 10;
 constexpr int smallest_group_width = 240;
 constexpr int smallest_button_width = 75;
 
-QString dialog_text(int line)
-{
-    return to_qstring(GLB_textfile().get_line(DEMO_texts_section, line));
-}
+constexpr TTextSection dialog_section{DEMO_texts_section};
 
 std::vector<QString> dialog_texts(int first_line, int count)
 {
     std::vector<QString> texts;
     for (int line = first_line; line < first_line + count; ++line)
-        texts.push_back(dialog_text(line));
+        texts.push_back(to_qstring(dialog_section.line(line)));
     return texts;
 }
 
@@ -79,7 +76,7 @@ TDemoSettingsDialog::TDemoSettingsDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TDemoSettingsDialog"));
     setFont(GLB_list_fonts().list_font().font);
-    setWindowTitle(dialog_text(caption_line));
+    setWindowTitle(to_qstring(dialog_section.line(caption_line)));
     create_controls();
     lay_out();
     RadioGroup_show_type->set_on_click([this](int) { RadioGroup_show_typeClick(); });
@@ -90,15 +87,16 @@ TDemoSettingsDialog::TDemoSettingsDialog(QWidget* parent) : QDialog(parent)
 void TDemoSettingsDialog::create_controls()
 {
     RadioGroup_show_type = new TRadioGroup(QString(), dialog_texts(first_kind_line, 3), this);
-    GroupBox_slides = new QGroupBox(dialog_text(slides_caption_line), this);
-    Label_show_each = new QLabel(dialog_text(show_each_line), GroupBox_slides);
+    GroupBox_slides = new QGroupBox(to_qstring(dialog_section.line(slides_caption_line)), this);
+    Label_show_each = new QLabel(to_qstring(dialog_section.line(show_each_line)), GroupBox_slides);
     Edit_seconds = new QLineEdit(GroupBox_slides);
     Edit_seconds->setMaxLength(3);
     Edit_seconds->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this));
-    Label_seconds = new QLabel(dialog_text(seconds_line), GroupBox_slides);
-    CheckBox_show_names = new QCheckBox(dialog_text(show_names_line), GroupBox_slides);
-    GroupBox_sounds = new QGroupBox(dialog_text(sounds_caption_line), this);
+    Label_seconds = new QLabel(to_qstring(dialog_section.line(seconds_line)), GroupBox_slides);
+    CheckBox_show_names =
+        new QCheckBox(to_qstring(dialog_section.line(show_names_line)), GroupBox_slides);
+    GroupBox_sounds = new QGroupBox(to_qstring(dialog_section.line(sounds_caption_line)), this);
     RadioGroup_quality =
         new TRadioGroup(QString(), dialog_texts(first_quality_line, 3), GroupBox_sounds);
     PlaySoundOptionsFrame = new TPlaySoundOptionsFrame(GroupBox_sounds);

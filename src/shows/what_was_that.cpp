@@ -1,6 +1,6 @@
 #include "shows/what_was_that.h"
 
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "data/display_names.h"
 #include "list/show_form.h"
 #include "platform/gui/qt_text.h"
@@ -20,10 +20,8 @@ namespace velmora
 namespace
 {
 
-std::string text_line(const char* section, int line)
-{
-    return GLB_textfile().get_line(section, line);
-}
+constexpr TTextSection window_texts{QLSL_text_section};
+constexpr TTextSection entry_texts{QLL_text_section};
 
 } // namespace
 
@@ -34,7 +32,7 @@ TRecordingsAndOrPicturesListForm::TRecordingsAndOrPicturesListForm(
     : QMainWindow(owner, Qt::Window), list_(list)
 {
     setObjectName(QStringLiteral("TRecordingsAndOrPicturesListForm"));
-    setWindowTitle(to_qstring(text_line(QLSL_text_section, 1)));
+    setWindowTitle(to_qstring(window_texts.line(1)));
     resize(RPL_window_width, RPL_window_height);
 
     Memo = new QPlainTextEdit(this);
@@ -44,9 +42,9 @@ TRecordingsAndOrPicturesListForm::TRecordingsAndOrPicturesListForm(
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     setCentralWidget(Memo);
 
-    edit_menu = menuBar()->addMenu(to_qstring(text_line(QLSL_text_section, 2)));
+    edit_menu = menuBar()->addMenu(to_qstring(window_texts.line(2)));
     edit_menu->setObjectName(QStringLiteral("edit_menu"));
-    copy_to_clipboard_menu_item = edit_menu->addAction(to_qstring(text_line(QLSL_text_section, 3)));
+    copy_to_clipboard_menu_item = edit_menu->addAction(to_qstring(window_texts.line(3)));
     copy_to_clipboard_menu_item->setObjectName(QStringLiteral("copy_to_clipboard_menu_item"));
     copy_to_clipboard_menu_item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(copy_to_clipboard_menu_item, &QAction::triggered, this,
@@ -134,8 +132,8 @@ void TRecordingsAndOrPicturesList::add(Tspecies* species, int picture_number, in
 std::string TRecordingsAndOrPicturesList::entry_text(const Tspecies* species, int picture_number,
                                                      int recording_number) const
 {
-    const std::string picture_word = text_line(QLL_text_section, 1);
-    const std::string recording_word = text_line(QLL_text_section, 2);
+    const std::string picture_word = entry_texts.line(1);
+    const std::string recording_word = entry_texts.line(2);
     std::string label;
     std::string numbers;
     if (recording_number == 0)

@@ -1,6 +1,7 @@
 // The audio-CD helpers around the players: the check that the disc in the drive is the expected
 // one, the status-bar text naming the disc, and the hint about copying the disc.
 
+#include "core/text_section.h"
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "platform/media_devices.h"
@@ -16,10 +17,7 @@ namespace velmora
 
 namespace
 {
-std::string audio_cd_2_text(int i)
-{
-    return GLB_textfile().get_line(PLY_audio_cd_2_section, i + 1);
-}
+constexpr TTextSection disc_status_texts{PLY_audio_cd_2_section};
 
 // The collection's CD with this signature, first in the collection's order, or none.
 const TaudioCD* audio_cd_with_signature(const Tdata& collection, const std::string& signature)
@@ -98,14 +96,14 @@ void DescribeDiscInDrive(const Tdata& collection, int cd_device_number, std::str
         return;
     if (present == 0)
     {
-        text = audio_cd_2_text(0);
+        text = disc_status_texts.line(1);
         return;
     }
     std::string signature;
     if (!player->ReadDiscSignature(signature, true))
         return;
     const TaudioCD* cd = audio_cd_with_signature(collection, signature);
-    text = audio_cd_2_text(1) + " " + (cd ? cd->title : audio_cd_2_text(2));
+    text = disc_status_texts.line(2) + " " + (cd ? cd->title : disc_status_texts.line(3));
 }
 
 void TellAboutCopyingToHardDisk()

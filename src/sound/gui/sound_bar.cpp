@@ -5,7 +5,7 @@
 #include "core/gui/list_fonts.h"
 #include "core/media_files.h"
 #include "core/settings.h"
-#include "core/textfile.h"
+#include "core/text_section.h"
 #include "data/media_paths.h"
 #include "platform/gui/qt_text.h"
 #include "platform/media_devices.h"
@@ -202,7 +202,7 @@ std::string SB_seconds_text(int tenths, int decimals)
 
 std::string SB_text(int number)
 {
-    return GLB_textfile().get_line(SB_text_section, number + 1);
+    return TTextSection(SB_text_section).line(number + 1);
 }
 
 std::unique_ptr<QMimeData> TSoundBarDragObject::to_mime_data() const
