@@ -52,6 +52,17 @@ std::string menu_caption(int line)
     return GLB_textfile().get_line(CHILD_menus_section, line);
 }
 
+// Items that open a window or a dialog end in dots.
+constexpr QLatin1String dots("...");
+
+// Runs a command start-up gave; one it did not give does nothing.
+template <typename Command, typename... Arguments>
+void call_if_set(const Command& command, Arguments&... arguments)
+{
+    if (command)
+        command(arguments...);
+}
+
 QRect default_placement()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -91,6 +102,13 @@ TChildForm::~TChildForm()
     context_.top_forms.delete_form(this);
 }
 
+QMenu* TChildForm::add_menu(int line, const char* name)
+{
+    QMenu* menu = menuBar()->addMenu(to_qstring(menu_caption(line)));
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
 QAction* TChildForm::add_item(QMenu* menu, int line, const char* name, const QString& suffix)
 {
     auto* item = new QAction(to_qstring(menu_caption(line)) + suffix, this);
@@ -101,15 +119,16 @@ QAction* TChildForm::add_item(QMenu* menu, int line, const char* name, const QSt
 
 void TChildForm::create_menus()
 {
-    const QString dots = QStringLiteral("...");
-    QMenuBar* bar = menuBar();
-    auto add_menu = [&](int line, const char* name)
-    {
-        QMenu* menu = bar->addMenu(to_qstring(menu_caption(line)));
-        menu->setObjectName(QString::fromLatin1(name));
-        return menu;
-    };
+    create_file_menu();
+    create_search_menu();
+    create_view_menu();
+    create_options_menu();
+    create_help_menu();
+    disable_later_features();
+}
 
+void TChildForm::create_file_menu()
+{
     file_menu = add_menu(1, "file_menu");
     new_window_menu_item = add_item(file_menu, 2, "new_window_menu_item");
     fold_all_menu_item = add_item(file_menu, 3, "fold_all_menu_item");
@@ -122,6 +141,19 @@ void TChildForm::create_menus()
     file_menu->addSeparator();
     exit_menu_item = add_item(file_menu, 8, "exit_menu_item");
 
+    connect(new_window_menu_item, &QAction::triggered, this, &TChildForm::new_window);
+    connect(fold_all_menu_item, &QAction::triggered, this, &TChildForm::fold_all);
+    connect(show_menu_item, &QAction::triggered, this, &TChildForm::show_sounds);
+    connect(what_was_that_menu_item, &QAction::triggered, this, &TChildForm::what_was_that);
+    connect(play_lists_menu_item, &QAction::triggered, this,
+            [this] { call_if_set(context_.play_list.show, *this); });
+    connect(make_all_mp3s_menu_item, &QAction::triggered, this,
+            [this] { call_if_set(context_.make_all_mp3s, *this); });
+    connect(exit_menu_item, &QAction::triggered, this, &QWidget::close);
+}
+
+void TChildForm::create_search_menu()
+{
     search_menu = add_menu(10, "search_menu");
     find_menu_item = add_item(search_menu, 11, "find_menu_item", dots + QStringLiteral("\tCtrl+F"));
     find_menu_item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -129,13 +161,33 @@ void TChildForm::create_menus()
         add_item(search_menu, 12, "find_again_menu_item", QStringLiteral("\tF3"));
     find_again_menu_item->setShortcut(QKeySequence(Qt::Key_F3));
 
+    connect(find_menu_item, &QAction::triggered, this, &TChildForm::find);
+    connect(find_again_menu_item, &QAction::triggered, this, [this] { find_again(false); });
+}
+
+void TChildForm::create_view_menu()
+{
     view_menu = add_menu(13, "view_menu");
     site_descriptions_menu_item = add_item(view_menu, 14, "site_descriptions_menu_item", dots);
 
+    connect(site_descriptions_menu_item, &QAction::triggered, this,
+            [this] { call_if_set(context_.show_site_descriptions, *this); });
+}
+
+void TChildForm::create_options_menu()
+{
     options_menu = add_menu(15, "options_menu");
     options_menu_item = add_item(options_menu, 16, "options_menu_item", dots);
     copy_to_HD_menu_item = add_item(options_menu, 17, "copy_to_HD_menu_item", dots);
 
+    connect(options_menu_item, &QAction::triggered, this,
+            [this] { call_if_set(context_.options, *this); });
+    connect(copy_to_HD_menu_item, &QAction::triggered, this,
+            [this] { call_if_set(context_.copy_to_hard_disk); });
+}
+
+void TChildForm::create_help_menu()
+{
     help_menu = add_menu(18, "help_menu");
     help_menu_item = add_item(help_menu, 19, "help_menu_item", dots);
     readme_menu_item = add_item(help_menu, 20, "readme_menu_item", dots);
@@ -143,54 +195,12 @@ void TChildForm::create_menus()
     recent_info_on_the_web_menu_item = add_item(help_menu, 21, "recent_info_on_the_web_menu_item");
     about_menu_item = add_item(help_menu, 22, "about_menu_item", dots);
 
-    connect(new_window_menu_item, &QAction::triggered, this, &TChildForm::new_window);
-    connect(fold_all_menu_item, &QAction::triggered, this, &TChildForm::fold_all);
-    connect(show_menu_item, &QAction::triggered, this, &TChildForm::show_sounds);
-    connect(what_was_that_menu_item, &QAction::triggered, this, &TChildForm::what_was_that);
-    connect(exit_menu_item, &QAction::triggered, this, &QWidget::close);
-    connect(find_menu_item, &QAction::triggered, this, &TChildForm::find);
-    connect(find_again_menu_item, &QAction::triggered, this, [this] { find_again(false); });
     connect(help_menu_item, &QAction::triggered, this, [] { GLB_help_contents(); });
     connect(readme_menu_item, &QAction::triggered, this, &TChildForm::open_readme);
     connect(recent_info_on_the_web_menu_item, &QAction::triggered, this,
             [this] { open_web_page(this, GLB_edition().update_address); });
-    connect(site_descriptions_menu_item, &QAction::triggered, this,
-            [this]
-            {
-                if (context_.show_site_descriptions)
-                    context_.show_site_descriptions(*this);
-            });
     connect(about_menu_item, &QAction::triggered, this,
-            [this]
-            {
-                if (context_.show_about)
-                    context_.show_about(*this);
-            });
-    connect(options_menu_item, &QAction::triggered, this,
-            [this]
-            {
-                if (context_.options)
-                    context_.options(*this);
-            });
-    connect(make_all_mp3s_menu_item, &QAction::triggered, this,
-            [this]
-            {
-                if (context_.make_all_mp3s)
-                    context_.make_all_mp3s(*this);
-            });
-    connect(copy_to_HD_menu_item, &QAction::triggered, this,
-            [this]
-            {
-                if (context_.copy_to_hard_disk)
-                    context_.copy_to_hard_disk();
-            });
-    connect(play_lists_menu_item, &QAction::triggered, this,
-            [this]
-            {
-                if (context_.play_list.show)
-                    context_.play_list.show(*this);
-            });
-    disable_later_features();
+            [this] { call_if_set(context_.show_about, *this); });
 }
 
 // Play lists, shows, maps, the options, copying, MP3 files and the About window join the
@@ -225,8 +235,7 @@ TShowForm* TChildForm::create_list_view()
     auto* view = new TShowForm(context_.data, this);
     view->set_actions(context_.list_actions);
     view->set_small_pictures(context_.small_pictures, context_.small_picture_drawing);
-    if (context_.attach_sound_bars)
-        context_.attach_sound_bars(*view);
+    call_if_set(context_.attach_sound_bars, *view);
     connect(view, &TShowForm::status_text_changed, this,
             [this](const QString& text) { panels_.front()->setText(text); });
     connect(view, &TShowForm::find_requested, this, &TChildForm::find);
@@ -470,8 +479,7 @@ void TChildForm::showEvent(QShowEvent* event)
     open_saved_windows();
     if (GLB_edition().number != 105)
         Timer_intro_form->start();
-    if (context_.play_list.show_at_start)
-        context_.play_list.show_at_start();
+    call_if_set(context_.play_list.show_at_start);
 }
 
 void TChildForm::open_saved_windows()
@@ -495,8 +503,7 @@ void TChildForm::write_closing_settings()
     // Every window's section and the play list's visibility replace the file once.
     const TIniWriteBatch closing_settings;
     context_.top_forms.write_data_to_ini_file();
-    if (context_.play_list.main_window_closed)
-        context_.play_list.main_window_closed();
+    call_if_set(context_.play_list.main_window_closed);
 }
 
 void TChildForm::closeEvent(QCloseEvent* event)
@@ -603,10 +610,7 @@ void TChildForm::show_sounds()
         write_show_settings();
     }
     if (show_settings_.slides)
-    {
-        if (context_.start_slide_show)
-            context_.start_slide_show(*this);
-    }
+        call_if_set(context_.start_slide_show, *this);
     else if (context_.start_sound_show)
         show_window_ = context_.start_sound_show(*this);
 }
@@ -718,8 +722,7 @@ void TChildForm::write_list_settings(const std::string& section) const
 void TChildForm::Timer_intro_formTimer()
 {
     Timer_intro_form->stop();
-    if (context_.show_introduction)
-        context_.show_introduction(*this);
+    call_if_set(context_.show_introduction, *this);
 }
 
 void TChildForm::Timer_play_soundsTimer()

@@ -291,6 +291,13 @@ class TChildForm : public QMainWindow
 
   private:
     void create_menus();
+    void create_file_menu();
+    void create_search_menu();
+    void create_view_menu();
+    void create_options_menu();
+    void create_help_menu();
+    // A menu of the bar and an item of a menu, with their captions from the menu texts.
+    QMenu* add_menu(int line, const char* name);
     QAction* add_item(QMenu* menu, int line, const char* name, const QString& suffix = {});
     void disable_later_features();
     void create_status_bar();

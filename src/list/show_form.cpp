@@ -55,7 +55,23 @@ constexpr int visible_margin_below = 5;
 // Where the keys put a line they scroll to.
 constexpr int margin_above_current = 7;
 constexpr int margin_below_current = 28;
+// A line found this close to the view's edges is scrolled to.
 constexpr int found_margin = 10;
+
+// The first line of the type in the row of a header, before the next entry or fold line; -1
+// when none.
+int line_in_row(const TShowStrings& list, int header, int type)
+{
+    for (int i = header + 1; i < list.line_count(); ++i)
+    {
+        const int t = list.line(i).type;
+        if (t == type)
+            return i;
+        if (SHST_is_entry_type(t) || SHST_is_fold_type(t))
+            break;
+    }
+    return -1;
+}
 
 bool is_one_of(int type, std::initializer_list<int> types)
 {
@@ -451,79 +467,112 @@ bool TShowForm::find(const std::string& text, bool from_top)
 {
     if (!engine_ || text.empty())
         return false;
-    TShowStrings& list = *engine_;
-    const SHST_TShowStringsData& settings = list.settings();
-    // Next from the current entry: the species after the current one, or the first species of
-    // the current family; from the top (or with nothing current) the first family itself.
-    TFindPosition start{1, 0};
-    const int family = list.context_family_line();
-    if (!from_top && family >= 0)
-    {
-        start.family_number = static_cast<int>(list.line(family).data);
-        const int species = list.context_species_line();
-        start.species_index = species >= 0 ? static_cast<int>(list.line(species).data) + 1 : 1;
-    }
-    const TFindResult found = find_name(data_, text, settings.systematic_order, settings.names(),
-                                        *settings.visible, start);
+    const TFindResult found = find_name_from(text, find_start(from_top));
     if (!found.found)
         return false;
-
     update_viewport();
-    bool unfolded = false;
-    if (GLB_edition().region_flags)
-        for (int i = 0; i < list.line_count(); ++i)
-            if (list.line(i).type == line_type::region_header &&
-                static_cast<int>(list.line(i).data) == found.animal_group_code)
-            {
-                unfolded |= list.unfold_or_fold(i, TFoldMode::unfold_only).changed;
-                break;
-            }
-    if (found.position.species_index > 0)
-    {
-        const TEntryPosition family_entry = list.find_entry(found.position.family_number, 0);
-        if (family_entry.found())
-            unfolded |=
-                list.unfold_or_fold(family_entry.family_header, TFoldMode::unfold_only).changed;
-    }
-    const TEntryPosition entry =
-        list.find_entry(found.position.family_number, found.position.species_index);
-    if (!entry.found())
+    const bool unfolded = unfold_to(found);
+    const int line = line_of_found_name(found);
+    if (line < 0)
         return false;
-    const int header = entry.species_header >= 0 ? entry.species_header : entry.family_header;
-    int line = list.selectable_line(header);
-    // The name that matched: the species' note, or the second name of the row.
-    const auto row_line = [&list, header](int type)
-    {
-        for (int i = header + 1; i < list.line_count(); ++i)
-        {
-            const int t = list.line(i).type;
-            if (t == type)
-                return i;
-            if (SHST_is_entry_type(t) || SHST_is_fold_type(t))
-                break;
-        }
-        return -1;
-    };
-    if (found.matched_in_other_names)
-    {
-        if (const int note = row_line(line_type::species_note); note >= 0)
-            line = note;
-    }
-    else if (found.matched_name != settings.main_name && line + 1 < list.line_count() &&
-             SHST_is_name_type(list.line(line + 1).type))
-        line = line + 1;
     make_current(line);
-
-    const int y = list.line_y(line);
-    const int top = scroll_position();
-    const int bottom = top + viewport()->height();
-    if (unfolded)
-        update_scroll_range();
-    if (unfolded || y < top + found_margin || y > bottom - found_margin)
-        scroll_to(y - quarter_height_);
+    scroll_found_line_into_view(line, unfolded);
     viewport()->update();
     update_status_text();
     return true;
+}
+
+// Next from the current entry: the species after the current one, or the first species of the
+// current family; from the top (or with nothing current) the first family itself.
+TFindPosition TShowForm::find_start(bool from_top) const
+{
+    const TShowStrings& list = *engine_;
+    const int family = list.context_family_line();
+    if (from_top || family < 0)
+        return {1, 0};
+    const int species = list.context_species_line();
+    return {static_cast<int>(list.line(family).data),
+            species >= 0 ? static_cast<int>(list.line(species).data) + 1 : 1};
+}
+
+// The first visible family or species from the start on whose shown names hold the text.
+TFindResult TShowForm::find_name_from(const std::string& text, TFindPosition start) const
+{
+    const SHST_TShowStringsData& settings = engine_->settings();
+    return find_name(data_, text, settings.systematic_order, settings.names(), *settings.visible,
+                     start);
+}
+
+// The region of the entry found and, for a species, its family are unfolded; true when that
+// changed the lines.
+bool TShowForm::unfold_to(const TFindResult& found)
+{
+    bool unfolded = false;
+    if (GLB_edition().region_flags)
+        unfolded |= unfold_region_of_group(found.animal_group_code);
+    if (found.position.species_index > 0)
+        unfolded |= unfold_family(found.position.family_number);
+    return unfolded;
+}
+
+// The region of the animal group is unfolded; true when it was folded.
+bool TShowForm::unfold_region_of_group(int animal_group_code)
+{
+    TShowStrings& list = *engine_;
+    for (int i = 0; i < list.line_count(); ++i)
+        if (list.line(i).type == line_type::region_header &&
+            static_cast<int>(list.line(i).data) == animal_group_code)
+            return list.unfold_or_fold(i, TFoldMode::unfold_only).changed;
+    return false;
+}
+
+// The family with the number is unfolded; true when it was folded.
+bool TShowForm::unfold_family(int family_number)
+{
+    TShowStrings& list = *engine_;
+    const TEntryPosition family = list.find_entry(family_number, 0);
+    return family.found() &&
+           list.unfold_or_fold(family.family_header, TFoldMode::unfold_only).changed;
+}
+
+// The line of the entry found that shows the name that matched: the species' note for its other
+// names, the row's second name when that matched, else the entry's first name; -1 when the
+// list does not show the entry.
+int TShowForm::line_of_found_name(const TFindResult& found) const
+{
+    const TShowStrings& list = *engine_;
+    const TEntryPosition entry =
+        list.find_entry(found.position.family_number, found.position.species_index);
+    if (!entry.found())
+        return -1;
+    const int header = entry.species_header >= 0 ? entry.species_header : entry.family_header;
+    const int line = list.selectable_line(header);
+    if (found.matched_in_other_names)
+    {
+        const int note = line_in_row(list, header, line_type::species_note);
+        return note >= 0 ? note : line;
+    }
+    if (found.matched_name != list.settings().main_name && line + 1 < list.line_count() &&
+        SHST_is_name_type(list.line(line + 1).type))
+        return line + 1;
+    return line;
+}
+
+// A line found well inside the view stays where it is; one near its edges or outside it, or one
+// whose entry was just unfolded, comes a quarter of the view's height below the top.
+void TShowForm::scroll_found_line_into_view(int line, bool unfolded)
+{
+    const int y = engine_->line_y(line);
+    if (unfolded)
+    {
+        update_scroll_range();
+        scroll_to(y - quarter_height_);
+        return;
+    }
+    const int top = scroll_position();
+    const int bottom = top + viewport()->height();
+    if (y < top + found_margin || y > bottom - found_margin)
+        scroll_to(y - quarter_height_);
 }
 
 void TShowForm::set_active(bool active)

@@ -6,6 +6,7 @@
 // tells the main window the current family and species for its status bar.
 
 #include "core/gui/list_fonts.h"
+#include "data/visibility.h"
 #include "list/recording_texts.h"
 #include "list/show_form_actions.h"
 #include "list/show_renderer.h"
@@ -163,6 +164,15 @@ class TShowForm : public QAbstractScrollArea
     void update_line_row(int line);
     // After an entry changed: new range, repaint, scroll when the engine asks for it.
     void after_fold(const TFoldResult& result);
+
+    // Find's steps.
+    TFindPosition find_start(bool from_top) const;
+    TFindResult find_name_from(const std::string& text, TFindPosition start) const;
+    bool unfold_to(const TFindResult& found);
+    bool unfold_region_of_group(int animal_group_code);
+    bool unfold_family(int family_number);
+    int line_of_found_name(const TFindResult& found) const;
+    void scroll_found_line_into_view(int line, bool unfolded);
 
     // Keys.
     bool handle_control_key(int key);

@@ -1,8 +1,9 @@
 // The main window on small demo collections: the windows restored at start-up with their
 // captions, places and lists, New Window, closing a secondary window (nothing written) and the
 // primary one (every window's section and the window count), the maximized state with its normal
-// rectangle, Ctrl+Tab between the windows, the menu captions and the items not yet available,
-// the edition rules, the status panels, the disc check, and the captions of the open windows.
+// rectangle, Ctrl+Tab between the windows, the menus with their items in order, the menu
+// captions and the items not yet available, the commands start-up gives, the edition rules, the
+// status panels, the disc check, and the captions of the open windows.
 
 #include "areas/area.h"
 #include "core/settings.h"
@@ -485,26 +486,87 @@ TEST_F(MainWindowTest, MenuItemsTakeTheirCaptionsAndLaterFeaturesAreDisabled)
     EXPECT_EQ(primary.find_again_menu_item->shortcut(), QKeySequence(Qt::Key_F3));
 }
 
-// Copy to HD, Options, Site descriptions and About are enabled by the commands start-up gives,
-// and run them.
+// Each menu of the bar holds its items in their order, by their names, with separators ("")
+// between the groups.
+TEST_F(MainWindowTest, TheMenusHoldTheirItemsInOrder)
+{
+    TChildForm& primary = open_primary();
+    struct TMenuCase
+    {
+        QMenu* menu;
+        const char* name;
+        std::vector<std::string> items;
+    };
+    const TMenuCase menus[] = {
+        {primary.file_menu,
+         "file_menu",
+         {"new_window_menu_item", "fold_all_menu_item", "", "show_menu_item",
+          "what_was_that_menu_item", "", "play_lists_menu_item", "make_all_mp3s_menu_item", "",
+          "exit_menu_item"}},
+        {primary.search_menu, "search_menu", {"find_menu_item", "find_again_menu_item"}},
+        {primary.view_menu, "view_menu", {"site_descriptions_menu_item"}},
+        {primary.options_menu, "options_menu", {"options_menu_item", "copy_to_HD_menu_item"}},
+        {primary.help_menu,
+         "help_menu",
+         {"help_menu_item", "readme_menu_item", "", "recent_info_on_the_web_menu_item",
+          "about_menu_item"}},
+    };
+    const QList<QAction*> bar = primary.menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<qsizetype>(std::size(menus)));
+    for (std::size_t i = 0; i < std::size(menus); ++i)
+    {
+        const TMenuCase& c = menus[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bar[static_cast<qsizetype>(i)]->menu(), c.menu);
+        EXPECT_EQ(c.menu->objectName().toStdString(), c.name);
+        std::vector<std::string> items;
+        for (const QAction* item : c.menu->actions())
+            items.push_back(item->isSeparator() ? std::string() : item->objectName().toStdString());
+        EXPECT_EQ(items, c.items);
+    }
+}
+
+// Copy to HD, Options, Site descriptions, About, Play lists and Make mp3s are enabled by the
+// commands start-up gives, and run them, for the window where they take one.
 TEST_F(MainWindowTest, MenuItemsRunTheCommandsStartUpGives)
 {
-    int copies = 0, options = 0, sites = 0, abouts = 0;
-    context_.copy_to_hard_disk = [&copies] { ++copies; };
-    context_.options = [&options](TChildForm&) { ++options; };
-    context_.show_site_descriptions = [&sites](TChildForm&) { ++sites; };
-    context_.show_about = [&abouts](TChildForm&) { ++abouts; };
-    TChildForm& primary = open_primary();
-    const std::vector<std::pair<QAction*, int*>> items = {
-        {primary.copy_to_HD_menu_item, &copies},
-        {primary.options_menu_item, &options},
-        {primary.site_descriptions_menu_item, &sites},
-        {primary.about_menu_item, &abouts}};
-    for (const auto& [item, count] : items)
+    int copies = 0, options = 0, sites = 0, abouts = 0, play_lists = 0, mp3s = 0;
+    const TChildForm* owner = nullptr;
+    const auto counting = [&owner](int& count)
     {
-        EXPECT_TRUE(item->isEnabled()) << from_qstring(item->text());
-        item->trigger();
-        EXPECT_EQ(*count, 1) << from_qstring(item->text());
+        return [&owner, &count](TChildForm& window)
+        {
+            ++count;
+            owner = &window;
+        };
+    };
+    context_.copy_to_hard_disk = [&copies] { ++copies; };
+    context_.options = counting(options);
+    context_.show_site_descriptions = counting(sites);
+    context_.show_about = counting(abouts);
+    context_.play_list.show = counting(play_lists);
+    context_.make_all_mp3s = counting(mp3s);
+    TChildForm& primary = open_primary();
+    struct TCommandCase
+    {
+        QAction* item;
+        int* count;
+        bool for_the_window;
+    };
+    const TCommandCase items[] = {{primary.copy_to_HD_menu_item, &copies, false},
+                                  {primary.options_menu_item, &options, true},
+                                  {primary.site_descriptions_menu_item, &sites, true},
+                                  {primary.about_menu_item, &abouts, true},
+                                  {primary.play_lists_menu_item, &play_lists, true},
+                                  {primary.make_all_mp3s_menu_item, &mp3s, true}};
+    for (const TCommandCase& c : items)
+    {
+        SCOPED_TRACE(from_qstring(c.item->text()));
+        owner = nullptr;
+        EXPECT_TRUE(c.item->isEnabled());
+        c.item->trigger();
+        EXPECT_EQ(*c.count, 1);
+        EXPECT_EQ(owner, c.for_the_window ? &primary : nullptr);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -26,10 +27,10 @@ namespace
 
 using test::TDemoListEnvironment;
 
-demo::TDemoOptions small_collection(int families)
+demo::TDemoOptions small_collection(int families, int edition = 112)
 {
     demo::TDemoOptions options;
-    options.edition = 112;
+    options.edition = edition;
     options.families = families;
     return options;
 }
@@ -77,8 +78,8 @@ bool is_colour(QRgb pixel, const QColor& colour)
 class ShowFormTest : public ::testing::Test
 {
   protected:
-    explicit ShowFormTest(int families = 3, QSize size = QSize(700, 500))
-        : environment_(small_collection(families))
+    explicit ShowFormTest(int families = 3, QSize size = QSize(700, 500), int edition = 112)
+        : environment_(small_collection(families, edition))
     {
         view_ = std::make_unique<TShowForm>(data(), nullptr, fonts_);
         view_->set_beep([this] { ++beeps_; });
@@ -136,6 +137,20 @@ class ShowFormTest : public ::testing::Test
     {
         return find_line(line_type::species_header,
                          [&](const Tshow_string_data& line) { return line.species == &species; });
+    }
+    int family_header(const Tfamily& family)
+    {
+        return find_line(line_type::family_header,
+                         [&](const Tshow_string_data& line) { return line.family == &family; });
+    }
+    // The first species the list shows in an unfolded family.
+    const Tspecies& first_species_of(int family_header)
+    {
+        const int header = find_line(
+            line_type::species_header, [](const Tshow_string_data&) { return true; },
+            family_header);
+        EXPECT_EQ(list().family_header_of(header), family_header);
+        return *list().line(header).species;
     }
     // The first line of the type in the entry of a header (up to the next region, family or
     // species); -1 when none.
@@ -838,6 +853,174 @@ TEST_F(ShowFormTest, FindUnfoldsTheFamilyAndMakesTheSpeciesCurrent)
     EXPECT_EQ(list().line(current).text, wanted.scientific_name);
     EXPECT_FALSE(view().find("no such name anywhere", false));
     EXPECT_FALSE(view().find("", true));
+}
+
+// Find makes current the line of the name that matched in the entry it found: a species'
+// family is unfolded on the way, a family found by its own name stays folded.
+TEST_F(ShowFormTest, FindMakesTheLineOfTheNameThatMatchedCurrent)
+{
+    const int second_family = nth_line(line_type::family_header, 2);
+    const Tfamily& family = *list().line(second_family).family;
+    open(second_family);
+    const Tspecies& species = first_species_of(second_family);
+    struct TCase
+    {
+        const char* what;
+        std::string text;
+        const Tfamily* family;   // the family found, or
+        const Tspecies* species; // the species found
+        int current_type;        // the line of the entry that becomes current
+    };
+    const TCase cases[] = {
+        {"a family's scientific name", family.scientific_name, &family, nullptr,
+         line_type::family_scientific_name},
+        {"a family's common name", family.common_name, &family, nullptr,
+         line_type::family_other_name},
+        {"a species' scientific name", species.scientific_name, nullptr, &species,
+         line_type::species_scientific_name},
+        {"a species' common name", species.common_name, nullptr, &species,
+         line_type::species_other_name},
+        {"a species' other names", "Veilbird", nullptr, &showcase(), line_type::species_note},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        view().fold_all();
+        ASSERT_TRUE(view().find(c.text, true));
+        const int header = c.species ? species_header(*c.species) : family_header(*c.family);
+        ASSERT_GE(header, 0);
+        EXPECT_EQ(list().current_line(), row_line(header, c.current_type));
+        EXPECT_EQ(list().line(list().family_header_of(header) - 1).unfolded(),
+                  c.species != nullptr);
+    }
+}
+
+// Find starts at the top, or after the current entry: after a current species, or at the first
+// species of a current family. Nothing found leaves the current line as it was.
+TEST_F(ShowFormTest, FindStartsAtTheTopOrAfterTheCurrentEntry)
+{
+    const int family = nth_line(line_type::family_header, 2);
+    open(family);
+    const Tspecies& species = first_species_of(family);
+    const int family_line = list().selectable_line(family);
+    const int species_line = list().selectable_line(species_header(species));
+    const int species_name = row_line(species_header(species), line_type::species_scientific_name);
+    const int family_name = row_line(family, line_type::family_scientific_name);
+    const int next_family = nth_line(line_type::family_header, 3);
+    const std::string& family_text = list().line(family).family->scientific_name;
+    struct TCase
+    {
+        const char* what;
+        int current;
+        std::string text;
+        bool from_top;
+        int found; // the line that becomes current; -1: nothing found
+    };
+    const TCase cases[] = {
+        {"the current species from the top", species_line, species.scientific_name, true,
+         species_name},
+        {"the current species after itself", species_line, species.scientific_name, false, -1},
+        {"the next family after a current species", species_line,
+         list().line(next_family).family->scientific_name, false,
+         row_line(next_family, line_type::family_scientific_name)},
+        {"the first species of a current family", family_line, species.scientific_name, false,
+         species_name},
+        {"the current family after itself", family_line, family_text, false, -1},
+        {"the current family from the top", family_line, family_text, true, family_name},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        view().set_current_line(c.current);
+        EXPECT_EQ(view().find(c.text, c.from_top), c.found >= 0);
+        EXPECT_EQ(list().current_line(), c.found >= 0 ? c.found : c.current);
+    }
+}
+
+// Find leaves the view where it is when the line found lies in it, at least 10 pixels from
+// either edge; otherwise, or when an entry had to be unfolded, the line comes a quarter of the
+// view's height below the top.
+TEST_F(LongListTest, FindScrollsTheLineFoundIntoViewAQuarterFromTheTop)
+{
+    const int height = view().viewport()->height();
+    struct TCase
+    {
+        const char* what;
+        int family;  // the n-th family of the list
+        bool folded; // the family is folded first
+        // The view's top for the y of the line to be found (of its family's header when
+        // folded).
+        int (*top)(int y, int height);
+        bool scrolls;
+    };
+    const TCase cases[] = {
+        {"in the middle of the view", 3, false, [](int y, int h) { return y - h / 2; }, false},
+        {"10 pixels below the top", 3, false, [](int y, int) { return y - 10; }, false},
+        {"9 pixels below the top", 3, false, [](int y, int) { return y - 9; }, true},
+        {"10 pixels above the bottom", 3, false, [](int y, int h) { return y - h + 10; }, false},
+        {"9 pixels above the bottom", 3, false, [](int y, int h) { return y - h + 9; }, true},
+        {"above the view", 3, false, [](int y, int) { return y + 50; }, true},
+        {"below the view", 5, false, [](int y, int h) { return y - 2 * h; }, true},
+        {"in the view but unfolded", 3, true, [](int y, int h) { return y - h / 2; }, true},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int family_header = nth_line(line_type::family_header, c.family);
+        if (!list().line(family_header - 1).unfolded())
+            open(family_header);
+        const Tspecies& species = first_species_of(family_header);
+        if (c.folded)
+        {
+            view().scroll_to(list().line_y(family_header) - 20);
+            view().set_current_line(list().selectable_line(family_header));
+            press(Qt::Key_Minus, Qt::KeypadModifier);
+            ASSERT_FALSE(list().line(family_header - 1).unfolded());
+        }
+        const int y = c.folded ? list().line_y(family_header)
+                               : list().line_y(row_line(species_header(species),
+                                                        line_type::species_scientific_name));
+        view().scroll_to(c.top(y, height));
+        const int top = view().scroll_position();
+        ASSERT_EQ(top, c.top(y, height)) << "the view cannot scroll there";
+
+        ASSERT_TRUE(view().find(species.scientific_name, true));
+        const int found_y = list().line_y(list().current_line());
+        const int scrolled =
+            std::clamp(found_y - view().quarter_height(), 0, view().verticalScrollBar()->maximum());
+        EXPECT_EQ(view().scroll_position(), c.scrolls ? scrolled : top);
+    }
+}
+
+// A list of regions.
+class RegionViewTest : public ShowFormTest
+{
+  protected:
+    RegionViewTest() : ShowFormTest(9, QSize(700, 500), 101) {}
+};
+
+TEST_F(RegionViewTest, FindUnfoldsTheRegionAndTheFamilyOfTheSpecies)
+{
+    view().fold_all();
+    const int second_region = nth_line(line_type::region_header, 2);
+    ASSERT_GT(second_region, 0);
+    ASSERT_FALSE(list().line(second_region - 1).unfolded());
+    const int group = static_cast<int>(list().line(second_region).data);
+    const Tspecies* wanted = nullptr;
+    for (const auto& species : data().all_species())
+        if (species->animal_group() == group && !wanted)
+            wanted = species.get();
+    ASSERT_NE(wanted, nullptr);
+
+    ASSERT_TRUE(view().find(wanted->scientific_name, true));
+    EXPECT_TRUE(list().line(second_region - 1).unfolded());
+    const int header = species_header(*wanted);
+    ASSERT_GE(header, 0);
+    EXPECT_EQ(list().region_header_of(header), second_region);
+    EXPECT_TRUE(list().line(list().family_header_of(header) - 1).unfolded());
+    EXPECT_EQ(list().species_header_of(list().current_line()), header);
+    // The other region stays folded.
+    EXPECT_FALSE(list().line(nth_line(line_type::region_header, 1) - 1).unfolded());
 }
 
 TEST_F(ShowFormTest, ACopyStartsAtTheFirstEntryWithTheSameLines)
