@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/gui/list_fonts.h"
 #include "core/settings.h"
+#include "core/text_section.h"
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "data/display_names.h"
@@ -47,10 +48,8 @@ constexpr int most_windows_restored = 50;
 constexpr int area_panel_padding = 7;
 constexpr const char* readme_file_name = "Readme.wri";
 
-std::string menu_caption(int line)
-{
-    return GLB_textfile().get_line(CHILD_menus_section, line);
-}
+// The menus' captions and items.
+constexpr TTextSection menu_texts{CHILD_menus_section};
 
 // Items that open a window or a dialog end in dots.
 constexpr QLatin1String dots("...");
@@ -104,14 +103,14 @@ TChildForm::~TChildForm()
 
 QMenu* TChildForm::add_menu(int line, const char* name)
 {
-    QMenu* menu = menuBar()->addMenu(to_qstring(menu_caption(line)));
+    QMenu* menu = menuBar()->addMenu(to_qstring(menu_texts.line(line)));
     menu->setObjectName(QString::fromLatin1(name));
     return menu;
 }
 
 QAction* TChildForm::add_item(QMenu* menu, int line, const char* name, const QString& suffix)
 {
-    auto* item = new QAction(to_qstring(menu_caption(line)) + suffix, this);
+    auto* item = new QAction(to_qstring(menu_texts.line(line)) + suffix, this);
     item->setObjectName(QString::fromLatin1(name));
     menu->addAction(item);
     return item;

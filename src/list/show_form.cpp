@@ -4,6 +4,7 @@
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "data/visibility.h"
+#include "list/list_texts.h"
 #include "platform/gui/qt_text.h"
 
 #include <QApplication>
@@ -132,11 +133,6 @@ TLineHit hit_line(const TListPaintContext& context, const TLinePlace& place, QPo
     if (on_link(context, place, point))
         return {THitKind::link};
     return {};
-}
-
-std::string shstr(int line)
-{
-    return GLB_textfile().get_line(SHST_text_section, line);
 }
 
 Tlocality* real_place(const Tcupaitem* node)
