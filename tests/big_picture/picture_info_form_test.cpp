@@ -11,6 +11,7 @@
 #include "core/media_files.h"
 #include "core/textfile.h"
 #include "panels/person_form.h"
+#include "support/english_texts.h"
 #include "support/list_fixture.h"
 
 #include <QKeyEvent>
@@ -68,8 +69,7 @@ struct MapRequests
 class PictureInfo : public testing::Test
 {
   protected:
-    PictureInfo()
-        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    PictureInfo() : texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
         owner_.resize(800, 600);

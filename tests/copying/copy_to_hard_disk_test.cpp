@@ -12,6 +12,7 @@
 #include "core/textfile.h"
 #include "platform/gui/qt_text.h"
 #include "support/as_ordinary_user.h"
+#include "support/english_texts.h"
 #include "support/scripted_folder_dialog.h"
 #include "support/temporary_home.h"
 #include "support/test_support.h"
@@ -147,8 +148,7 @@ class CopyToHardDiskTest : public testing::Test
         EXPECT_EQ(fs::last_write_time(copied), fs::last_write_time(source)) << name;
     }
 
-    const Ttextfile_handler texts_ = Ttextfile_handler::from_text(
-        test::read_file(test::source_dir() / "resources" / "Velmora.txt"));
+    const Ttextfile_handler texts_ = test::english_texts();
     const std::string saved_base_directory_ = GLB_base_directory();
     test::ScriptedMessages messages_;
     test::ScriptedFolderDialog folders_;

@@ -3,6 +3,7 @@
 #include "copying/target_folder_chooser.h"
 #include "copying/target_folder_texts.h"
 #include "core/textfile.h"
+#include "support/english_texts.h"
 #include "support/scripted_folder_dialog.h"
 #include "support/test_support.h"
 
@@ -20,8 +21,7 @@ constexpr std::uint64_t megabyte = 1024 * 1024;
 
 Ttextfile_handler program_texts()
 {
-    return Ttextfile_handler::from_text(
-        test::read_file(test::source_dir() / "resources" / "Velmora.txt"));
+    return test::english_texts();
 }
 
 TEST(TargetFolderTextsTest, JoinsTheSectionsLinesAroundTheMegabytesNeeded)

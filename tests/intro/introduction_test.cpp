@@ -8,6 +8,7 @@
 #include "intro/introduction_form.h"
 #include "intro/introduction_layout.h"
 #include "pictures/jpeg_pictures.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 
 #include <QPointer>
@@ -120,11 +121,7 @@ TEST(ProgramPictures, TheIntroductionAndAboutPicturesAreResources)
 class IntroductionForm : public testing::Test
 {
   protected:
-    IntroductionForm()
-        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
-    {
-        GLB_set_textfile(&texts_);
-    }
+    IntroductionForm() : texts_(english_texts()) { GLB_set_textfile(&texts_); }
     ~IntroductionForm() override { GLB_set_textfile(nullptr); }
 
     static TIntroductionSetup setup(int code, int colours)

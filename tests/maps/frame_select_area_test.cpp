@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "maps/frame_select_area.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 
 #include <QPushButton>
@@ -15,14 +16,12 @@ namespace velmora
 namespace
 {
 
-using test::read_file;
-using test::source_dir;
+using test::english_texts;
 
 class FrameSelectAreaTest : public ::testing::Test
 {
   protected:
-    FrameSelectAreaTest()
-        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    FrameSelectAreaTest() : texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
         TEdition edition = fallback_edition();

@@ -11,6 +11,7 @@
 #include "data/load_collection.h"
 #include "maps/localities_map_form.h"
 #include "maps/map_form.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 #include "writers/demo_collection.h"
 
@@ -28,8 +29,7 @@ class MapFormDemo : public testing::TestWithParam<int>
     MapFormDemo()
         : saved_edition_(GLB_edition()), saved_working_(GLB_working_directory_at_start()),
           saved_program_(GLB_program_directory()), saved_settings_(GLB_settings_file()),
-          saved_base_(GLB_base_directory()),
-          texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+          saved_base_(GLB_base_directory()), texts_(english_texts())
     {
         demo::TDemoOptions options;
         options.edition = GetParam();

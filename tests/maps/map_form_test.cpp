@@ -16,6 +16,7 @@
 #include "maps/map_composition.h"
 #include "maps/map_form.h"
 #include "maps/site_descriptions.h"
+#include "support/english_texts.h"
 #include "support/recorded_opener.h"
 
 #include <QMouseEvent>
@@ -51,8 +52,7 @@ class MapForm : public testing::Test
 {
   protected:
     MapForm()
-        : saved_edition_(GLB_edition()), saved_base_(GLB_base_directory()),
-          texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+        : saved_edition_(GLB_edition()), saved_base_(GLB_base_directory()), texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
         set_edition(104);

@@ -9,6 +9,7 @@
 #include "data/collection.h"
 #include "data/load_collection.h"
 #include "panels/person_form.h"
+#include "support/english_texts.h"
 #include "support/recorded_opener.h"
 #include "web/link_opener.h"
 #include "writers/demo_collection.h"
@@ -27,8 +28,7 @@ namespace
 class PersonForm : public testing::Test
 {
   protected:
-    PersonForm()
-        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    PersonForm() : texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
         owner_.resize(800, 600);
@@ -210,8 +210,7 @@ TEST(PersonFormOfTheCollection, ShowsThePeopleOfTheTablesAndOpensTheirAddresses)
     const std::string saved_settings = GLB_settings_file();
     ScriptedMessages messages;
     TempDir dir;
-    Ttextfile_handler texts =
-        Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt"));
+    Ttextfile_handler texts = english_texts();
     GLB_set_textfile(&texts);
     demo::TDemoOptions options;
     options.families = 2;

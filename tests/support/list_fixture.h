@@ -13,6 +13,7 @@
 #include "data/collection.h"
 #include "data/load_collection.h"
 #include "list/show_strings.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 #include "writers/demo_collection.h"
 
@@ -29,7 +30,7 @@ class TDemoListEnvironment
     explicit TDemoListEnvironment(demo::TDemoOptions options)
         : saved_edition_(GLB_edition()), saved_working_(GLB_working_directory_at_start()),
           saved_program_(GLB_program_directory()), saved_settings_(GLB_settings_file()),
-          texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt"))),
+          texts_(english_texts()),
           written_(demo::generate_demo_collection(options, dir_.path().string()))
     {
         GLB_set_textfile(&texts_);
