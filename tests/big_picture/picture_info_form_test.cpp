@@ -11,8 +11,8 @@
 #include "core/media_files.h"
 #include "core/textfile.h"
 #include "panels/person_form.h"
+#include "support/demo_environment.h"
 #include "support/english_texts.h"
-#include "support/list_fixture.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -341,7 +341,7 @@ class BigPicturePanels : public testing::Test
     bool information_shown() const { return panels_->information_visible(); }
     bool photographer_shown() const { return panels_->photographer_visible(); }
 
-    TDemoListEnvironment environment_{options()};
+    TDemoEnvironment environment_{options()};
     std::string saved_base_;
     Tbig_picture* picture_ = nullptr;
     TBigPictureShared shared_;

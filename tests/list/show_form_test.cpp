@@ -8,7 +8,7 @@
 #include "list/show_form.h"
 #include "list/show_renderer.h"
 #include "platform/gui/qt_text.h"
-#include "support/list_fixture.h"
+#include "support/demo_environment.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -24,7 +24,7 @@ namespace velmora
 namespace
 {
 
-using test::TDemoListEnvironment;
+using test::TDemoEnvironment;
 
 demo::TDemoOptions small_collection(int families)
 {
@@ -181,7 +181,7 @@ class ShowFormTest : public ::testing::Test
     // crediting a person.
     Tspecies& showcase() { return *data().all_species().front(); }
 
-    TDemoListEnvironment environment_;
+    TDemoEnvironment environment_;
     TListFonts fonts_{15};
     std::unique_ptr<SHST_TShowStringsData> settings_;
     std::vector<std::string> opened_;
@@ -793,7 +793,7 @@ TEST_F(LongListTest, APaintPassStartsNearTheAreaToRepaint)
 
 TEST(ListRenderer, PaintsTheLinesOfAnAreaIntoAnImage)
 {
-    TDemoListEnvironment environment(small_collection(5));
+    TDemoEnvironment environment(small_collection(5));
     TListFonts fonts(15);
     TShowStrings list(environment.data(), fonts);
     SHST_TShowStringsData settings(environment.data(), SHST_window_section(1));

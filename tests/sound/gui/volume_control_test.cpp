@@ -9,9 +9,9 @@
 #include "platform/audio_output.h"
 #include "platform/output_volume.h"
 #include "sound/gui/volume_control_form.h"
+#include "support/demo_environment.h"
 #include "support/english_texts.h"
 #include "support/file_replacements.h"
-#include "support/list_fixture.h"
 #include "support/test_support.h"
 
 #include <QCheckBox>
@@ -307,7 +307,7 @@ class VolumeKeysTest : public ::testing::Test
         QTest::keyClick(&view_, static_cast<Qt::Key>(key), modifiers);
     }
 
-    test::TDemoListEnvironment environment_;
+    test::TDemoEnvironment environment_;
     std::unique_ptr<TVolume_control_form> volume_;
     TShowForm view_{environment_.data()};
 };
