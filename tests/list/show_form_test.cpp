@@ -9,6 +9,7 @@
 #include "list/show_renderer.h"
 #include "platform/gui/qt_text.h"
 #include "support/demo_environment.h"
+#include "support/pixel_counts.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -24,6 +25,7 @@ namespace velmora
 namespace
 {
 
+using test::count_pixels;
 using test::TDemoEnvironment;
 
 demo::TDemoOptions small_collection(int families)
@@ -56,16 +58,6 @@ class TRecordedSoundBars final : public TListSoundBarHost
 bool is_dark(QRgb pixel)
 {
     return qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 3 * 128;
-}
-
-int count_pixels(const QImage& image, const QRect& rect, const std::function<bool(QRgb)>& test)
-{
-    int count = 0;
-    const QRect inside = rect.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            count += test(image.pixel(x, y)) ? 1 : 0;
-    return count;
 }
 
 bool is_colour(QRgb pixel, const QColor& colour)

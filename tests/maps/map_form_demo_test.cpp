@@ -6,6 +6,7 @@
 #include "maps/localities_map_form.h"
 #include "maps/map_form.h"
 #include "support/demo_environment.h"
+#include "support/pixel_counts.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -74,11 +75,7 @@ TEST_P(MapFormDemo, EverySpeciesMapOpensAndPaints)
 // picture leaves some.
 int pure_blue_pixels(const QImage& picture)
 {
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            count += picture.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
-    return count;
+    return count_pixels(picture, picture.rect(), [](QRgb p) { return p == qRgb(0, 0, 255); });
 }
 
 TEST_P(MapFormDemo, EveryDistributionDrawingReachesTheMap)
