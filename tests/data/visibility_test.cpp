@@ -6,9 +6,9 @@
 #include "core/edition.h"
 #include "core/settings.h"
 #include "data/collection.h"
-#include "data/edition_for_tests.h"
 #include "data/visibility.h"
 #include "support/case_names.h"
+#include "support/edition_for_tests.h"
 #include "support/test_support.h"
 
 #include <cctype>

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "maps/frame_select_area.h"
+#include "support/edition_for_tests.h"
 #include "support/english_texts.h"
 #include "support/test_support.h"
 
@@ -24,10 +25,7 @@ class FrameSelectAreaTest : public ::testing::Test
     FrameSelectAreaTest() : texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
-        TEdition edition = fallback_edition();
-        edition.number = 101;
-        edition.english = true;
-        GLB_set_edition(edition);
+        GLB_set_edition(test::edition_with_number(101));
         GLB_set_settings_file(dir_.file("Velmora.ini"), false);
     }
     ~FrameSelectAreaTest() override
