@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 #include "core/settings.h"
 #include "support/as_ordinary_user.h"
+#include "support/byte_sets.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -22,15 +23,8 @@ using test::AsOrdinaryUser;
 using test::FileSizeLimit;
 using test::read_file;
 using test::ScriptedMessages;
+using test::set_of;
 using test::TempDir;
-
-TByteSet set_of(std::initializer_list<int> members)
-{
-    TByteSet set;
-    for (const int n : members)
-        set.set(static_cast<std::size_t>(n));
-    return set;
-}
 
 std::vector<std::string> folder_entries(const fs::path& folder)
 {
