@@ -6,6 +6,7 @@
 #include "core/textfile.h"
 #include "data/line_scramble.h"
 #include "support/case_names.h"
+#include "support/english_texts.h"
 #include "writers/line_scrambler.h"
 
 #include <filesystem>
@@ -171,8 +172,7 @@ constexpr const char* subject_token = "{subject}";
 
 const Ttextfile_handler& shipped_texts()
 {
-    static const Ttextfile_handler texts =
-        Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt"));
+    static const Ttextfile_handler texts = english_texts();
     return texts;
 }
 

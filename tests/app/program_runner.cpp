@@ -1,6 +1,7 @@
 #include "app/program_runner.h"
 
 #include "core/edition.h"
+#include "support/english_texts.h"
 #include "writers/demo_collection.h"
 
 #include <QJsonDocument>
@@ -42,7 +43,7 @@ ProgramFolder::ProgramFolder(const std::string& code)
     demo::generate_demo_collection(options, dir_.path().string());
     fs::remove(dir_.path() / "PROGR_NM.TXT");
     fs::copy_file(program_path(), dir_.path() / "velmora");
-    fs::copy_file(source_dir() / "resources/Velmora.txt", dir_.path() / "Velmora.txt");
+    fs::copy_file(english_text_file(), dir_.path() / "Velmora.txt");
     if (!code.empty())
         dir_.write("PROGR_NM.TXT", code + "\r\n");
 }

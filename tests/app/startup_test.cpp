@@ -4,6 +4,7 @@
 #include "core/textfile.h"
 #include "platform/text_encoding.h"
 #include "support/case_names.h"
+#include "support/english_texts.h"
 
 #include <chrono>
 #include <filesystem>
@@ -17,8 +18,7 @@ namespace
 
 const Ttextfile_handler& shipped_texts()
 {
-    static const Ttextfile_handler texts =
-        Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt"));
+    static const Ttextfile_handler texts = english_texts();
     return texts;
 }
 

@@ -1,6 +1,7 @@
 #include "areas/area_schemes.h"
 #include "core/edition.h"
 #include "core/settings.h"
+#include "support/edition_for_tests.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +45,7 @@ class AreasTest : public ::testing::Test
   protected:
     AreasTest()
     {
-        TEdition edition = fallback_edition();
-        edition.number = 101;
-        edition.english = true;
-        GLB_set_edition(edition);
+        GLB_set_edition(test::edition_with_number(101));
         GLB_set_settings_file(dir.file("Velmora.ini"), false);
     }
     ~AreasTest() override { GLB_set_edition(fallback_edition()); }

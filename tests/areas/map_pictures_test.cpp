@@ -3,6 +3,7 @@
 #include "core/edition.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace velmora
@@ -121,6 +122,57 @@ TEST(MapPictures, EveryPictureHoldsItsMapArea)
     }
 }
 
+// Which picture each row of the table holds; an index outside the table gives the default map.
+// An empty name: the overview is drawn on its main map's picture.
+struct TPictureCase
+{
+    int row;
+    const char* picture;
+    bool is_jpeg;
+};
+
+TEST(MapPictures, EveryRowHoldsItsPicture)
+{
+    const TPictureCase cases[] = {
+        {0, "DEFAULT_BITMAP", false},
+        {1, "BORVANIA_JPEG", true},
+        {2, "NORTHERN_ANDES_JPEG", true},
+        {3, "SOUTHERN_CONE_JPEG", true},
+        {4, "CENTRAL_ANDES_JPEG", true},
+        {5, "PELESSA_JPEG", true},
+        {6, "PALANDRA_JPEG", true},
+        {7, "ATLANTIC_FOREST_JPEG", true},
+        {8, "AMAZON_BASIN_JPEG", true},
+        {9, "TROPICAL_SOUTH_AMERICA_JPEG", true},
+        {10, "EASTREL_REGION_BITMAP", false},
+        {11, "EASTREL_MAINLAND_BITMAP", false},
+        {12, "EASTREL_ISLANDS_BITMAP", false},
+        {13, "EASTREL_NORTH_BITMAP", false},
+        {14, "EASTREL_WEST_BITMAP", false},
+        {15, "EASTREL_EAST_BITMAP", false},
+        {16, "ORVANIA_BITMAP", false},
+        {17, "TAMSELIA_BITMAP", false},
+        {18, "QUILLONIA_JPEG", true},
+        {19, "", false},
+        {20, "", false},
+        {21, "", false},
+        {22, "", false},
+        {23, "CONTINENT_JPEG", true},
+        {24, "", false},
+        {25, "KORRINIA_JPEG", true},
+        {-1, "DEFAULT_BITMAP", false},
+        {26, "DEFAULT_BITMAP", false},
+        {1000, "DEFAULT_BITMAP", false},
+    };
+    for (const TPictureCase& c : cases)
+    {
+        const TMapRecord& map = map_record(c.row);
+        EXPECT_EQ(map.resource_name, c.picture) << "row " << c.row;
+        EXPECT_EQ(map.is_jpeg, c.is_jpeg) << "row " << c.row;
+        EXPECT_EQ(map.has_picture(), std::string(c.picture) != "") << "row " << c.row;
+    }
+}
+
 struct TChoiceCase
 {
     int edition;
@@ -129,94 +181,194 @@ struct TChoiceCase
     double latitude;
     int map_number;
     int row;
+    const char* picture;
 };
 
 TEST(MapChoice, MainMapByEditionCountryPositionAndMapNumber)
 {
     const TChoiceCase cases[] = {
         // Westrel: map number 4, the home countries, then the position.
-        {101, "Pelessa", -75, -10, 4, 4},
-        {101, "Pelessa", 0, 0, 0, 5},
-        {101, "Borvania", 0, 0, 1, 1},
-        {101, "Palandra", 0, 0, 0, 6},
-        {101, "pelessa", 0, 0, 0, 23}, // compared with its letter case
-        {101, "Arvenna", 0, 0, 0, 23},
-        {101, "Arvenna", -75, -10, 0, 5},
-        {101, "Arvenna", -65, -15, 0, 1},
-        {101, "Arvenna", -58, -25, 0, 6},
-        {101, "Arvenna", -81, -10, 0, 23}, // the limits themselves are outside
-        {101, "", -50, -10, 0, 23},
-        {103, "Arvenna", -75, -10, 0, 5},
+        {101, "Pelessa", -75, -10, 4, 4, "CENTRAL_ANDES_JPEG"},
+        {101, "Borvania", 0, 0, 4, 4, "CENTRAL_ANDES_JPEG"},
+        {101, "Pelessa", 0, 0, 0, 5, "PELESSA_JPEG"},
+        {101, "Pelessa", 0, 0, 2, 5, "PELESSA_JPEG"}, // only map number 4 counts
+        {101, "Borvania", 0, 0, 1, 1, "BORVANIA_JPEG"},
+        {101, "Palandra", 0, 0, 0, 6, "PALANDRA_JPEG"},
+        {101, "pelessa", 0, 0, 0, 23, "CONTINENT_JPEG"}, // compared with its letter case
+        {101, "Arvenna", 0, 0, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -75, -10, 0, 5, "PELESSA_JPEG"},
+        {101, "Arvenna", -65, -15, 0, 1, "BORVANIA_JPEG"},
+        {101, "Arvenna", -58, -25, 0, 6, "PALANDRA_JPEG"},
+        {101, "", -50, -10, 0, 23, "CONTINENT_JPEG"},
+        // The first home country's box: the limits themselves are outside.
+        {101, "Arvenna", -81, -10, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -80.99, -10, 0, 5, "PELESSA_JPEG"},
+        {101, "Arvenna", -69.5, -5, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -69.51, -5, 0, 5, "PELESSA_JPEG"},
+        {101, "Arvenna", -75, -18.25, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -75, -18.24, 0, 5, "PELESSA_JPEG"},
+        {101, "Arvenna", -75, 0.1, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -75, 0.09, 0, 5, "PELESSA_JPEG"},
+        // The second home country's box; where it overlaps the first, the first wins.
+        {101, "Arvenna", -69.9, -20, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -69.89, -20, 0, 1, "BORVANIA_JPEG"},
+        {101, "Arvenna", -57.6, -15, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -57.61, -15, 0, 1, "BORVANIA_JPEG"},
+        {101, "Arvenna", -65, -23, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -65, -22.99, 0, 1, "BORVANIA_JPEG"},
+        {101, "Arvenna", -65, -9.5, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -65, -9.51, 0, 1, "BORVANIA_JPEG"},
+        {101, "Arvenna", -69.7, -10, 0, 5, "PELESSA_JPEG"},
+        // The third home country's box; where it overlaps the second, the second wins.
+        {101, "Arvenna", -63, -25, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -62.99, -25, 0, 6, "PALANDRA_JPEG"},
+        {101, "Arvenna", -53.5, -25, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -53.51, -25, 0, 6, "PALANDRA_JPEG"},
+        {101, "Arvenna", -58, -28.33, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -58, -28.32, 0, 6, "PALANDRA_JPEG"},
+        {101, "Arvenna", -55, -18.66, 0, 23, "CONTINENT_JPEG"},
+        {101, "Arvenna", -55, -18.67, 0, 6, "PALANDRA_JPEG"},
+        {101, "Arvenna", -60, -20, 0, 1, "BORVANIA_JPEG"},
+        // Edition 103 follows the same rules.
+        {103, "Arvenna", -75, -10, 0, 5, "PELESSA_JPEG"},
+        {103, "Arvenna", 0, 0, 4, 4, "CENTRAL_ANDES_JPEG"},
+        {103, "Borvania", 0, 0, 0, 1, "BORVANIA_JPEG"},
+        {103, "Palandra", 0, 0, 0, 6, "PALANDRA_JPEG"},
+        {103, "Arvenna", -58, -25, 0, 6, "PALANDRA_JPEG"},
+        {103, "", 0, 0, 0, 23, "CONTINENT_JPEG"},
         // Thornwing: map numbers, then the countries.
-        {104, "Pelessa", 0, 0, 2, 2},
-        {104, "Pelessa", 0, 0, 3, 8},
-        {104, "Pelessa", 0, 0, 8, 8},
-        {104, "Pelessa", 0, 0, 4, 4},
-        {104, "Pelessa", 0, 0, 5, 9},
-        {104, "Pelessa", 0, 0, 6, 7},
-        {104, "Pelessa", 0, 0, 7, 3},
-        {104, "Borvania", 0, 0, 1, 1},
-        {104, "Pelessa", 0, 0, 1, 9},
-        {104, "Korrinia", -78, 0, 1, 25},
-        {104, "Coldera", -75, 1.49, 0, 25},
-        {104, "Coldera", -75, 1.5, 0, 9},
-        {105, "Pelessa", 0, 0, 2, 25},
-        {115, "", 0, 0, 0, 25},
-        // Eastrel: the country groups.
-        {106, "Filamar", 0, 0, 0, 15},
-        {106, "Taivora", 0, 0, 0, 15},
-        {106, "Kambria", 0, 0, 0, 11},
-        {106, "Malandra", 0, 0, 0, 11},
-        {106, "Timora", 0, 0, 0, 12},
-        {106, "Serandib", 0, 0, 0, 14},
-        {106, "Nepara", 0, 0, 0, 13},
-        {106, "Arvenna", 0, 0, 0, 10},
-        {106, "", 0, 0, 0, 10},
-        {111, "Arvenna", -70, 10, 4, 16},
-        {112, "", 0, 0, 0, 17},
-        {113, "", 0, 0, 0, 18},
-        {114, "", 0, 0, 3, 1},
-        {102, "Borvania", -65, -15, 4, 0},
-        {116, "", 0, 0, 0, 0},
+        {104, "Pelessa", 0, 0, 2, 2, "NORTHERN_ANDES_JPEG"},
+        {104, "Borvania", 0, 0, 2, 2, "NORTHERN_ANDES_JPEG"},
+        {104, "Pelessa", 0, 0, 3, 8, "AMAZON_BASIN_JPEG"},
+        {104, "Pelessa", 0, 0, 8, 8, "AMAZON_BASIN_JPEG"},
+        {104, "Pelessa", 0, 0, 4, 4, "CENTRAL_ANDES_JPEG"},
+        {104, "Pelessa", 0, 0, 5, 9, "TROPICAL_SOUTH_AMERICA_JPEG"},
+        {104, "Korrinia", 0, 0, 5, 9, "TROPICAL_SOUTH_AMERICA_JPEG"},
+        {104, "Pelessa", 0, 0, 6, 7, "ATLANTIC_FOREST_JPEG"},
+        {104, "Pelessa", 0, 0, 7, 3, "SOUTHERN_CONE_JPEG"},
+        {104, "Borvania", 0, 0, 1, 1, "BORVANIA_JPEG"},
+        {104, "Borvania", 0, 0, 0, 1, "BORVANIA_JPEG"},
+        {104, "Pelessa", 0, 0, 1, 9, "TROPICAL_SOUTH_AMERICA_JPEG"},
+        {104, "", 0, 0, 0, 9, "TROPICAL_SOUTH_AMERICA_JPEG"},
+        {104, "Korrinia", -78, 0, 1, 25, "KORRINIA_JPEG"},
+        {104, "Korrinia", -78, 0, 9, 25, "KORRINIA_JPEG"},
+        {104, "Korrinia", -78, 5, 0, 25, "KORRINIA_JPEG"},
+        {104, "korrinia", -78, 0, 0, 9, "TROPICAL_SOUTH_AMERICA_JPEG"},
+        {104, "Coldera", -75, 1.49, 0, 25, "KORRINIA_JPEG"},
+        {104, "Coldera", -75, 1.5, 0, 9, "TROPICAL_SOUTH_AMERICA_JPEG"},
+        {104, "Coldera", -75, -3, 9, 25, "KORRINIA_JPEG"},
+        // The editions of one country map.
+        {105, "Pelessa", 0, 0, 2, 25, "KORRINIA_JPEG"},
+        {105, "", 0, 0, 0, 25, "KORRINIA_JPEG"},
+        {115, "", 0, 0, 0, 25, "KORRINIA_JPEG"},
+        {115, "Coldera", -75, 5, 4, 25, "KORRINIA_JPEG"},
+        // Eastrel: the country groups, each by its first and last country.
+        {106, "Filamar", 0, 0, 0, 15, "EASTREL_EAST_BITMAP"},
+        {106, "Taivora", 0, 0, 0, 15, "EASTREL_EAST_BITMAP"},
+        {106, "Filamar", 0, 0, 4, 15, "EASTREL_EAST_BITMAP"}, // map numbers do not count
+        {106, "Burmana", 0, 0, 0, 11, "EASTREL_MAINLAND_BITMAP"},
+        {106, "Kambria", 0, 0, 0, 11, "EASTREL_MAINLAND_BITMAP"},
+        {106, "Malandra", 0, 0, 0, 11, "EASTREL_MAINLAND_BITMAP"},
+        {106, "Indosia", 0, 0, 0, 12, "EASTREL_ISLANDS_BITMAP"},
+        {106, "Timora", 0, 0, 0, 12, "EASTREL_ISLANDS_BITMAP"},
+        {106, "Papuara", 0, 0, 0, 12, "EASTREL_ISLANDS_BITMAP"},
+        {106, "Indara", 0, 0, 0, 14, "EASTREL_WEST_BITMAP"},
+        {106, "Serandib", 0, 0, 0, 14, "EASTREL_WEST_BITMAP"},
+        {106, "Chinara", 0, 0, 0, 13, "EASTREL_NORTH_BITMAP"},
+        {106, "Nepara", 0, 0, 0, 13, "EASTREL_NORTH_BITMAP"},
+        {106, "Bhutara", 0, 0, 0, 13, "EASTREL_NORTH_BITMAP"},
+        {106, "Arvenna", 0, 0, 0, 10, "EASTREL_REGION_BITMAP"},
+        {106, "filamar", 0, 0, 0, 10, "EASTREL_REGION_BITMAP"},
+        {106, "", 0, 0, 0, 10, "EASTREL_REGION_BITMAP"},
+        // One map each, whatever the locality.
+        {111, "Arvenna", -70, 10, 4, 16, "ORVANIA_BITMAP"},
+        {111, "", 0, 0, 0, 16, "ORVANIA_BITMAP"},
+        {112, "", 0, 0, 0, 17, "TAMSELIA_BITMAP"},
+        {112, "Borvania", -65, -15, 2, 17, "TAMSELIA_BITMAP"},
+        {113, "", 0, 0, 0, 18, "QUILLONIA_JPEG"},
+        {113, "Pelessa", -100, 20, 4, 18, "QUILLONIA_JPEG"},
+        {114, "", 0, 0, 3, 1, "BORVANIA_JPEG"},
+        {114, "Palandra", -58, -25, 0, 1, "BORVANIA_JPEG"},
+        // Editions without a map of their own.
+        {102, "Borvania", -65, -15, 4, 0, "DEFAULT_BITMAP"},
+        {116, "", 0, 0, 0, 0, "DEFAULT_BITMAP"},
+        {100, "Pelessa", -75, -10, 0, 0, "DEFAULT_BITMAP"},
+        {107, "", 0, 0, 0, 0, "DEFAULT_BITMAP"},
+        {110, "Filamar", 0, 0, 0, 0, "DEFAULT_BITMAP"},
+        {0, "", 0, 0, 0, 0, "DEFAULT_BITMAP"},
     };
     for (const TChoiceCase& c : cases)
     {
-        EXPECT_EQ(choose_main_map({c.edition, c.country, c.longitude, c.latitude, c.map_number}),
-                  c.row)
-            << c.edition << " " << c.country << " (" << c.longitude << ", " << c.latitude
-            << ") map " << c.map_number;
+        const TMapQuestion question{c.edition, c.country, c.longitude, c.latitude, c.map_number};
+        SCOPED_TRACE(testing::Message() << c.edition << " " << c.country << " (" << c.longitude
+                                        << ", " << c.latitude << ") map " << c.map_number);
+        EXPECT_EQ(choose_main_map(question), c.row);
+        const TMapChoice maps = choose_maps(question);
+        EXPECT_EQ(maps.main_row, c.row);
+        EXPECT_EQ(maps.main.resource_name, c.picture);
     }
 }
 
+// The overview of each main map, with the latitude of the locality: none, the continent, or
+// one drawn on the main map's picture (an empty picture name).
+struct TOverviewCase
+{
+    int main_row;
+    double latitude;
+    std::optional<int> overview;
+    const char* picture; // of the overview; nullptr when there is none
+};
+
 TEST(MapChoice, OverviewsOfTheMainMaps)
 {
-    for (int row = 0; row < MAP_record_count; ++row)
+    const TOverviewCase cases[] = {
+        {0, 0, std::nullopt, nullptr},
+        {1, 0, 23, "CONTINENT_JPEG"},
+        {2, 0, 23, "CONTINENT_JPEG"},
+        {3, 0, 23, "CONTINENT_JPEG"},
+        {4, 0, 23, "CONTINENT_JPEG"},
+        {5, 0, 23, "CONTINENT_JPEG"},
+        {6, 0, 23, "CONTINENT_JPEG"},
+        {7, 0, std::nullopt, nullptr},
+        {8, 0, 23, "CONTINENT_JPEG"},
+        {9, 0, std::nullopt, nullptr},
+        {10, 0, std::nullopt, nullptr},
+        {11, 0, std::nullopt, nullptr},
+        {12, 0, std::nullopt, nullptr},
+        {13, 0, std::nullopt, nullptr},
+        {14, 0, std::nullopt, nullptr},
+        {15, 0, std::nullopt, nullptr},
+        {16, 0, 19, ""},
+        {17, 0, 24, ""},
+        {18, 0, std::nullopt, nullptr},
+        {19, 0, std::nullopt, nullptr},
+        {20, 0, std::nullopt, nullptr},
+        {21, 0, std::nullopt, nullptr},
+        {22, 0, std::nullopt, nullptr},
+        {23, 0, std::nullopt, nullptr},
+        {24, 0, std::nullopt, nullptr},
+        {25, 0, 23, "CONTINENT_JPEG"},
+        {-1, 0, std::nullopt, nullptr},
+        {26, 0, std::nullopt, nullptr},
+        // The country map's two overviews meet at 5 degrees south.
+        {16, 12, 19, ""},
+        {16, -4.99, 19, ""},
+        {16, -5, 20, ""},
+        {16, -20, 20, ""},
+        // The others do not depend on the latitude.
+        {17, -30, 24, ""},
+        {1, -30, 23, "CONTINENT_JPEG"},
+        {25, 12, 23, "CONTINENT_JPEG"},
+        {11, -30, std::nullopt, nullptr},
+    };
+    for (const TOverviewCase& c : cases)
     {
-        const std::optional<int> overview = choose_overview(row, 0);
-        switch (row)
-        {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 8:
-        case 25:
-            EXPECT_EQ(overview, 23) << row;
-            break;
-        case 16:
-            EXPECT_EQ(overview, 19);
-            break;
-        case 17:
-            EXPECT_EQ(overview, 24);
-            break;
-        default:
-            EXPECT_FALSE(overview) << row;
-        }
+        SCOPED_TRACE(testing::Message() << "row " << c.main_row << " at " << c.latitude);
+        const std::optional<int> overview = choose_overview(c.main_row, c.latitude);
+        EXPECT_EQ(overview, c.overview);
+        if (overview && c.picture)
+            EXPECT_EQ(map_record(*overview).resource_name, c.picture);
     }
-    EXPECT_EQ(choose_overview(16, -4.99), 19);
-    EXPECT_EQ(choose_overview(16, -5), 20);
 }
 
 TEST(MapChoice, OverviewBesideTheMainMapCentredVertically)

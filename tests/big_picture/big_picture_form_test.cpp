@@ -6,8 +6,8 @@
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "support/scripted_folder_dialog.h"
+#include "support/solid_jpeg.h"
 #include "support/test_support.h"
-#include "writers/jpeg_writer.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -23,13 +23,7 @@ namespace
 {
 
 using big_picture::TButton;
-
-// The one-colour JPEG as the bytes of a file.
-std::string solid_jpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    const std::vector<std::uint8_t> bytes = writers::solid_jpeg(width, height, r, g, b);
-    return {bytes.begin(), bytes.end()};
-}
+using test::solid_jpeg;
 
 // Panels that only note what the window asked of them.
 struct PanelLog

@@ -11,7 +11,8 @@
 #include "core/media_files.h"
 #include "core/textfile.h"
 #include "panels/person_form.h"
-#include "support/list_fixture.h"
+#include "support/demo_environment.h"
+#include "support/english_texts.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -68,8 +69,7 @@ struct MapRequests
 class PictureInfo : public testing::Test
 {
   protected:
-    PictureInfo()
-        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    PictureInfo() : texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
         owner_.resize(800, 600);
@@ -341,7 +341,7 @@ class BigPicturePanels : public testing::Test
     bool information_shown() const { return panels_->information_visible(); }
     bool photographer_shown() const { return panels_->photographer_visible(); }
 
-    TDemoListEnvironment environment_{options()};
+    TDemoEnvironment environment_{options()};
     std::string saved_base_;
     Tbig_picture* picture_ = nullptr;
     TBigPictureShared shared_;

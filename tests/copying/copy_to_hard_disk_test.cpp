@@ -11,6 +11,8 @@
 #include "core/edition.h"
 #include "core/textfile.h"
 #include "platform/gui/qt_text.h"
+#include "support/as_ordinary_user.h"
+#include "support/english_texts.h"
 #include "support/scripted_folder_dialog.h"
 #include "support/temporary_home.h"
 #include "support/test_support.h"
@@ -24,7 +26,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <unistd.h>
 
 namespace velmora
 {
@@ -62,30 +63,6 @@ void on_each_step(std::function<void(TMessageWhileCopyingForm& form, int value)>
         },
         Qt::QueuedConnection);
 }
-
-// Root may write anywhere, so the tests of what may not be read or written drop to an ordinary
-// user (for every thread of the process) while it lives.
-class AsOrdinaryUser
-{
-  public:
-    AsOrdinaryUser()
-    {
-        constexpr uid_t nobody = 65534;
-        if (::geteuid() == 0)
-            switched_ = ::seteuid(nobody) == 0;
-    }
-    ~AsOrdinaryUser()
-    {
-        if (switched_)
-            (void)::seteuid(0);
-    }
-    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
-    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
-    bool unprivileged() const { return ::geteuid() != 0; }
-
-  private:
-    bool switched_ = false;
-};
 
 class CopyToHardDiskTest : public testing::Test
 {
@@ -171,8 +148,7 @@ class CopyToHardDiskTest : public testing::Test
         EXPECT_EQ(fs::last_write_time(copied), fs::last_write_time(source)) << name;
     }
 
-    const Ttextfile_handler texts_ = Ttextfile_handler::from_text(
-        test::read_file(test::source_dir() / "resources" / "Velmora.txt"));
+    const Ttextfile_handler texts_ = test::english_texts();
     const std::string saved_base_directory_ = GLB_base_directory();
     test::ScriptedMessages messages_;
     test::ScriptedFolderDialog folders_;
@@ -449,7 +425,7 @@ TEST_F(CopyToHardDiskTest, ACopyThatFailsPartWayTellsWhyAndKeepsWhatIsWhole)
         messages_.clear();
         c.prepare();
         {
-            std::optional<AsOrdinaryUser> user;
+            std::optional<test::AsOrdinaryUser> user;
             if (c.as_ordinary_user && !user.emplace().unprivileged())
             {
                 std::cerr << "skipped: cannot drop to an ordinary user\n";

@@ -3,6 +3,7 @@
 
 #include "copying/copy_to_hard_disk_texts.h"
 #include "core/textfile.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,7 @@ class CopyTextsTest : public testing::Test
     CopyTextsTest() { GLB_set_textfile(&texts_); }
     ~CopyTextsTest() override { GLB_set_textfile(nullptr); }
 
-    const Ttextfile_handler texts_ = Ttextfile_handler::from_text(
-        test::read_file(test::source_dir() / "resources" / "Velmora.txt"));
+    const Ttextfile_handler texts_ = test::english_texts();
 };
 
 TEST_F(CopyTextsTest, JoinTheLinesAroundTheRealPaths)

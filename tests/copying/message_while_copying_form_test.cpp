@@ -7,6 +7,7 @@
 #include "core/gui/list_fonts.h"
 #include "core/textfile.h"
 #include "platform/gui/qt_text.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 
 #include <QLabel>
@@ -35,8 +36,7 @@ class MessageWhileCopyingFormTest : public testing::Test
         GLB_set_textfile(nullptr);
     }
 
-    const Ttextfile_handler texts_ = Ttextfile_handler::from_text(
-        test::read_file(test::source_dir() / "resources" / "Velmora.txt"));
+    const Ttextfile_handler texts_ = test::english_texts();
     test::ScriptedMessages messages_;
     test::TempDir dir_;
     // Never started: the window only starts it when it shows.

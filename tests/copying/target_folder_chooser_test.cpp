@@ -3,6 +3,7 @@
 #include "copying/target_folder_chooser.h"
 #include "copying/target_folder_texts.h"
 #include "core/textfile.h"
+#include "support/english_texts.h"
 #include "support/scripted_folder_dialog.h"
 #include "support/test_support.h"
 
@@ -20,8 +21,7 @@ constexpr std::uint64_t megabyte = 1024 * 1024;
 
 Ttextfile_handler program_texts()
 {
-    return Ttextfile_handler::from_text(
-        test::read_file(test::source_dir() / "resources" / "Velmora.txt"));
+    return test::english_texts();
 }
 
 TEST(TargetFolderTextsTest, JoinsTheSectionsLinesAroundTheMegabytesNeeded)
@@ -51,34 +51,6 @@ TEST(TargetFolderTextsTest, MissingLinesCountAsEmpty)
     EXPECT_EQ(made.space_needed_label, " 7 ");
     EXPECT_EQ(made.no_drive_message, " 7");
 }
-
-// The person at the program's folder dialog: one scripted answer; the dialog's title and the
-// folder it was opened at are kept.
-class RecordingFolderDialog final : public TFolderDialog
-{
-  public:
-    explicit RecordingFolderDialog(std::optional<std::string> answer) : answer_(std::move(answer))
-    {
-        GLB_set_folder_dialog(this);
-    }
-    ~RecordingFolderDialog() override { GLB_set_folder_dialog(nullptr); }
-    RecordingFolderDialog(const RecordingFolderDialog&) = delete;
-    RecordingFolderDialog& operator=(const RecordingFolderDialog&) = delete;
-
-    std::optional<std::string> choose_folder(const std::string& title,
-                                             const std::string& start_folder) override
-    {
-        titles.push_back(title);
-        start_folders.push_back(start_folder);
-        return answer_;
-    }
-
-    std::vector<std::string> titles;
-    std::vector<std::string> start_folders;
-
-  private:
-    std::optional<std::string> answer_;
-};
 
 class AutomatedChooserTest : public testing::Test
 {
@@ -115,7 +87,8 @@ class AutomatedChooserTest : public testing::Test
 TEST_F(AutomatedChooserTest, TakesTheAnsweredFolderAndCreatesItAsTheOptionsSay)
 {
     const std::string answer = dir.file("Copy/Velmora/");
-    RecordingFolderDialog person(answer);
+    test::ScriptedFolderDialog person;
+    person.answers = {answer};
     std::string folder = dir.file("Sounds");
     EXPECT_TRUE(choose(101, folder, {true, true, false}, "Velmora Copy"));
     EXPECT_EQ(folder, dir.file("Copy/Velmora"));
@@ -130,7 +103,7 @@ TEST_F(AutomatedChooserTest, TakesTheAnsweredFolderAndCreatesItAsTheOptionsSay)
 
 TEST_F(AutomatedChooserTest, CancelKeepsTheFolder)
 {
-    RecordingFolderDialog person(std::nullopt);
+    test::ScriptedFolderDialog person; // no answer: the person cancels
     std::string folder = dir.file("Sounds");
     EXPECT_FALSE(choose(5000, folder, {true, true, false}));
     EXPECT_EQ(folder, dir.file("Sounds"));
@@ -140,7 +113,8 @@ TEST_F(AutomatedChooserTest, CancelKeepsTheFolder)
 
 TEST_F(AutomatedChooserTest, ADriveWithoutMoreRoomThanNeededGivesTheMessageAndCancels)
 {
-    RecordingFolderDialog person(dir.file("Copy"));
+    test::ScriptedFolderDialog person;
+    person.answers = {dir.file("Copy")};
     std::string folder = dir.path().string();
     EXPECT_FALSE(choose(100, folder, {true, true, false}));
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -152,7 +126,8 @@ TEST_F(AutomatedChooserTest, ADriveWithoutMoreRoomThanNeededGivesTheMessageAndCa
 
 TEST_F(AutomatedChooserTest, AnAnswerRefusedOnOkCountsAsACancel)
 {
-    RecordingFolderDialog person(dir.file("Copy"));
+    test::ScriptedFolderDialog person;
+    person.answers = {dir.file("Copy")};
     std::string folder = dir.path().string();
     messages.answer_next(mb::id_no);
     EXPECT_FALSE(choose(5000, folder, {true, true, true}));

@@ -2,36 +2,16 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/textfile.h"
-#include "platform/folder_dialog.h"
 #include "support/case_names.h"
+#include "support/scripted_folder_dialog.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace velmora
 {
 namespace
 {
-
-// The person at the folder dialog: answers from the script, remembers what was asked.
-class ScriptedFolderDialog final : public TFolderDialog
-{
-  public:
-    ScriptedFolderDialog() { GLB_set_folder_dialog(this); }
-    ~ScriptedFolderDialog() override { GLB_set_folder_dialog(nullptr); }
-    std::optional<std::string> choose_folder(const std::string& title,
-                                             const std::string& start_folder) override
-    {
-        titles.push_back(title);
-        starts.push_back(start_folder);
-        return answer;
-    }
-
-    std::optional<std::string> answer;
-    std::vector<std::string> titles;
-    std::vector<std::string> starts;
-};
 
 class BaseDirectory : public testing::Test
 {
@@ -124,26 +104,27 @@ TEST_F(BaseDirectory, CancelLeavesEverythingAsItWas)
 {
     GLB_set_base_directory(dir_.path().string());
     const std::string before = GLB_base_directory();
-    ScriptedFolderDialog dialog;
+    test::ScriptedFolderDialog dialog;
     EXPECT_FALSE(ask_for_base_directory());
     EXPECT_EQ(GLB_base_directory(), before);
     EXPECT_EQ(setting(), "?");
     EXPECT_EQ(changes_, 0);
     ASSERT_EQ(dialog.titles.size(), 1u);
     EXPECT_EQ(dialog.titles[0], "Where is the collection?");
-    EXPECT_EQ(dialog.starts[0], before);
+    EXPECT_EQ(dialog.start_folders[0], before);
 }
 
 TEST_F(BaseDirectory, ChosenFolderGetsItsSeparatorAndIsWrittenOnce)
 {
     GLB_set_base_directory("/nonexistent-folder-of-velmora/");
-    ScriptedFolderDialog dialog;
-    dialog.answer = dir_.path().string();
+    test::ScriptedFolderDialog dialog;
+    // Chosen twice: the second time it is already the base directory.
+    dialog.answers = {dir_.path().string(), dir_.path().string()};
     EXPECT_TRUE(ask_for_base_directory());
     EXPECT_EQ(GLB_base_directory(), dir_.path().string() + "/");
     EXPECT_EQ(setting(), dir_.path().string() + "/");
     EXPECT_EQ(changes_, 1);
-    EXPECT_EQ(dialog.starts[0], ""); // a missing folder is not where the dialog opens
+    EXPECT_EQ(dialog.start_folders[0], ""); // a missing folder is not where the dialog opens
 
     EXPECT_TRUE(ask_for_base_directory()); // the same folder again changes nothing
     EXPECT_EQ(changes_, 1);

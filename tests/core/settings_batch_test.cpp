@@ -1,5 +1,6 @@
 #include "core/ini_file.h"
 #include "core/settings.h"
+#include "support/byte_sets.h"
 #include "support/file_replacements.h"
 #include "support/test_support.h"
 
@@ -16,18 +17,11 @@ namespace fs = std::filesystem;
 using test::FileReplacements;
 using test::read_file;
 using test::ScriptedMessages;
+using test::set_of;
 using test::TempDir;
 
 constexpr const char* before =
     "; kept\n[GENERAL]\nWindows=1\nText Size=15\n\n[WINDOW 2]\nCoord=1,2,3,4\n";
-
-TByteSet set_of(std::initializer_list<int> members)
-{
-    TByteSet set;
-    for (const int n : members)
-        set.set(static_cast<std::size_t>(n));
-    return set;
-}
 
 // The values one closing of the program writes, of every kind, to the given file.
 void write_closing_values(const std::string& file)

@@ -1,5 +1,7 @@
 #include "core/ini_file.h"
 #include "core/settings.h"
+#include "support/as_ordinary_user.h"
+#include "support/byte_sets.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmora
 {
@@ -18,18 +19,12 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using test::AsOrdinaryUser;
 using test::FileSizeLimit;
 using test::read_file;
 using test::ScriptedMessages;
+using test::set_of;
 using test::TempDir;
-
-TByteSet set_of(std::initializer_list<int> members)
-{
-    TByteSet set;
-    for (const int n : members)
-        set.set(static_cast<std::size_t>(n));
-    return set;
-}
 
 std::vector<std::string> folder_entries(const fs::path& folder)
 {
@@ -331,27 +326,6 @@ TEST_F(SettingsTest, AWriteLeavesOnlyTheTargetInTheFolder)
     EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
-
-// Root may write anywhere, so the read-only check drops to an ordinary user for the write.
-class AsOrdinaryUser
-{
-  public:
-    AsOrdinaryUser()
-    {
-        constexpr uid_t nobody = 65534;
-        if (::geteuid() == 0)
-            switched_ = ::seteuid(nobody) == 0;
-    }
-    ~AsOrdinaryUser()
-    {
-        if (switched_)
-            (void)::seteuid(0);
-    }
-    bool unprivileged() const { return ::geteuid() != 0; }
-
-  private:
-    bool switched_ = false;
-};
 
 TEST_F(SettingsTest, AWriteIntoAReadOnlyFolderLeavesTheOldFile)
 {

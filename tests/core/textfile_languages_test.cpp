@@ -6,6 +6,7 @@
 #include "core/text_file_menu_groups.h"
 #include "core/textfile.h"
 #include "support/case_names.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -37,8 +38,7 @@ std::filesystem::path resource(const std::string& name)
 
 const Ttextfile_handler& english()
 {
-    static const Ttextfile_handler handler =
-        Ttextfile_handler::from_text(test::read_file(resource("Velmora.txt")));
+    static const Ttextfile_handler handler = test::english_texts();
     return handler;
 }
 
@@ -61,14 +61,9 @@ struct LineShape
 
 LineShape shape_of(const std::string& line)
 {
-    return {line.empty(),
-            line.starts_with(' '),
-            line.ends_with(' '),
-            line.starts_with('"'),
-            line.ends_with('"'),
-            std::count(line.begin(), line.end(), '&'),
-            line.ends_with("..."),
-            line.ends_with(':')};
+    return {line.empty(),          line.starts_with(' '), line.ends_with(' '),
+            line.starts_with('"'), line.ends_with('"'),   std::count(line.begin(), line.end(), '&'),
+            line.ends_with("..."), line.ends_with(':')};
 }
 
 char access_key(const std::string& caption)

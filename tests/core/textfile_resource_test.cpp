@@ -5,6 +5,7 @@
 #include "core/text_file_menu_groups.h"
 #include "core/textfile.h"
 #include "support/case_names.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 
 #include <cctype>
@@ -147,7 +148,7 @@ void PrintTo(const SectionUse& section, std::ostream* out)
 
 std::filesystem::path text_file_path()
 {
-    return test::source_dir() / "resources/Velmora.txt";
+    return test::english_text_file();
 }
 
 const std::string& file_bytes()

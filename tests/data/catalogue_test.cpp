@@ -7,8 +7,8 @@
 #include "core/settings.h"
 #include "data/catalogue_loader.h"
 #include "data/collection.h"
-#include "data/edition_for_tests.h"
 #include "support/case_names.h"
+#include "support/edition_for_tests.h"
 #include "support/test_support.h"
 #include "writers/line_scrambler.h"
 

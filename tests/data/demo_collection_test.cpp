@@ -9,6 +9,7 @@
 #include "data/collection.h"
 #include "data/load_collection.h"
 #include "data/taxonomy_loader.h"
+#include "support/demo_environment.h"
 #include "support/test_support.h"
 #include "writers/demo_collection.h"
 
@@ -28,36 +29,7 @@ using demo::TDemoCollection;
 using demo::TDemoOptions;
 using test::ScriptedMessages;
 using test::TempDir;
-
-// The globals that loading reads, set for one collection folder and restored afterwards.
-class LoadingEnvironment
-{
-  public:
-    LoadingEnvironment(const TempDir& dir, int code)
-        : saved_edition_(GLB_edition()), saved_working_(GLB_working_directory_at_start()),
-          saved_program_(GLB_program_directory()), saved_settings_(GLB_settings_file())
-    {
-        TEdition edition;
-        EXPECT_TRUE(edition_from_code(code, edition)) << code;
-        GLB_set_edition(edition);
-        GLB_set_start_directories(dir.path().string(), dir.path().string());
-        GLB_set_settings_file(dir.file("Velmora.ini"), false);
-    }
-    ~LoadingEnvironment()
-    {
-        GLB_set_edition(saved_edition_);
-        GLB_set_start_directories(saved_working_, saved_program_);
-        GLB_set_settings_file(saved_settings_, false);
-    }
-    LoadingEnvironment(const LoadingEnvironment&) = delete;
-    LoadingEnvironment& operator=(const LoadingEnvironment&) = delete;
-
-  private:
-    TEdition saved_edition_;
-    std::string saved_working_;
-    std::string saved_program_;
-    std::string saved_settings_;
-};
+using test::TLoadingEnvironment;
 
 // A demo collection generated into a temporary folder and loaded with the real loaders.
 struct LoadedDemo
@@ -65,7 +37,7 @@ struct LoadedDemo
     explicit LoadedDemo(const TDemoOptions& options)
         : written(demo::generate_demo_collection(options, dir.path().string()))
     {
-        LoadingEnvironment environment(dir, written.code);
+        TLoadingEnvironment environment(dir, written.code);
         load_collection_into(data);
     }
 

@@ -1,4 +1,5 @@
 #include "data/lzw.h"
+#include "support/bytes.h"
 #include "support/case_names.h"
 #include "support/test_support.h"
 #include "writers/lzw_compressor.h"
@@ -12,21 +13,13 @@ namespace velmora
 namespace
 {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
+using test::bytes_of;
+using test::text_of;
 using writers::compress_to_file_bytes;
 using writers::compressed_file_header;
 using writers::lzw_encode;
 using writers::lzw_pack_codes;
-
-Bytes bytes_of(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
-
-std::string text_of(const Bytes& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
 
 Bytes random_bytes(std::size_t size, unsigned seed)
 {

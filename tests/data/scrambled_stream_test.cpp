@@ -1,5 +1,6 @@
 #include "data/format_constants.h"
 #include "data/scrambled_stream.h"
+#include "support/bytes.h"
 #include "support/test_support.h"
 #include "writers/picture_scrambler.h"
 
@@ -11,12 +12,8 @@ namespace velmora
 namespace
 {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes bytes_of(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
+using test::Bytes;
+using test::bytes_of;
 
 class ScrambledStreamTest : public ::testing::Test
 {

@@ -6,9 +6,10 @@
 #include "core/edition.h"
 #include "core/settings.h"
 #include "data/collection.h"
-#include "data/edition_for_tests.h"
 #include "data/visibility.h"
+#include "support/byte_sets.h"
 #include "support/case_names.h"
+#include "support/edition_for_tests.h"
 #include "support/test_support.h"
 
 #include <cctype>
@@ -24,15 +25,8 @@ using test::edition_with_number;
 using test::fatal_text;
 
 using test::ScriptedMessages;
+using test::set_of;
 using test::TempDir;
-
-TByteSet set_of(std::initializer_list<int> members)
-{
-    TByteSet set;
-    for (int n : members)
-        set.set(static_cast<std::size_t>(n));
-    return set;
-}
 
 // A small collection made record by record: families first, then what they hold.
 class TModel

@@ -10,6 +10,7 @@
 #include "intro/about_form.h"
 #include "intro/edition_credits.h"
 #include "panels/person_form.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 
 #include <QGuiApplication>
@@ -29,8 +30,7 @@ namespace
 class AboutForm : public testing::Test
 {
   protected:
-    AboutForm()
-        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    AboutForm() : texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
         jaro_ = &data_.add_person(

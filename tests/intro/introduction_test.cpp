@@ -8,6 +8,8 @@
 #include "intro/introduction_form.h"
 #include "intro/introduction_layout.h"
 #include "pictures/jpeg_pictures.h"
+#include "support/english_texts.h"
+#include "support/pixel_counts.h"
 #include "support/test_support.h"
 
 #include <QPointer>
@@ -120,11 +122,7 @@ TEST(ProgramPictures, TheIntroductionAndAboutPicturesAreResources)
 class IntroductionForm : public testing::Test
 {
   protected:
-    IntroductionForm()
-        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
-    {
-        GLB_set_textfile(&texts_);
-    }
+    IntroductionForm() : texts_(english_texts()) { GLB_set_textfile(&texts_); }
     ~IntroductionForm() override { GLB_set_textfile(nullptr); }
 
     static TIntroductionSetup setup(int code, int colours)
@@ -161,10 +159,8 @@ TEST_F(IntroductionForm, PaintsTheTitleInBlueAndThePictureUnderIt)
     QImage image(form.size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     form.render(&image);
-    int blue = 0;
-    for (int y = 0; y < 140; ++y)
-        for (int x = 0; x < image.width(); ++x)
-            blue += image.pixelColor(x, y) == QColor(0, 0, 255);
+    const int blue = count_pixels(image, QRect(0, 0, image.width(), 140),
+                                  [](QRgb p) { return p == qRgb(0, 0, 255); });
     EXPECT_GT(blue, 500) << "the title";
     // The picture's dark branch and bird at the lower right; white there without a picture.
     TIntroductionForm plain(nullptr, setup(25731, 16));

@@ -7,6 +7,7 @@
 #include "core/textfile.h"
 #include "intro/about_audio_cd_form.h"
 #include "intro/threatened_status_explication_form.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 
 #include <QImage>
@@ -33,8 +34,7 @@ TaudioCD audio_cd(const std::string& label, const std::string& title, const std:
 class Panels : public testing::Test
 {
   protected:
-    Panels()
-        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    Panels() : texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
         owner_.resize(800, 600);

@@ -13,8 +13,8 @@
 #include "list/show_form.h"
 #include "list/top_forms.h"
 #include "platform/gui/qt_text.h"
+#include "support/demo_environment.h"
 #include "support/file_replacements.h"
-#include "support/list_fixture.h"
 #include "support/recorded_web_pages.h"
 #include "web/web_browser_settings.h"
 #include "web/web_pages.h"
@@ -34,7 +34,7 @@ namespace velmora
 namespace
 {
 
-using test::TDemoListEnvironment;
+using test::TDemoEnvironment;
 
 demo::TDemoOptions small_collection(int edition)
 {
@@ -84,7 +84,7 @@ class MainWindowTest : public ::testing::Test
 
     Tdata& data() { return environment_.data(); }
 
-    TDemoListEnvironment environment_;
+    TDemoEnvironment environment_;
     Ttop_forms top_forms_;
     TChildFormContext context_{environment_.data(), top_forms_};
     std::unique_ptr<TChildForm> primary_;
@@ -617,7 +617,7 @@ TEST(MainWindowEditions, CopyToHDAndIntroductionFollowTheEdition)
                                   TEditionCase{112, true, true}})
     {
         SCOPED_TRACE(c.edition);
-        TDemoListEnvironment environment(small_collection(c.edition));
+        TDemoEnvironment environment(small_collection(c.edition));
         Ttop_forms top_forms;
         TChildFormContext context(environment.data(), top_forms);
         int introductions = 0;

@@ -9,7 +9,7 @@
 #include "list/show_form.h"
 #include "list/top_forms.h"
 #include "platform/gui/qt_text.h"
-#include "support/list_fixture.h"
+#include "support/demo_environment.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +25,7 @@ namespace velmora
 namespace
 {
 
-using test::TDemoListEnvironment;
+using test::TDemoEnvironment;
 
 demo::TDemoOptions small_collection()
 {
@@ -114,7 +114,7 @@ class FindTest : public ::testing::Test
         return false;
     }
 
-    TDemoListEnvironment environment_;
+    TDemoEnvironment environment_;
     Ttop_forms top_forms_;
     TChildFormContext context_{environment_.data(), top_forms_};
     TFindInShowStringsDialog dialog_;

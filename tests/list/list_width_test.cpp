@@ -8,7 +8,7 @@
 #include "list/show_form.h"
 #include "list/show_strings_data.h"
 #include "list/top_forms.h"
-#include "support/list_fixture.h"
+#include "support/demo_environment.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -20,7 +20,7 @@ namespace velmora
 namespace
 {
 
-using test::TDemoListEnvironment;
+using test::TDemoEnvironment;
 
 demo::TDemoOptions small_collection(int edition, int families)
 {
@@ -108,7 +108,7 @@ class ListWidthTest : public ::testing::Test
 
     Tdata& data() { return environment_.data(); }
 
-    TDemoListEnvironment environment_;
+    TDemoEnvironment environment_;
     TListFonts fonts_{15};
     SHST_TShowStringsData settings_;
     int beeps_ = 0;

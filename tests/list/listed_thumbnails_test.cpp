@@ -11,7 +11,7 @@
 #include "list/small_pictures.h"
 #include "list/top_forms.h"
 #include "pictures/jpeg_pictures.h"
-#include "support/list_fixture.h"
+#include "support/demo_environment.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ demo::TDemoOptions collection_with_pictures()
 
 TEST(ListedThumbnails, EverySpeciesWithAThumbnailShowsItWhenUnfolded)
 {
-    TDemoListEnvironment environment(collection_with_pictures());
+    TDemoEnvironment environment(collection_with_pictures());
     const std::string saved_base = GLB_base_directory();
     GLB_set_base_directory(environment.dir().path().string() + "/");
     GLB_media_resolver().forget();
@@ -88,7 +88,7 @@ TEST(ListedThumbnails, EverySpeciesWithAThumbnailShowsItWhenUnfolded)
 // Decoded at an eighth of their size, which is enough to tell them apart.
 TEST(ListedThumbnails, EveryPhotographIsOnTheDiscAndOneHasTenMegapixels)
 {
-    TDemoListEnvironment environment(collection_with_pictures());
+    TDemoEnvironment environment(collection_with_pictures());
     const std::string saved_base = GLB_base_directory();
     GLB_set_base_directory(environment.dir().path().string() + "/");
     GLB_media_resolver().forget();

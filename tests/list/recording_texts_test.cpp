@@ -7,7 +7,7 @@
 #include "list/recording_texts.h"
 #include "list/show_strings.h"
 #include "list/show_strings_data.h"
-#include "support/list_fixture.h"
+#include "support/demo_environment.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace velmora
 namespace
 {
 
-using test::TDemoListEnvironment;
+using test::TDemoEnvironment;
 
 demo::TDemoOptions options_for(int edition, int families = 7)
 {
@@ -80,7 +80,7 @@ class RecordingTextsTest : public ::testing::Test
         return visible_recording_nodes(first_species(), *settings().visible);
     }
 
-    TDemoListEnvironment environment_;
+    TDemoEnvironment environment_;
     TListFonts fonts_{15};
     std::unique_ptr<SHST_TShowStringsData> settings_;
     std::unique_ptr<TShowStrings> list_;
@@ -153,7 +153,7 @@ TEST(RecordingOutsideHome, DescriptionNamesTheCountryOfARecordingMadeAbroad)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.edition) + " " + c.country);
-        TDemoListEnvironment environment(options_for(c.edition, 2));
+        TDemoEnvironment environment(options_for(c.edition, 2));
         const SHST_TShowStringsData settings(environment.data(), SHST_window_section(1));
         const Tspecies& species = *environment.data().all_species().front();
         Tcupaitem& node = *visible_recording_nodes(species, *settings.visible).front();
@@ -263,7 +263,7 @@ TEST_F(RecordingTextsTest, NoOtherSpeciesLeavesTheLineOut)
 
 TEST(OtherSpeciesNone, EditionWithFileRecordingsSaysNoneWereHeard)
 {
-    TDemoListEnvironment environment(options_for(101, 2));
+    TDemoEnvironment environment(options_for(101, 2));
     const SHST_TShowStringsData settings(environment.data(), SHST_window_section(1));
     Tcupaitem& node =
         *visible_recording_nodes(*environment.data().all_species().front(), *settings.visible)

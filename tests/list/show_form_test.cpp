@@ -8,7 +8,8 @@
 #include "list/show_form.h"
 #include "list/show_renderer.h"
 #include "platform/gui/qt_text.h"
-#include "support/list_fixture.h"
+#include "support/demo_environment.h"
+#include "support/pixel_counts.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -25,7 +26,8 @@ namespace velmora
 namespace
 {
 
-using test::TDemoListEnvironment;
+using test::count_pixels;
+using test::TDemoEnvironment;
 
 demo::TDemoOptions small_collection(int families, int edition = 112)
 {
@@ -57,16 +59,6 @@ class TRecordedSoundBars final : public TListSoundBarHost
 bool is_dark(QRgb pixel)
 {
     return qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 3 * 128;
-}
-
-int count_pixels(const QImage& image, const QRect& rect, const std::function<bool(QRgb)>& test)
-{
-    int count = 0;
-    const QRect inside = rect.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            count += test(image.pixel(x, y)) ? 1 : 0;
-    return count;
 }
 
 bool is_colour(QRgb pixel, const QColor& colour)
@@ -196,7 +188,7 @@ class ShowFormTest : public ::testing::Test
     // crediting a person.
     Tspecies& showcase() { return *data().all_species().front(); }
 
-    TDemoListEnvironment environment_;
+    TDemoEnvironment environment_;
     TListFonts fonts_{15};
     std::unique_ptr<SHST_TShowStringsData> settings_;
     std::vector<std::string> opened_;
@@ -808,7 +800,7 @@ TEST_F(LongListTest, APaintPassStartsNearTheAreaToRepaint)
 
 TEST(ListRenderer, PaintsTheLinesOfAnAreaIntoAnImage)
 {
-    TDemoListEnvironment environment(small_collection(5));
+    TDemoEnvironment environment(small_collection(5));
     TListFonts fonts(15);
     TShowStrings list(environment.data(), fonts);
     SHST_TShowStringsData settings(environment.data(), SHST_window_section(1));

@@ -20,7 +20,7 @@ namespace
 {
 
 using test::TCountedSmallPictures;
-using test::TDemoListEnvironment;
+using test::TDemoEnvironment;
 using test::TPlacedSoundBars;
 
 demo::TDemoOptions options_for(int edition, int families = 7)
@@ -143,7 +143,7 @@ class ListTest : public ::testing::Test
         return *pictures_;
     }
 
-    TDemoListEnvironment environment_;
+    TDemoEnvironment environment_;
     TListFonts fonts_{15};
     std::unique_ptr<TCountedSmallPictures> pictures_;
     std::unique_ptr<SHST_TShowStringsData> settings_;
@@ -1016,7 +1016,7 @@ class SettingsTest : public ::testing::Test
   protected:
     SettingsTest() : environment_(options_for(112, 3)) {}
     const std::string section = SHST_window_section(4);
-    TDemoListEnvironment environment_;
+    TDemoEnvironment environment_;
 };
 
 TEST_F(SettingsTest, MissingKeysGiveTheDefaults)
@@ -1091,7 +1091,7 @@ TEST(SettingsOrder, EditionsWithOnlyTheirOwnOrderUseIt)
     for (int edition : {103, 110, 102})
     {
         SCOPED_TRACE(edition);
-        TDemoListEnvironment environment(options_for(edition, 2));
+        TDemoEnvironment environment(options_for(edition, 2));
         GLB_write_ini_integer(SHST_window_section(1), SHST_systematic_order_key, 3);
         const SHST_TShowStringsData settings(environment.data(), SHST_window_section(1));
         // 102 has no alternative orders on its disc: its own order stands in.

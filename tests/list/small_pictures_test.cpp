@@ -2,8 +2,8 @@
 #include "core/media_files.h"
 #include "core/settings.h"
 #include "list/small_pictures.h"
+#include "support/solid_jpeg.h"
 #include "support/test_support.h"
-#include "writers/jpeg_writer.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -13,12 +13,7 @@ namespace velmora
 namespace
 {
 
-// The one-colour JPEG as the bytes of a file.
-std::string solid_jpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    const std::vector<std::uint8_t> bytes = writers::solid_jpeg(width, height, r, g, b);
-    return {bytes.begin(), bytes.end()};
-}
+using test::solid_jpeg;
 
 class SmallPictures : public testing::Test
 {

@@ -3,6 +3,8 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "maps/frame_select_area.h"
+#include "support/edition_for_tests.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 
 #include <QPushButton>
@@ -15,20 +17,15 @@ namespace velmora
 namespace
 {
 
-using test::read_file;
-using test::source_dir;
+using test::english_texts;
 
 class FrameSelectAreaTest : public ::testing::Test
 {
   protected:
-    FrameSelectAreaTest()
-        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    FrameSelectAreaTest() : texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
-        TEdition edition = fallback_edition();
-        edition.number = 101;
-        edition.english = true;
-        GLB_set_edition(edition);
+        GLB_set_edition(test::edition_with_number(101));
         GLB_set_settings_file(dir_.file("Velmora.ini"), false);
     }
     ~FrameSelectAreaTest() override

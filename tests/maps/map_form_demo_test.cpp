@@ -2,17 +2,11 @@
 // a message and drawn, and the localities with pages become markers.
 
 #include "core/base_directory.h"
-#include "core/edition.h"
-#include "core/globals.h"
 #include "core/media_files.h"
-#include "core/settings.h"
-#include "core/textfile.h"
-#include "data/collection.h"
-#include "data/load_collection.h"
 #include "maps/localities_map_form.h"
 #include "maps/map_form.h"
-#include "support/test_support.h"
-#include "writers/demo_collection.h"
+#include "support/demo_environment.h"
+#include "support/pixel_counts.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,54 +16,38 @@ namespace velmora::test
 namespace
 {
 
+demo::TDemoOptions demo_of_edition(int edition)
+{
+    demo::TDemoOptions options;
+    options.edition = edition;
+    return options;
+}
+
 class MapFormDemo : public testing::TestWithParam<int>
 {
   protected:
-    MapFormDemo()
-        : saved_edition_(GLB_edition()), saved_working_(GLB_working_directory_at_start()),
-          saved_program_(GLB_program_directory()), saved_settings_(GLB_settings_file()),
-          saved_base_(GLB_base_directory()),
-          texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    MapFormDemo() : environment_(demo_of_edition(GetParam())), saved_base_(GLB_base_directory())
     {
-        demo::TDemoOptions options;
-        options.edition = GetParam();
-        written_ = demo::generate_demo_collection(options, dir_.path().string());
-        GLB_set_textfile(&texts_);
-        TEdition edition;
-        edition_from_code(written_.code, edition);
-        GLB_set_edition(edition);
-        GLB_set_start_directories(dir_.path().string(), dir_.path().string());
-        GLB_set_settings_file(dir_.file("Velmora.ini"), false);
-        GLB_set_base_directory(dir_.path().string() + "/");
+        GLB_set_base_directory(environment_.dir().path().string() + "/");
         GLB_media_resolver().forget();
-        load_collection_into(data_);
     }
     ~MapFormDemo() override
     {
-        GLB_set_textfile(nullptr);
-        GLB_set_edition(saved_edition_);
-        GLB_set_start_directories(saved_working_, saved_program_);
-        GLB_set_settings_file(saved_settings_, false);
         GLB_set_base_directory(saved_base_);
         GLB_media_resolver().forget();
     }
 
-    TEdition saved_edition_;
-    std::string saved_working_;
-    std::string saved_program_;
-    std::string saved_settings_;
+    Tdata& data() { return environment_.data(); }
+    ScriptedMessages& messages() { return environment_.messages(); }
+
+    TDemoEnvironment environment_;
     std::string saved_base_;
-    ScriptedMessages messages_;
-    TempDir dir_;
-    Ttextfile_handler texts_;
-    demo::TDemoCollection written_;
-    Tdata data_{TMissingSectionTexts{"Missing section in ", "Section ", "not found"}};
 };
 
 TEST_P(MapFormDemo, EverySpeciesMapOpensAndPaints)
 {
     int with_map = 0;
-    for (const auto& species : data_.all_species())
+    for (const auto& species : data().all_species())
     {
         if (species->distribution_map_count == 0 && !species->has_country_map)
             continue;
@@ -89,7 +67,7 @@ TEST_P(MapFormDemo, EverySpeciesMapOpensAndPaints)
         EXPECT_NE(shot.pixel(middle), 0xFFFFFFFFu) << species->scientific_name;
     }
     EXPECT_GT(with_map, 0);
-    for (const ShownBox& box : messages_.shown())
+    for (const ShownBox& box : messages().shown())
         ADD_FAILURE() << box.text;
 }
 
@@ -97,16 +75,12 @@ TEST_P(MapFormDemo, EverySpeciesMapOpensAndPaints)
 // picture leaves some.
 int pure_blue_pixels(const QImage& picture)
 {
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            count += picture.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
-    return count;
+    return count_pixels(picture, picture.rect(), [](QRgb p) { return p == qRgb(0, 0, 255); });
 }
 
 TEST_P(MapFormDemo, EveryDistributionDrawingReachesTheMap)
 {
-    for (const auto& species : data_.all_species())
+    for (const auto& species : data().all_species())
     {
         if (species->distribution_map_count == 0 && !species->has_country_map)
             continue;
@@ -119,11 +93,11 @@ TEST_P(MapFormDemo, EveryDistributionDrawingReachesTheMap)
 
 TEST_P(MapFormDemo, LocalitiesWithPagesAreMarked)
 {
-    ASSERT_FALSE(data_.localities_with_site_description().empty());
-    TLocalitiesMapForm form(nullptr, data_);
+    ASSERT_FALSE(data().localities_with_site_description().empty());
+    TLocalitiesMapForm form(nullptr, data());
     form.show_localities_map();
     form.show();
-    ASSERT_EQ(form.markers().size(), data_.localities_with_site_description().size());
+    ASSERT_EQ(form.markers().size(), data().localities_with_site_description().size());
     int shown = 0;
     for (const Txy& marker : form.markers())
         shown += marker.on_main_map || marker.on_overview;

@@ -16,6 +16,8 @@
 #include "maps/map_composition.h"
 #include "maps/map_form.h"
 #include "maps/site_descriptions.h"
+#include "support/english_texts.h"
+#include "support/pixel_counts.h"
 #include "support/recorded_opener.h"
 
 #include <QMouseEvent>
@@ -51,8 +53,7 @@ class MapForm : public testing::Test
 {
   protected:
     MapForm()
-        : saved_edition_(GLB_edition()), saved_base_(GLB_base_directory()),
-          texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+        : saved_edition_(GLB_edition()), saved_base_(GLB_base_directory()), texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
         set_edition(104);
@@ -117,27 +118,17 @@ class MapForm : public testing::Test
         form->show();
         return form;
     }
-    static int count_pixels(const QImage& image, QRect area, QRgb colour)
+    static int count_colour(const QImage& image, const QRect& area, QRgb colour)
     {
-        int count = 0;
-        area = area.intersected(image.rect());
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += image.pixel(x, y) == colour;
-        return count;
+        return count_pixels(image, area, [colour](QRgb p) { return p == colour; });
     }
-    static int count_hatch(const QImage& image, QRect area)
+    static bool is_hatch(QRgb p)
     {
-        int count = 0;
-        area = area.intersected(image.rect());
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-            {
-                const QRgb p = image.pixel(x, y);
-                count += p != pure_blue && qRed(p) == qGreen(p) && qBlue(p) >= 127 &&
-                         qBlue(p) > qRed(p) + 60;
-            }
-        return count;
+        return p != pure_blue && qRed(p) == qGreen(p) && qBlue(p) >= 127 && qBlue(p) > qRed(p) + 60;
+    }
+    static int count_hatch(const QImage& image, const QRect& area)
+    {
+        return count_pixels(image, area, is_hatch);
     }
 
     TEdition saved_edition_;
@@ -163,8 +154,8 @@ TEST_F(MapForm, MainReferenceDrawsNumberOneOnTheMainMapAndNumberTwoOnTheOverview
     const QRect on_main = distribution_rect(form->maps().main, -78, 12, -70, 4);
     const QRect on_overview = distribution_rect(form->maps().inset, -82, 13, -60, -20);
     EXPECT_GT(count_hatch(picture, on_main.adjusted(2, 2, -2, -2)), on_main.width() * 4);
-    EXPECT_EQ(count_pixels(picture, on_main, pure_blue), 0);
-    EXPECT_GT(count_pixels(picture, on_overview.adjusted(1, 1, -1, -1), pure_blue),
+    EXPECT_EQ(count_colour(picture, on_main, pure_blue), 0);
+    EXPECT_GT(count_colour(picture, on_overview.adjusted(1, 1, -1, -1), pure_blue),
               on_overview.width() * on_overview.height() / 2);
     EXPECT_EQ(count_hatch(picture, on_overview.adjusted(1, 1, -1, -1)), 0);
     // Outside both frames the map is untouched.
@@ -382,7 +373,7 @@ TEST_F(MapForm, LocalityOutsideEveryMapIsNamedButNotMarked)
     auto form = shown(nullptr, &locality_);
     EXPECT_FALSE(form->locality_on_main_map());
     EXPECT_FALSE(form->inset_locality_pixel().inside);
-    EXPECT_EQ(count_pixels(form->picture(), form->picture().rect(), pure_red), 0);
+    EXPECT_EQ(count_colour(form->picture(), form->picture().rect(), pure_red), 0);
     EXPECT_EQ(form->text_block().front(), "Locality: Cerro Tarrow");
 }
 

@@ -17,7 +17,7 @@
 #include "options/settings_frames.h"
 #include "platform/cd_drive.h"
 #include "sound/gui/sound_bar.h"
-#include "support/list_fixture.h"
+#include "support/demo_environment.h"
 #include "support/scripted_folder_dialog.h"
 #include "web/web_browser_settings.h"
 #include "writers/sound_writers.h"
@@ -44,7 +44,7 @@ namespace velmora
 namespace
 {
 
-using test::TDemoListEnvironment;
+using test::TDemoEnvironment;
 
 class ScriptedProgramChooser final : public TProgramChooser
 {
@@ -149,7 +149,7 @@ class OptionsTest : public ::testing::TestWithParam<int>
         return cds;
     }
 
-    TDemoListEnvironment environment_;
+    TDemoEnvironment environment_;
     Ttop_forms top_forms_;
     TChildFormContext context_{environment_.data(), top_forms_};
     std::unique_ptr<TChildForm> window_;

@@ -7,8 +7,9 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "data/collection.h"
-#include "data/load_collection.h"
 #include "panels/person_form.h"
+#include "support/demo_environment.h"
+#include "support/english_texts.h"
 #include "support/recorded_opener.h"
 #include "web/link_opener.h"
 #include "writers/demo_collection.h"
@@ -27,8 +28,7 @@ namespace
 class PersonForm : public testing::Test
 {
   protected:
-    PersonForm()
-        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    PersonForm() : texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
         owner_.resize(800, 600);
@@ -204,67 +204,48 @@ TEST_F(PersonForm, AnOwnerKeepsOnePersonPanel)
 // The people of a generated collection, as its tables give them.
 TEST(PersonFormOfTheCollection, ShowsThePeopleOfTheTablesAndOpensTheirAddresses)
 {
-    const TEdition saved_edition = GLB_edition();
-    const std::string saved_working = GLB_working_directory_at_start();
-    const std::string saved_program = GLB_program_directory();
-    const std::string saved_settings = GLB_settings_file();
-    ScriptedMessages messages;
-    TempDir dir;
-    Ttextfile_handler texts =
-        Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt"));
-    GLB_set_textfile(&texts);
     demo::TDemoOptions options;
     options.families = 2;
-    const demo::TDemoCollection written =
-        demo::generate_demo_collection(options, dir.path().string());
-    TEdition edition;
-    edition_from_code(written.code, edition);
-    GLB_set_edition(edition);
-    GLB_set_start_directories(dir.path().string(), dir.path().string());
-    GLB_set_settings_file(dir.file("Velmora.ini"), false);
+    TDemoEnvironment environment(options);
+    const demo::TDemoCollection& written = environment.written();
+    const Ttextfile_handler& texts = environment.texts();
+    ScriptedMessages& messages = environment.messages();
+    Tdata& data = environment.data();
+    RecordedOpener opener;
+    TListFonts fonts(15);
+    QWidget owner;
+    owner.resize(900, 700);
+    TPersonForm form(&owner, fonts);
+    int addresses = 0;
+    std::set<TLinkKind> kinds;
+    for (const demo::TDemoPerson& given : written.persons)
     {
-        Tdata data{TMissingSectionTexts{"Missing section in ", "Section ", "not found"}};
-        load_collection_into(data);
-        RecordedOpener opener;
-        TListFonts fonts(15);
-        QWidget owner;
-        owner.resize(900, 700);
-        TPersonForm form(&owner, fonts);
-        int addresses = 0;
-        std::set<TLinkKind> kinds;
-        for (const demo::TDemoPerson& given : written.persons)
-        {
-            Tperson* person = data.find_person_by_name(given.name);
-            ASSERT_NE(person, nullptr) << given.name;
-            form.show_person({100, 100}, *person, false);
-            EXPECT_EQ(form.line_count(TPersonForm::info_1) > 0, !given.info_1.empty());
-            EXPECT_EQ(form.line_count(TPersonForm::address), given.link.empty() ? 0 : 1);
-            if (given.link.empty())
-                continue;
-            ++addresses;
-            const int lines =
-                1 + form.line_count(TPersonForm::info_1) + form.line_count(TPersonForm::info_2);
-            const int x = TPersonForm::text_left +
-                          marked_up_line_width(texts.get_line(PF_texts_section, 3) + " ",
-                                               fonts.list_font().font) +
-                          10;
-            owner.show();
-            form.show();
-            QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier,
-                              QPoint(x, (lines + 1) * fonts.text_height() - 2));
-            const TLinkTarget target = link_target(given.link);
-            ASSERT_NE(target.kind, TLinkKind::refused) << given.link;
-            kinds.insert(target.kind);
-            EXPECT_NE(opener.opened(addresses).find(target.address + "\n"), std::string::npos)
-                << given.name;
-        }
-        EXPECT_EQ(kinds, (std::set<TLinkKind>{TLinkKind::web, TLinkKind::mail}));
-        EXPECT_TRUE(messages.shown().empty());
+        Tperson* person = data.find_person_by_name(given.name);
+        ASSERT_NE(person, nullptr) << given.name;
+        form.show_person({100, 100}, *person, false);
+        EXPECT_EQ(form.line_count(TPersonForm::info_1) > 0, !given.info_1.empty());
+        EXPECT_EQ(form.line_count(TPersonForm::address), given.link.empty() ? 0 : 1);
+        if (given.link.empty())
+            continue;
+        ++addresses;
+        const int lines =
+            1 + form.line_count(TPersonForm::info_1) + form.line_count(TPersonForm::info_2);
+        const int x = TPersonForm::text_left +
+                      marked_up_line_width(texts.get_line(PF_texts_section, 3) + " ",
+                                           fonts.list_font().font) +
+                      10;
+        owner.show();
+        form.show();
+        QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(x, (lines + 1) * fonts.text_height() - 2));
+        const TLinkTarget target = link_target(given.link);
+        ASSERT_NE(target.kind, TLinkKind::refused) << given.link;
+        kinds.insert(target.kind);
+        EXPECT_NE(opener.opened(addresses).find(target.address + "\n"), std::string::npos)
+            << given.name;
     }
-    GLB_set_textfile(nullptr);
-    GLB_set_edition(saved_edition);
-    GLB_set_start_directories(saved_working, saved_program);
-    GLB_set_settings_file(saved_settings, false);
+    EXPECT_EQ(kinds, (std::set<TLinkKind>{TLinkKind::web, TLinkKind::mail}));
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "pictures/bitmap_files.h"
 #include "pictures/dib_drawing.h"
 #include "platform/text_encoding.h"
+#include "support/bytes.h"
 #include "support/case_names.h"
 #include "support/test_support.h"
 #include "writers/bitmap_writer.h"
@@ -14,19 +15,15 @@ namespace velmora
 namespace
 {
 
-using Bytes = std::vector<std::uint8_t>;
-
-std::string as_text(const Bytes& bytes)
-{
-    return {bytes.begin(), bytes.end()};
-}
+using test::Bytes;
+using test::text_of;
 
 class BitmapFiles : public testing::Test
 {
   protected:
     std::string write(const std::string& name, const Bytes& bytes)
     {
-        return folder_.write(name, as_text(bytes));
+        return folder_.write(name, text_of(bytes));
     }
 
     test::TempDir folder_;

@@ -6,7 +6,7 @@
 #include "data/collection.h"
 #include "playlists/play_list_file.h"
 #include "support/case_names.h"
-#include "support/list_fixture.h"
+#include "support/demo_environment.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ class PlayListFileTest : public ::testing::Test
         return texts;
     }
 
-    TDemoListEnvironment environment_{small_collection()};
+    TDemoEnvironment environment_{small_collection()};
     TempDir dir_;
 };
 

@@ -5,6 +5,7 @@
 #include "core/textfile.h"
 #include "playlists/play_sound_options_frame.h"
 #include "support/case_names.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 
 #include <QCheckBox>
@@ -21,9 +22,7 @@ namespace
 class PlaySoundOptionsFrameTest : public ::testing::Test
 {
   protected:
-    PlaySoundOptionsFrameTest()
-        : saved_edition_(GLB_edition()),
-          texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    PlaySoundOptionsFrameTest() : saved_edition_(GLB_edition()), texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
     }

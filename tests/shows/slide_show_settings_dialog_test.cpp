@@ -8,6 +8,7 @@
 #include "playlists/play_sound_options_frame.h"
 #include "shows/radio_group.h"
 #include "shows/slide_show_settings_dialog.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -30,9 +31,7 @@ namespace
 class DemoSettingsDialogTest : public ::testing::Test
 {
   protected:
-    DemoSettingsDialogTest()
-        : saved_edition_(GLB_edition()),
-          texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    DemoSettingsDialogTest() : saved_edition_(GLB_edition()), texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
         // An edition with spoken names shows the whole between-sounds frame.

@@ -3,6 +3,7 @@
 
 #include "core/textfile.h"
 #include "shows/what_was_that.h"
+#include "support/english_texts.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -21,8 +22,7 @@ namespace
 class RecordingsListTest : public ::testing::Test
 {
   protected:
-    RecordingsListTest()
-        : texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt")))
+    RecordingsListTest() : texts_(english_texts())
     {
         GLB_set_textfile(&texts_);
         heron_.scientific_name = "Ardea cinerea";

@@ -3,6 +3,8 @@
 // version 2.3 tag reader, an MPEG-1 layer III frame splitter, and hand-made frames. Bytes only,
 // so the fuzz targets use them too.
 
+#include "support/bytes.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,20 +15,6 @@
 
 namespace velmora::test
 {
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes bytes_of(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
-
-inline std::string text_of(const Bytes& bytes, std::size_t from = 0,
-                           std::size_t to = std::string::npos)
-{
-    to = std::min(to, bytes.size());
-    return from >= to ? std::string() : std::string(bytes.begin() + from, bytes.begin() + to);
-}
 
 // --- MPEG frames
 

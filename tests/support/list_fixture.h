@@ -1,20 +1,12 @@
 #pragma once
-// A demo collection generated into a temporary folder and loaded with the real loaders, with the
-// program's English text file, the edition of the collection and a settings file of its own;
-// the globals are put back afterwards. Also the two collaborators a list engine is given: a
-// sound-bar collection that keeps each bar's place, and thumbnails of a fixed size with their use
-// counts.
+// The demo collection a list is made of (support/demo_environment.h), and the two collaborators a
+// list engine is given: a sound-bar collection that keeps each bar's place, and thumbnails of a
+// fixed size with their use counts.
 
-#include "core/edition.h"
-#include "core/globals.h"
 #include "core/gui/list_fonts.h"
-#include "core/settings.h"
-#include "core/textfile.h"
 #include "data/collection.h"
-#include "data/load_collection.h"
 #include "list/show_strings.h"
-#include "support/test_support.h"
-#include "writers/demo_collection.h"
+#include "support/demo_environment.h"
 
 #include <map>
 #include <memory>
@@ -22,50 +14,6 @@
 
 namespace velmora::test
 {
-
-class TDemoListEnvironment
-{
-  public:
-    explicit TDemoListEnvironment(demo::TDemoOptions options)
-        : saved_edition_(GLB_edition()), saved_working_(GLB_working_directory_at_start()),
-          saved_program_(GLB_program_directory()), saved_settings_(GLB_settings_file()),
-          texts_(Ttextfile_handler::from_text(read_file(source_dir() / "resources/Velmora.txt"))),
-          written_(demo::generate_demo_collection(options, dir_.path().string()))
-    {
-        GLB_set_textfile(&texts_);
-        TEdition edition;
-        edition_from_code(written_.code, edition);
-        GLB_set_edition(edition);
-        GLB_set_start_directories(dir_.path().string(), dir_.path().string());
-        GLB_set_settings_file(dir_.file("Velmora.ini"), false);
-        load_collection_into(data_);
-    }
-    ~TDemoListEnvironment()
-    {
-        GLB_set_textfile(nullptr);
-        GLB_set_edition(saved_edition_);
-        GLB_set_start_directories(saved_working_, saved_program_);
-        GLB_set_settings_file(saved_settings_, false);
-    }
-    TDemoListEnvironment(const TDemoListEnvironment&) = delete;
-    TDemoListEnvironment& operator=(const TDemoListEnvironment&) = delete;
-
-    Tdata& data() { return data_; }
-    const demo::TDemoCollection& written() const { return written_; }
-    const TempDir& dir() const { return dir_; }
-    ScriptedMessages& messages() { return messages_; }
-
-  private:
-    TEdition saved_edition_;
-    std::string saved_working_;
-    std::string saved_program_;
-    std::string saved_settings_;
-    ScriptedMessages messages_;
-    TempDir dir_;
-    Ttextfile_handler texts_;
-    demo::TDemoCollection written_;
-    Tdata data_{TMissingSectionTexts{"Missing section in ", "Section ", "not found"}};
-};
 
 // Keeps each bar's y in list coordinates, as the real collection keeps its bar widgets' places.
 class TPlacedSoundBars final : public TListSoundBars

@@ -16,7 +16,7 @@
 #include "list/top_forms.h"
 #include "platform/folder_dialog.h"
 #include "sound/gui/sound_bar.h"
-#include "support/list_fixture.h"
+#include "support/demo_environment.h"
 #include "support/scripted_folder_dialog.h"
 #include "writers/sound_writers.h"
 
@@ -218,7 +218,7 @@ class SoundBarWindowTest : public ::testing::Test
         QTest::keyClick(bar.button(), static_cast<Qt::Key>(key), modifiers);
     }
 
-    TDemoListEnvironment environment_;
+    TDemoEnvironment environment_;
     std::string saved_base_;
     std::string base_;
     Ttop_forms top_forms_;

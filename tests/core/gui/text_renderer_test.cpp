@@ -1,5 +1,6 @@
 #include "core/gui/list_fonts.h"
 #include "core/gui/text_renderer.h"
+#include "support/pixel_counts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -43,14 +44,10 @@ class TextPainting : public testing::Test
                                    options);
     }
     // How many pixels of the rectangle pass the test.
-    int count(const QRect& area, const TPixelTest& test) const
+    int count(const QRect& area, const TPixelTest& passes) const
     {
-        int n = 0;
-        const QRect clipped = area.intersected(image_.rect());
-        for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-            for (int x = clipped.left(); x <= clipped.right(); ++x)
-                n += test(image_.pixelColor(x, y)) ? 1 : 0;
-        return n;
+        return test::count_pixels(image_, area,
+                                  [&](QRgb p) { return passes(QColor::fromRgba(p)); });
     }
 
     QImage image_{400, 200, QImage::Format_ARGB32};

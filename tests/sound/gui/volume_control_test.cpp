@@ -9,8 +9,9 @@
 #include "platform/audio_output.h"
 #include "platform/output_volume.h"
 #include "sound/gui/volume_control_form.h"
+#include "support/demo_environment.h"
+#include "support/english_texts.h"
 #include "support/file_replacements.h"
-#include "support/list_fixture.h"
 #include "support/test_support.h"
 
 #include <QCheckBox>
@@ -48,9 +49,7 @@ std::uint32_t output_volume()
 class VolumeControlTest : public ::testing::Test
 {
   protected:
-    VolumeControlTest()
-        : saved_settings_(GLB_settings_file()), texts_(Ttextfile_handler::from_text(test::read_file(
-                                                    test::source_dir() / "resources/Velmora.txt")))
+    VolumeControlTest() : saved_settings_(GLB_settings_file()), texts_(test::english_texts())
     {
         GLB_set_textfile(&texts_);
         GLB_set_settings_file(dir_.file("Velmora.ini"), false);
@@ -308,7 +307,7 @@ class VolumeKeysTest : public ::testing::Test
         QTest::keyClick(&view_, static_cast<Qt::Key>(key), modifiers);
     }
 
-    test::TDemoListEnvironment environment_;
+    test::TDemoEnvironment environment_;
     std::unique_ptr<TVolume_control_form> volume_;
     TShowForm view_{environment_.data()};
 };
