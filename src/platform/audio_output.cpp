@@ -118,6 +118,12 @@ void TAudioRing::reset()
 
 TAudioStream::TAudioStream(std::size_t capacity_frames) : ring_(capacity_frames) {}
 
+TAudioStream::~TAudioStream()
+{
+    if (TAudioOutput* output = output_.load())
+        output->stop(*this);
+}
+
 struct TAudioOutput::Impl
 {
     // Guards the device and the closer's state; never taken by the callback.
@@ -286,6 +292,7 @@ int TAudioOutput::start(TAudioStream& stream)
             if (const int error = impl_->open_locked())
                 return error;
         }
+        stream.output_.store(this);
         stream.frames_played_.store(0);
         stream.played_out_.store(false);
         impl_->set_current(&stream);

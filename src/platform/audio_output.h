@@ -20,6 +20,8 @@ namespace velmora
 inline constexpr int AUDIO_sample_rate = 44100;
 inline constexpr int AUDIO_channels = 2;
 
+class TAudioOutput;
+
 // A single-producer, single-consumer ring of stereo frames (one frame = 2 samples).
 class TAudioRing
 {
@@ -51,6 +53,10 @@ class TAudioStream
 {
   public:
     explicit TAudioStream(std::size_t capacity_frames = AUDIO_sample_rate);
+    // A stream that goes while it plays is stopped first, so the device never reads from it.
+    ~TAudioStream();
+    TAudioStream(const TAudioStream&) = delete;
+    TAudioStream& operator=(const TAudioStream&) = delete;
     TAudioRing& ring() { return ring_; }
     // Frames handed to the device since the stream was started.
     std::uint64_t frames_played() const { return frames_played_.load(); }
@@ -60,6 +66,8 @@ class TAudioStream
   private:
     friend class TAudioOutput;
     TAudioRing ring_;
+    // The output that last started the stream, or none.
+    std::atomic<TAudioOutput*> output_{nullptr};
     std::atomic<std::uint64_t> frames_played_{0};
     std::atomic<bool> played_out_{false};
 };
@@ -75,8 +83,8 @@ class TAudioOutput
     // Closes the device now unless a stream is playing (at the end of the program, or to make
     // the next open read SDL_AUDIODRIVER again).
     void close();
-    // Makes the stream the one that plays (the stream stays the caller's; it must outlive the
-    // play or be stopped first). Waits until the first frame has been handed to the device or
+    // Makes the stream the one that plays (the stream stays the caller's; destroying it stops
+    // it). Waits until the first frame has been handed to the device or
     // the stream has nothing to play. 0, or the error of open(), or mci::error::hardware when
     // the device stopped taking sound.
     int start(TAudioStream& stream);

@@ -7,8 +7,11 @@
 #include "platform/output_volume.h"
 
 #include <SDL2/SDL.h>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 #include <numeric>
+#include <thread>
 
 namespace velmora
 {
@@ -32,7 +35,7 @@ void fill(TAudioStream& stream, const std::vector<std::int16_t>& samples)
     stream.ring().mark_finished();
 }
 
-TEST(TAudioRing, KeepsOrderAcrossTheWrapAndTakesNoMoreThanItsCapacity)
+TEST(AudioRingTest, KeepsOrderAcrossTheWrapAndTakesNoMoreThanItsCapacity)
 {
     TAudioRing ring(5);
     const auto first = counting_frames(7, 1);
@@ -51,7 +54,7 @@ TEST(TAudioRing, KeepsOrderAcrossTheWrapAndTakesNoMoreThanItsCapacity)
     EXPECT_EQ(ring.queued_frames(), 0u);
 }
 
-TEST(TAudioRing, FinishedUntilReset)
+TEST(AudioRingTest, FinishedUntilReset)
 {
     TAudioRing ring(4);
     EXPECT_FALSE(ring.finished());
@@ -65,7 +68,7 @@ TEST(TAudioRing, FinishedUntilReset)
     EXPECT_EQ(ring.free_frames(), 4u);
 }
 
-TEST(TAudioOutput, PlaysAStreamOutAndCountsEveryFrame)
+TEST(AudioOutputTest, PlaysAStreamOutAndCountsEveryFrame)
 {
     TAudioStream stream(8192);
     fill(stream, counting_frames(4410));
@@ -77,7 +80,7 @@ TEST(TAudioOutput, PlaysAStreamOutAndCountsEveryFrame)
     EXPECT_FALSE(output.is_playing(stream));
 }
 
-TEST(TAudioOutput, AStartedStreamTakesTheOutputFromThePlayingOne)
+TEST(AudioOutputTest, AStartedStreamTakesTheOutputFromThePlayingOne)
 {
     TAudioStream first(AUDIO_sample_rate * 2);
     TAudioStream second(AUDIO_sample_rate * 2);
@@ -100,7 +103,7 @@ TEST(TAudioOutput, AStartedStreamTakesTheOutputFromThePlayingOne)
 
 // The sound server went away under an open output (a restarted server, an unplugged card): the
 // device SDL gave is gone. The next play must open a device anew and play through it.
-TEST(TAudioOutput, TheNextPlayReopensAnOutputWhoseDeviceWentAway)
+TEST(AudioOutputTest, TheNextPlayReopensAnOutputWhoseDeviceWentAway)
 {
     TAudioOutput& output = TAudioOutput::instance();
     ASSERT_EQ(output.open(), mci::error::none);
@@ -121,7 +124,27 @@ TEST(TAudioOutput, TheNextPlayReopensAnOutputWhoseDeviceWentAway)
     EXPECT_GT(output.latency_frames(), 0);
 }
 
-TEST(TAudioOutput, AppliesTheVolumeOfEachChannel)
+// A stream that goes while the device plays it (its player dropped without a stop) is no longer
+// read: the sanitizer run catches a read of its freed ring, and the next stream plays.
+TEST(AudioOutputTest, AStreamThatGoesWhilePlayingIsNoLongerRead)
+{
+    TAudioOutput& output = TAudioOutput::instance();
+    {
+        auto dropped = std::make_unique<TAudioStream>(AUDIO_sample_rate);
+        fill(*dropped, counting_frames(AUDIO_sample_rate / 2));
+        ASSERT_EQ(output.start(*dropped), mci::error::none);
+        ASSERT_TRUE(output.is_playing(*dropped));
+    }
+    // Several periods of the device pass over the place the stream was.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    TAudioStream next(8192);
+    fill(next, counting_frames(4410));
+    ASSERT_EQ(output.start(next), mci::error::none);
+    ASSERT_TRUE(wait_until([&] { return next.played_out(); }));
+    EXPECT_EQ(next.frames_played(), 4410u);
+}
+
+TEST(AudioOutputTest, AppliesTheVolumeOfEachChannel)
 {
     test::TempDir dir;
     test::DiskCapture capture(dir.file("out.raw"));
@@ -161,7 +184,7 @@ TEST(OutputVolume, KeepsLeftAndRightAndTellsTheCaps)
     EXPECT_TRUE(caps.supports_volume);
 }
 
-TEST(TAudioOutput, ASystemWithoutSoundOutputSaysSo)
+TEST(AudioOutputTest, ASystemWithoutSoundOutputSaysSo)
 {
     TAudioOutput::instance().close();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

@@ -154,7 +154,7 @@ TEST_P(EachKind, AStretchAfterASeekIsThatStretchOfTheWhole)
 
 INSTANTIATE_TEST_SUITE_P(TSoundDecoder, EachKind, testing::ValuesIn(kinds), test::CaseName{});
 
-TEST(TSoundDecoder, MonoAndOtherRatesComeOutAsStereoAt44100)
+TEST(SoundDecoderTest, MonoAndOtherRatesComeOutAsStereoAt44100)
 {
     test::TempDir dir;
     writers::TSamples mono = writers::synthesise_tone(1000.0, 1000, 22050, 1);
@@ -179,7 +179,7 @@ TEST(TSoundDecoder, MonoAndOtherRatesComeOutAsStereoAt44100)
     EXPECT_NEAR(loudest, loudest_in, loudest_in / 50); // both sides at the recording's level
 }
 
-TEST(TMpegFrames, HeadersGiveFrameLengths)
+TEST(MpegFramesTest, HeadersGiveFrameLengths)
 {
     struct Case
     {
@@ -215,7 +215,7 @@ TEST(TMpegFrames, HeadersGiveFrameLengths)
     }
 }
 
-TEST(TMpegFrames, FindsEveryFrameAcrossDamageAndStopsAtATag)
+TEST(MpegFramesTest, FindsEveryFrameAcrossDamageAndStopsAtATag)
 {
     const auto frames =
         writers::encode_mp3_frames(writers::synthesise_call(writers::TCallKind::croak, 1000, 5));

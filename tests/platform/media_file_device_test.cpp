@@ -393,7 +393,7 @@ TEST(MediaFileDevice, APcmStretchReachesTheOutputSampleForSample)
         << "more than the stretch was played";
 }
 
-TEST(TMediaDevices, ErrorTextsAndTimeFormats)
+TEST(MediaDevicesTest, ErrorTextsAndTimeFormats)
 {
     for (const int code :
          {mci::error::invalid_device_id, mci::error::unrecognized_keyword, mci::error::hardware,
