@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolTip>
 #include <algorithm>
 #include <stack>
 
@@ -32,26 +33,36 @@ void give_picture(TFrameSelectArea& frame, TAreaFrameKind kind)
     for (std::size_t i = 0; i < picture.seeds.size(); ++i)
         frame.set_seeds(static_cast<int>(i), picture.seeds[i]);
 }
-} // namespace
 
-void flood_fill_surface(QImage& image, QPoint start, QRgb surface, QRgb colour)
+// Visits the 4-connected pixels from start that lie inside bounds and on the surface, marking
+// each; marking must take a pixel off the surface.
+template <typename OnSurface, typename Mark>
+void visit_surface(QRect bounds, QPoint start, OnSurface on_surface, Mark mark)
 {
-    if (surface == colour || !image.rect().contains(start) || image.pixel(start) != surface)
-        return;
     std::stack<QPoint> open;
     open.push(start);
     while (!open.empty())
     {
         const QPoint p = open.top();
         open.pop();
-        if (!image.rect().contains(p) || image.pixel(p) != surface)
+        if (!bounds.contains(p) || !on_surface(p))
             continue;
-        image.setPixel(p, colour);
+        mark(p);
         open.push(QPoint(p.x() + 1, p.y()));
         open.push(QPoint(p.x() - 1, p.y()));
         open.push(QPoint(p.x(), p.y() + 1));
         open.push(QPoint(p.x(), p.y() - 1));
     }
+}
+} // namespace
+
+void flood_fill_surface(QImage& image, QPoint start, QRgb surface, QRgb colour)
+{
+    if (surface == colour)
+        return;
+    visit_surface(
+        image.rect(), start, [&](QPoint p) { return image.pixel(p) == surface; },
+        [&](QPoint p) { image.setPixel(p, colour); });
 }
 
 TFrameSelectArea::TFrameSelectArea(QWidget* parent) : QWidget(parent)
@@ -63,6 +74,7 @@ TFrameSelectArea::TFrameSelectArea(QWidget* parent) : QWidget(parent)
     connect(clear_all_button_, &QPushButton::clicked, this, [this] { clear_all(); });
     connect(select_all_button_, &QPushButton::clicked, this, [this] { select_all(); });
     resize(320, 240);
+    setMouseTracking(true); // the name of the area under the pointer
 }
 
 bool TFrameSelectArea::load_map_bitmap(const std::string& resource_name)
@@ -72,6 +84,8 @@ bool TFrameSelectArea::load_map_bitmap(const std::string& resource_name)
         return false;
     bitmap_ = bitmap->convertToFormat(QImage::Format_RGB32);
     picture_ = bitmap_;
+    area_of_pixel_.assign(
+        static_cast<std::size_t>(bitmap_.width()) * static_cast<std::size_t>(bitmap_.height()), 0);
     setFixedSize(bitmap_.size());
     const int y = bitmap_.height() - buttons_above_bottom;
     clear_all_button_->move(button_gap, y);
@@ -82,12 +96,54 @@ bool TFrameSelectArea::load_map_bitmap(const std::string& resource_name)
 void TFrameSelectArea::create_items(int count)
 {
     items_.assign(static_cast<std::size_t>(std::max(0, count)), {});
+    std::fill(area_of_pixel_.begin(), area_of_pixel_.end(), 0);
 }
 
 void TFrameSelectArea::set_seeds(int index, std::vector<TSeedPoint> seeds)
 {
-    if (index >= 0 && index < item_count())
-        items_[static_cast<std::size_t>(index)].seeds = std::move(seeds);
+    if (index < 0 || index >= item_count())
+        return;
+    items_[static_cast<std::size_t>(index)].seeds = std::move(seeds);
+    mark_shapes_of(index);
+}
+
+void TFrameSelectArea::mark_shapes_of(int index)
+{
+    if (area_of_pixel_.empty())
+        return;
+    const auto mark = static_cast<unsigned char>(index + 1);
+    for (const TSeedPoint& seed : items_[static_cast<std::size_t>(index)].seeds)
+        visit_surface(
+            bitmap_.rect(), QPoint(seed.x, seed.y),
+            [&](QPoint p) {
+                return area_of_pixel_[pixel_index(p)] == 0 &&
+                       bitmap_.pixel(p) == AREA_unselected_colour;
+            },
+            [&](QPoint p) { area_of_pixel_[pixel_index(p)] = mark; });
+}
+
+std::size_t TFrameSelectArea::pixel_index(QPoint position) const
+{
+    return static_cast<std::size_t>(position.y()) * static_cast<std::size_t>(bitmap_.width()) +
+           static_cast<std::size_t>(position.x());
+}
+
+int TFrameSelectArea::item_at(QPoint position) const
+{
+    if (!bitmap_.rect().contains(position) || area_of_pixel_.empty())
+        return -1;
+    return static_cast<int>(area_of_pixel_[pixel_index(position)]) - 1;
+}
+
+std::string TFrameSelectArea::area_name(int) const
+{
+    return {};
+}
+
+std::string TFrameSelectArea::name_at(QPoint position) const
+{
+    const int index = item_at(position);
+    return index < 0 ? std::string() : area_name(index);
 }
 
 bool TFrameSelectArea::item_selected(int index) const
@@ -111,6 +167,7 @@ void TFrameSelectArea::set_given_flags(const TAreaFlags& flags)
     given_ = flags;
     for (int i = 0; i < item_count(); ++i)
         items_[static_cast<std::size_t>(i)].selected = flags.test(static_cast<std::size_t>(i));
+    paint_all();
 }
 
 bool TFrameSelectArea::selection_changed() const
@@ -143,33 +200,14 @@ void TFrameSelectArea::paint_all()
 
 void TFrameSelectArea::click_at(QPoint position)
 {
-    if (!picture_.rect().contains(position))
+    // The area comes from the shapes of the picture as loaded, so what the picture shows cannot
+    // pull other areas along, and shapes of no area or of areas no window shows stay as drawn.
+    const int index = item_at(position);
+    if (index < 0 || !item_is_selectable(index))
         return;
-    const QRgb clicked = picture_.pixel(position);
-    if (clicked != AREA_selected_colour && clicked != AREA_unselected_colour)
-        return;
-    const QRgb other =
-        clicked == AREA_selected_colour ? AREA_unselected_colour : AREA_selected_colour;
-    flood_fill_surface(picture_, position, clicked, other);
-    for (int i = 0; i < item_count(); ++i)
-    {
-        TAreaItemHandler& item = items_[static_cast<std::size_t>(i)];
-        const bool disagrees =
-            std::any_of(item.seeds.begin(), item.seeds.end(),
-                        [&](const TSeedPoint& seed)
-                        {
-                            const QPoint p(seed.x, seed.y);
-                            if (!picture_.rect().contains(p))
-                                return false;
-                            return (picture_.pixel(p) == AREA_selected_colour) != item.selected;
-                        });
-        if (disagrees)
-        {
-            item.selected = !item.selected;
-            paint_item(i);
-        }
-    }
-    update();
+    TAreaItemHandler& item = items_[static_cast<std::size_t>(index)];
+    item.selected = !item.selected;
+    paint_item(index);
 }
 
 void TFrameSelectArea::set_all_selectable(bool selected)
@@ -193,6 +231,18 @@ void TFrameSelectArea::mousePressEvent(QMouseEvent* event)
     click_at(event->position().toPoint());
 }
 
+void TFrameSelectArea::mouseMoveEvent(QMouseEvent* event)
+{
+    const QString name = to_qstring(name_at(event->position().toPoint()));
+    if (name == toolTip())
+        return;
+    setToolTip(name);
+    if (name.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPosition().toPoint(), name, this);
+}
+
 TFrameSelectWestrelArea::TFrameSelectWestrelArea(QWidget* parent) : TFrameSelectArea(parent)
 {
     give_picture(*this, TAreaFrameKind::westrel);
@@ -207,6 +257,11 @@ bool TFrameSelectWestrelArea::can_close() const
            item_selected(TWestrelArea::home_country_3);
 }
 
+std::string TFrameSelectWestrelArea::area_name(int index) const
+{
+    return TWestrelArea::display_name(index);
+}
+
 TFrameSelectEastrelArea::TFrameSelectEastrelArea(QWidget* parent) : TFrameSelectArea(parent)
 {
     give_picture(*this, TAreaFrameKind::eastrel);
@@ -215,6 +270,11 @@ TFrameSelectEastrelArea::TFrameSelectEastrelArea(QWidget* parent) : TFrameSelect
 bool TFrameSelectEastrelArea::item_is_selectable(int index) const
 {
     return index < TEastrelArea::first_never_selected || index > TEastrelArea::last_never_selected;
+}
+
+std::string TFrameSelectEastrelArea::area_name(int index) const
+{
+    return GLB_textfile().get_line(AREA_eastrel_names_section, index + 1);
 }
 
 TFrameSelectCountryArea::TFrameSelectCountryArea(QWidget* parent) : TFrameSelectArea(parent)

@@ -2,6 +2,8 @@
 // The area selection frames of the options dialog: a map picture whose areas the user clicks to
 // choose the areas a list window shows. Each area is painted lime when chosen and white when
 // not, by flood-filling from its seed points, so an area made of several shapes follows as one.
+// The frame always shows the selection it holds, a click changes the one area under the
+// pointer, and the pointer's area is named in a tooltip.
 
 #include "areas/area.h"
 #include "areas/area_frame_pictures.h"
@@ -19,6 +21,8 @@ namespace velmora
 inline constexpr const char* AREA_frame_text_section = "SELECT AREA";
 inline constexpr QRgb AREA_selected_colour = 0xFF00FF00u;   // lime
 inline constexpr QRgb AREA_unselected_colour = 0xFFFFFFFFu; // white
+// The names of the Eastrel areas, one line per area in scheme order.
+inline constexpr const char* AREA_eastrel_names_section = "EASTREL AREAS";
 inline constexpr const char* AREA_frame_mismatch_message = "Programming error 12730, tell Tolvek";
 
 class TFrameSelectArea;
@@ -52,12 +56,19 @@ class TFrameSelectArea : public QWidget
 
     int item_count() const { return static_cast<int>(items_.size()); }
     bool item_selected(int index) const;
-    // The flags the frame was given (and a selection to start from).
+    // The flags the frame was given (and a selection to start from); the picture shows them.
     void set_given_flags(const TAreaFlags& flags);
     // True when some item differs from the flags the frame was given.
     bool selection_changed() const;
 
-    // A click on the picture: only white and lime pixels react.
+    // The area whose shape holds the position, or -1 (the sea, a border, a shape of no area).
+    int item_at(QPoint position) const;
+    // The name of an area as the program names it elsewhere; empty when it has none.
+    virtual std::string area_name(int index) const;
+    // The name of the area under the position; empty over no area.
+    std::string name_at(QPoint position) const;
+
+    // A click on the picture changes the selectable area under it and nothing else.
     void click_at(QPoint position);
     void select_all() { set_all_selectable(true); }
     void clear_all() { set_all_selectable(false); }
@@ -70,14 +81,19 @@ class TFrameSelectArea : public QWidget
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void paint_item(int index);
 
   private:
     void set_all_selectable(bool selected);
+    void mark_shapes_of(int index);
+    std::size_t pixel_index(QPoint position) const;
 
     QImage bitmap_;  // as loaded
     QImage picture_; // as shown
     std::vector<TAreaItemHandler> items_;
+    // Per pixel of the picture: 1 + the area whose shape holds it, 0 for none.
+    std::vector<unsigned char> area_of_pixel_;
     TAreaFlags given_;
     std::string title_;
     QPushButton* clear_all_button_ = nullptr;
@@ -90,6 +106,8 @@ class TFrameSelectWestrelArea : public TFrameSelectArea
   public:
     explicit TFrameSelectWestrelArea(QWidget* parent = nullptr);
     bool can_close() const override;
+    // The scheme's own display names (the status bar's words).
+    std::string area_name(int index) const override;
 };
 
 // The Eastrel frame: the four areas no window shows cannot be chosen.
@@ -98,6 +116,7 @@ class TFrameSelectEastrelArea : public TFrameSelectArea
   public:
     explicit TFrameSelectEastrelArea(QWidget* parent = nullptr);
     bool item_is_selectable(int index) const override;
+    std::string area_name(int index) const override;
 };
 
 // The country scheme's frame (two items, no picture); the options dialog never shows it.

@@ -68,6 +68,7 @@ const std::vector<SectionUse>& program_sections()
         {"COPY_TO_HARD_DISK", 25, {{1, 21}}},
         {"COPY_TO_HARD_DISK_SELECT_DIR_DIALOG", 11, {{1, 10}}},
         {"SELECT AREA", 3, {{1, 3}}},
+        {"EASTREL AREAS", 20, {{1, 20}}},
         {"QL_MAPWN", 15, {{1, 15}}},
         {"SITE DESCRIPTIONS", 2, {{1, 2}}},
         {"QL_SHOW_LISTS", 3, {{1, 3}}},

@@ -7,6 +7,8 @@
 #include "support/english_texts.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -174,6 +176,168 @@ TEST_F(FrameSelectAreaTest, PaintAllShowsTheGivenSelection)
     for (const TSeedPoint& seed : picture.seeds[19])
         EXPECT_EQ(at(frame, seed), AREA_unselected_colour);
     EXPECT_FALSE(frame.item_selected(19));
+}
+
+// --- What the frame shows: the selection it opens with, a click, Select All and Clear All.
+
+// A Westrel or Eastrel window's selection, by area index.
+std::unique_ptr<TArea> scheme_with(TAreaFrameKind kind, std::initializer_list<int> selected)
+{
+    std::unique_ptr<TArea> area;
+    if (kind == TAreaFrameKind::westrel)
+        area = std::make_unique<TWestrelArea>();
+    else
+        area = std::make_unique<TEastrelArea>();
+    area->clear_all();
+    for (const int index : selected)
+        area->set(index, true);
+    return area;
+}
+
+std::vector<bool> flags_of(const TFrameSelectArea& frame)
+{
+    std::vector<bool> flags;
+    for (int i = 0; i < frame.item_count(); ++i)
+        flags.push_back(frame.item_selected(i));
+    return flags;
+}
+
+// Every seed of every area is lime exactly when its area is selected.
+void expect_colours_follow_flags(const TFrameSelectArea& frame, TAreaFrameKind kind,
+                                 const std::string& when)
+{
+    const TAreaFramePicture& picture = *area_frame_picture(kind);
+    for (int i = 0; i < frame.item_count(); ++i)
+        for (const TSeedPoint& seed : picture.seeds[static_cast<std::size_t>(i)])
+            EXPECT_EQ(frame.picture().pixel(seed.x, seed.y),
+                      frame.item_selected(i) ? AREA_selected_colour : AREA_unselected_colour)
+                << when << ": area " << i << " at " << seed.x << "," << seed.y;
+}
+
+struct OpeningCase
+{
+    TAreaFrameKind kind;
+    std::initializer_list<int> selected;
+    const char* name;
+};
+
+TEST_F(FrameSelectAreaTest, TheFrameShowsItsSelectionWhenItOpensAndAfterSelectOrClearAll)
+{
+    const OpeningCase cases[] = {
+        {TAreaFrameKind::westrel, {13, 14, 15}, "the three home countries"},
+        {TAreaFrameKind::westrel, {14}, "one home country"},
+        {TAreaFrameKind::westrel, {13, 15}, "two home countries"},
+        {TAreaFrameKind::eastrel, {0, 5, 19}, "areas of several shapes"},
+        {TAreaFrameKind::eastrel,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19},
+         "every area a window shows"},
+    };
+    for (const OpeningCase& c : cases)
+    {
+        const std::unique_ptr<TArea> area = scheme_with(c.kind, c.selected);
+        QWidget host;
+        TFrameSelectArea* frame = create_selection_frame(*area, host);
+        ASSERT_TRUE(show_in_frame(*area, *frame)) << c.name;
+        for (int i = 0; i < frame->item_count(); ++i)
+            EXPECT_EQ(frame->item_selected(i), area->is_set(i)) << c.name << " area " << i;
+        expect_colours_follow_flags(*frame, c.kind, std::string(c.name) + ", opened");
+        frame->clear_all();
+        EXPECT_FALSE(frame->can_close()) << c.name;
+        expect_colours_follow_flags(*frame, c.kind, std::string(c.name) + ", Clear All");
+        frame->select_all();
+        expect_colours_follow_flags(*frame, c.kind, std::string(c.name) + ", Select All");
+        // Opening again shows the window's selection, not what the last opening left.
+        ASSERT_TRUE(show_in_frame(*area, *frame));
+        EXPECT_FALSE(frame->selection_changed()) << c.name;
+        expect_colours_follow_flags(*frame, c.kind, std::string(c.name) + ", opened again");
+    }
+}
+
+struct ClickCase
+{
+    TAreaFrameKind kind;
+    std::initializer_list<int> selected;
+    int clicked;      // the area clicked
+    std::size_t seed; // at which of its seeds
+    bool changes;     // false for an area no window shows
+};
+
+TEST_F(FrameSelectAreaTest, AClickChangesExactlyTheClickedArea)
+{
+    const ClickCase cases[] = {
+        {TAreaFrameKind::westrel, {13, 14, 15}, 13, 0, true},
+        {TAreaFrameKind::westrel, {13, 14, 15}, 15, 1, true},
+        {TAreaFrameKind::westrel, {14}, 15, 0, true},
+        {TAreaFrameKind::eastrel, {0, 5, 19}, 19, 3, true},
+        {TAreaFrameKind::eastrel, {0, 5, 19}, 4, 2, true},
+        {TAreaFrameKind::eastrel, {3}, 5, 1, true},
+        {TAreaFrameKind::eastrel, {0, 5, 19}, 12, 0, false},
+        {TAreaFrameKind::eastrel, {}, 14, 0, false},
+    };
+    for (const ClickCase& c : cases)
+    {
+        const std::unique_ptr<TArea> area = scheme_with(c.kind, c.selected);
+        QWidget host;
+        TFrameSelectArea* frame = create_selection_frame(*area, host);
+        ASSERT_TRUE(show_in_frame(*area, *frame));
+        std::vector<bool> expected = flags_of(*frame);
+        if (c.changes)
+            expected[static_cast<std::size_t>(c.clicked)] =
+                !expected[static_cast<std::size_t>(c.clicked)];
+        const TSeedPoint seed =
+            area_frame_picture(c.kind)->seeds[static_cast<std::size_t>(c.clicked)][c.seed];
+        QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(seed.x, seed.y));
+        EXPECT_EQ(flags_of(*frame), expected) << "click on area " << c.clicked;
+        EXPECT_EQ(frame->selection_changed(), c.changes) << "click on area " << c.clicked;
+        expect_colours_follow_flags(*frame, c.kind,
+                                    "after a click on area " + std::to_string(c.clicked));
+    }
+}
+
+struct NameCase
+{
+    TAreaFrameKind kind;
+    int area;         // -1: a point of no area
+    std::size_t seed; // of that area
+    std::string name;
+};
+
+TEST_F(FrameSelectAreaTest, TheAreaUnderThePointerIsNamed)
+{
+    const NameCase cases[] = {
+        {TAreaFrameKind::westrel, 13, 0, "Pelessa"},
+        {TAreaFrameKind::westrel, 14, 0, "Borvania"},
+        {TAreaFrameKind::westrel, 15, 1, "Palandra"},
+        {TAreaFrameKind::eastrel, 0, 0, texts_.get_line(AREA_eastrel_names_section, 1)},
+        {TAreaFrameKind::eastrel, 19, 3, texts_.get_line(AREA_eastrel_names_section, 20)},
+        {TAreaFrameKind::eastrel, 12, 0, texts_.get_line(AREA_eastrel_names_section, 13)},
+        {TAreaFrameKind::westrel, -1, 0, ""},
+        {TAreaFrameKind::eastrel, -1, 0, ""},
+    };
+    EXPECT_EQ(cases[3].name, "Indara");
+    EXPECT_EQ(cases[4].name, "Filamar");
+    for (const NameCase& c : cases)
+    {
+        const std::unique_ptr<TArea> area = scheme_with(c.kind, {});
+        QWidget host;
+        TFrameSelectArea* frame = create_selection_frame(*area, host);
+        ASSERT_TRUE(show_in_frame(*area, *frame));
+        // From an area first, so that leaving it for the sea must clear the name.
+        const TSeedPoint first =
+            area_frame_picture(c.kind)->seeds[c.kind == TAreaFrameKind::westrel ? 14 : 1][0];
+        const TSeedPoint seed =
+            c.area < 0
+                ? TSeedPoint{2, 2}
+                : area_frame_picture(c.kind)->seeds[static_cast<std::size_t>(c.area)][c.seed];
+        for (const TSeedPoint p : {first, seed})
+        {
+            QMouseEvent move(QEvent::MouseMove, QPointF(p.x, p.y),
+                             frame->mapToGlobal(QPointF(p.x, p.y)), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(frame, &move);
+        }
+        EXPECT_EQ(frame->toolTip(), QString::fromStdString(c.name)) << "area " << c.area;
+    }
 }
 
 TEST_F(FrameSelectAreaTest, FrameOfAnotherSchemeGetsTheProgrammingErrorMessage)

@@ -3,6 +3,7 @@
 // between runs, the audio-CD rows and their check, the drive choice with CD images added and
 // removed through the file dialog, and settings files with values the program cannot use.
 
+#include "areas/area_westrel.h"
 #include "core/globals.h"
 #include "core/gui/list_fonts.h"
 #include "core/gui/sound_editor.h"
@@ -34,6 +35,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -339,6 +341,33 @@ TEST_F(OptionsTest, AnAreaChangeBuildsTheListAgain)
             ok(form);
         });
     EXPECT_TRUE(view.isNull());
+}
+
+TEST_F(OptionsTest, AClickOnOneHomeCountryChangesOnlyThatOne)
+{
+    GLB_write_ini_string("WINDOW 1", AREA_selected_area_key, "PE-BO-PA");
+    window().write_list_settings("WINDOW 1");
+    ASSERT_EQ(GLB_read_ini_string("WINDOW 1", AREA_selected_area_key, "?"), "PE-BO-PA");
+    run(
+        [](TOptionsForm& form)
+        {
+            form.page_control()->setCurrentWidget(form.area_page());
+            TFrameSelectArea* frame = form.area_page()->selection_frame();
+            ASSERT_NE(frame, nullptr);
+            const TAreaFramePicture& picture = *area_frame_picture(TAreaFrameKind::westrel);
+            for (int area = TWestrelArea::home_country_1; area <= TWestrelArea::home_country_3;
+                 ++area)
+            {
+                const TSeedPoint seed = picture.seeds[static_cast<std::size_t>(area)][0];
+                EXPECT_EQ(frame->picture().pixel(seed.x, seed.y), AREA_selected_colour)
+                    << "area " << area << " is shown selected";
+            }
+            const TSeedPoint peru = picture.seeds[TWestrelArea::home_country_1][0];
+            QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(peru.x, peru.y));
+            ok(form);
+        });
+    window().write_list_settings("WINDOW 1");
+    EXPECT_EQ(GLB_read_ini_string("WINDOW 1", AREA_selected_area_key, "?"), "BO-PA");
 }
 
 TEST_F(OptionsTest, NoAreaChosenKeepsTheDialogOpenAndSaysWhatToDo)
