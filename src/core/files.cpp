@@ -1,6 +1,7 @@
 #include "core/files.h"
 
 #include "core/globals.h"
+#include "core/temporary_files.h"
 #include "platform/file_copy.h"
 #include "platform/messages.h"
 #include "platform/os.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unistd.h>
 
 namespace velmora
 {
@@ -72,29 +74,32 @@ std::string quoted(const std::string& path)
     return "\"" + path_as_text(path) + "\"";
 }
 
+// A copy's temporary files are named ".velmora-copy-" + the writer's process id + "-" + a count +
+// ".tmp": short, so that a destination name of the longest length still works.
+const std::string copy_temporary_prefix = ".velmora-copy-";
+
+// The folder part of a path, ending in its separator; "" when there is none.
+std::string folder_prefix_of(const std::string& path)
+{
+    return path.substr(0, path.rfind('/') + 1);
+}
+
 // The file a copy is written to before it replaces the destination. Removed unless committed.
 class PartialCopy
 {
   public:
     explicit PartialCopy(const std::string& destination)
     {
-        const fs::path target(destination);
-        // A short name, so that a destination name of the longest length still works.
-        constexpr int attempts = 100;
-        for (int n = 0; n < attempts; ++n)
+        const int fd =
+            GLB_create_temporary_file(folder_prefix_of(destination), copy_temporary_prefix, path_);
+        if (fd < 0)
         {
-            const std::string name = ".velmora-copy-" + std::to_string(n) + ".tmp";
-            const std::string candidate = (target.parent_path() / name).string();
-            errno = 0;
-            file_.reset(std::fopen(candidate.c_str(), "wbx")); // never takes an existing file
-            if (file_)
-            {
-                path_ = candidate;
-                return;
-            }
-            if (errno != EEXIST)
-                return;
+            path_.clear();
+            return;
         }
+        file_.reset(::fdopen(fd, "wb"));
+        if (!file_)
+            ::close(fd);
     }
     ~PartialCopy()
     {
@@ -363,6 +368,8 @@ bool GLB_copy_tree(const std::string& source, const std::string& destination,
 {
     const std::string from = without_trailing_separator(source);
     const std::string to = without_trailing_separator(destination);
+    // A copy killed during a file left its temporary file here.
+    GLB_remove_stale_temporaries(joined(to, ""), copy_temporary_prefix);
     std::vector<std::string> only_in_destination;
     if (options.mirror)
         only_in_destination = GLB_list_folder(to, TListWhat::files, false, false);

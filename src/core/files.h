@@ -70,10 +70,12 @@ struct TCopyTreeOptions
 };
 
 // Copies the files of source that destination lacks or holds in another version, then (with
-// sub-folders) each sub-folder, creating it when missing. progress gets each destination file
-// path, copied or not. The stop flag is read before every file and folder; stopping is not a
-// failure. False after the first failure (already shown). Safe to call from a worker thread: it
-// shows nothing but the failure messages.
+// sub-folders) each sub-folder, creating it when missing. In each destination folder it first
+// removes the temporary files that copies killed during a file left there (never those of a copy
+// that still runs), so that the finished copy holds what the source holds. progress gets each
+// destination file path, copied or not. The stop flag is read before every file and folder;
+// stopping is not a failure. False after the first failure (already shown). Safe to call from a
+// worker thread: it shows nothing but the failure messages.
 bool GLB_copy_tree(const std::string& source, const std::string& destination,
                    const TCopyTreeOptions& options, const std::atomic<bool>& stop,
                    const std::function<void(const std::string& destination_file)>& progress);

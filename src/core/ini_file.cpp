@@ -1,13 +1,9 @@
 #include "core/ini_file.h"
 
-#include <algorithm>
-#include <atomic>
+#include "core/temporary_files.h"
+
 #include <cerrno>
-#include <csignal>
-#include <dirent.h>
 #include <fcntl.h>
-#include <limits>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,77 +75,11 @@ bool read_rest(int fd, std::size_t max_size, std::string& bytes)
 }
 
 // Temporary files of a file are named "." + its name (at most 100 bytes) + "." + the writer's
-// process id + "-" + a count + ".tmp".
+// process id + "-" + a count + ".tmp"; a write removes those that killed writes of the same file
+// left.
 std::string temporary_prefix(const std::string& base_name)
 {
     return "." + base_name.substr(0, 100) + ".";
-}
-
-constexpr std::string_view temporary_suffix = ".tmp";
-
-// A name for the temporary file beside the target that no other writer picks at the same time.
-std::string temporary_name(const std::string& folder_prefix, const std::string& base_name)
-{
-    static std::atomic<unsigned> counter{0};
-    return folder_prefix + temporary_prefix(base_name) + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++) + std::string(temporary_suffix);
-}
-
-// 1 to 10 decimal digits and nothing else.
-bool is_count(std::string_view text)
-{
-    return !text.empty() && text.size() <= 10 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The writer's process id when the name is exactly a temporary name of that prefix.
-std::optional<pid_t> temporary_writer(std::string_view name, std::string_view prefix)
-{
-    if (name.size() <= prefix.size() + temporary_suffix.size() || !name.starts_with(prefix) ||
-        !name.ends_with(temporary_suffix))
-        return std::nullopt;
-    name = name.substr(prefix.size(), name.size() - prefix.size() - temporary_suffix.size());
-    const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || !is_count(name.substr(0, dash)) ||
-        !is_count(name.substr(dash + 1)))
-        return std::nullopt;
-    const long long pid = std::stoll(std::string(name.substr(0, dash)));
-    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-        return std::nullopt;
-    return static_cast<pid_t>(pid);
-}
-
-// A process we may not signal still runs.
-bool process_is_running(pid_t pid)
-{
-    return ::kill(pid, 0) == 0 || errno != ESRCH;
-}
-
-struct TDirectoryCloser
-{
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-// A writer killed between making its temporary file and renaming it leaves a whole copy beside
-// the file. Removes such copies of this file's name whose writer no longer runs; anything else
-// (other names, folders, links, temporaries of running programs) stays.
-void remove_stale_temporaries(const std::string& folder_prefix, const std::string& base_name)
-{
-    const std::unique_ptr<DIR, TDirectoryCloser> folder(
-        ::opendir(folder_prefix.empty() ? "." : folder_prefix.c_str()));
-    if (!folder)
-        return;
-    const std::string prefix = temporary_prefix(base_name);
-    while (const dirent* entry = ::readdir(folder.get()))
-    {
-        const std::optional<pid_t> writer = temporary_writer(entry->d_name, prefix);
-        if (!writer || *writer == ::getpid() || process_is_running(*writer))
-            continue;
-        const std::string path = folder_prefix + entry->d_name;
-        struct stat info;
-        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            ::unlink(path.c_str());
-    }
 }
 
 // Writes, flushes and renames an already created temporary file.
@@ -298,17 +228,11 @@ bool GLB_write_file_atomically(const std::string& path, std::string_view bytes)
     const std::string base_name = path.substr(folder_prefix.size());
     if (base_name.empty())
         return false;
-    remove_stale_temporaries(folder_prefix, base_name);
+    const std::string prefix = temporary_prefix(base_name);
+    GLB_remove_stale_temporaries(folder_prefix, prefix);
 
     std::string temp;
-    int raw_fd = -1;
-    for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt)
-    {
-        temp = temporary_name(folder_prefix, base_name);
-        raw_fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (raw_fd < 0 && errno != EEXIST)
-            return false;
-    }
+    const int raw_fd = GLB_create_temporary_file(folder_prefix, prefix, temp);
     if (raw_fd < 0)
         return false;
 

@@ -216,6 +216,30 @@ TEST_F(CopyToHardDiskTest, RunAgainOnACompleteCopyItCopiesNothing)
     EXPECT_EQ(test::read_file(copied), std::string(400, 'y'));
 }
 
+TEST_F(CopyToHardDiskTest, CopyingAgainRemovesWhatAKilledCopyLeftButNotWhatARunningCopyWrites)
+{
+    copy_from_disc_into(copy_);
+    const auto temporary = [](pid_t writer, int count)
+    { return ".velmora-copy-" + std::to_string(writer) + "-" + std::to_string(count) + ".tmp"; };
+    const pid_t killed = test::ended_process();
+    const test::RunningProcess running;
+    for (const std::string& left :
+         {"tapes/" + temporary(killed, 0), "tapes/07/" + temporary(killed, 1),
+          "big_pict/" + temporary(test::ended_process(), 0)})
+        dir_.write("copies/Veradine/" + left, std::string(5000, 'x'));
+    const std::string being_written = "tapes/" + temporary(running.pid(), 0);
+    dir_.write("copies/Veradine/" + being_written, "a copy in another program");
+
+    GLB_set_base_directory(disc_);
+    messages_.clear();
+    copy_from_disc_into(copy_);
+    EXPECT_EQ(texts_shown(), std::vector<std::string>{CPY_succeeded_message(copy_ + "/")});
+    std::vector<std::string> expected = media_files(files_below(disc_));
+    expected.push_back(being_written);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files_below(copy_), expected);
+}
+
 TEST_F(CopyToHardDiskTest, UpdatingACopyCopiesWhatIsMissingOrChangedAndKeepsTheBaseDirectory)
 {
     copy_from_disc_into(copy_);

@@ -18,7 +18,9 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using test::ended_process;
 using test::read_file;
+using test::RunningProcess;
 using test::TempDir;
 
 std::set<std::string> folder_entries(const fs::path& folder)
@@ -28,39 +30,6 @@ std::set<std::string> folder_entries(const fs::path& folder)
         names.insert(entry.path().filename().string());
     return names;
 }
-
-// The id of a process that has ended (and been reaped).
-pid_t ended_process()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
-// A process that runs until the object goes.
-class RunningProcess
-{
-  public:
-    RunningProcess() : pid_(::fork())
-    {
-        if (pid_ == 0)
-            for (;;)
-                ::pause();
-    }
-    ~RunningProcess()
-    {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    RunningProcess(const RunningProcess&) = delete;
-    RunningProcess& operator=(const RunningProcess&) = delete;
-    pid_t pid() const { return pid_; }
-
-  private:
-    pid_t pid_;
-};
 
 std::string temporary(const std::string& file_name, pid_t pid, int count)
 {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace velmora::test
 {
@@ -100,6 +102,28 @@ FileSizeLimit::~FileSizeLimit()
 {
     ::setrlimit(RLIMIT_FSIZE, &previous_);
     std::signal(SIGXFSZ, previous_handler_);
+}
+
+pid_t ended_process()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+RunningProcess::RunningProcess() : pid_(::fork())
+{
+    if (pid_ == 0)
+        for (;;)
+            ::pause();
+}
+
+RunningProcess::~RunningProcess()
+{
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
 }
 
 std::filesystem::path source_dir()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <vector>
 
 namespace velmora::test
@@ -77,6 +78,23 @@ class FileSizeLimit
   private:
     rlimit previous_{};
     void (*previous_handler_)(int) = nullptr;
+};
+
+// The id of a process that has ended (and been reaped), as a writer killed long ago leaves it.
+pid_t ended_process();
+
+// A process that runs until the object goes, as another program writing at the same time.
+class RunningProcess
+{
+  public:
+    RunningProcess();
+    ~RunningProcess();
+    RunningProcess(const RunningProcess&) = delete;
+    RunningProcess& operator=(const RunningProcess&) = delete;
+    pid_t pid() const { return pid_; }
+
+  private:
+    pid_t pid_;
 };
 
 // Where the source and build trees are, for resources and built programs.
