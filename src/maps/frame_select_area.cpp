@@ -274,7 +274,7 @@ bool TFrameSelectEastrelArea::item_is_selectable(int index) const
 
 std::string TFrameSelectEastrelArea::area_name(int index) const
 {
-    return GLB_textfile().get_line(AREA_eastrel_names_section, index + 1);
+    return TTextSection{AREA_eastrel_names_section}.line(index + 1);
 }
 
 TFrameSelectCountryArea::TFrameSelectCountryArea(QWidget* parent) : TFrameSelectArea(parent)
