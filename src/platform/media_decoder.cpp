@@ -84,19 +84,27 @@ bool is_wave(const AVFormatContext* format)
     return std::strcmp(format->iformat->name, "wav") == 0;
 }
 
-// Where the data of a WAVE file ends: its "data" chunk header lies just before the data.
-std::int64_t wave_data_end(const std::string& path, std::int64_t data_begin, std::int64_t file_size)
+// Where the data of a WAVE file ends as its "data" chunk says (the chunk's header lies just
+// before the data), even past the file's end; -1 when it does not say.
+std::int64_t declared_wave_data_end(const std::string& path, std::int64_t data_begin)
 {
     std::ifstream in(path, std::ios::binary);
     std::uint8_t h[8] = {};
     if (data_begin < 8 || !in.seekg(data_begin - 8) ||
         !in.read(reinterpret_cast<char*>(h), sizeof h) || std::memcmp(h, "data", 4) != 0)
-        return file_size;
+        return -1;
     const std::uint32_t size =
         h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<std::uint32_t>(h[7]) << 24);
     if (size == 0 || size == 0xFFFFFFFF) // written while recording: the data runs to the end
-        return file_size;
-    return std::min(file_size, data_begin + static_cast<std::int64_t>(size));
+        return -1;
+    return data_begin + static_cast<std::int64_t>(size);
+}
+
+// Where the data of a WAVE file ends: as declared, but never past the file's end.
+std::int64_t wave_data_end(const std::string& path, std::int64_t data_begin, std::int64_t file_size)
+{
+    const std::int64_t declared = declared_wave_data_end(path, data_begin);
+    return declared < 0 ? file_size : std::min(file_size, declared);
 }
 } // namespace
 
@@ -117,6 +125,7 @@ struct TSoundDecoder::Impl
     std::int64_t first_packet_pos = -1;
     std::int64_t origin_pts = 0; // the first sample that plays
     std::int64_t length = 0;
+    std::int64_t declared_length = 0; // at least length
     std::int64_t preroll = 0;
     // Frames of this codec begin on multiples of this many samples from the first one (0: no
     // such grid is used). It puts the first frame after a seek where counting from the start
@@ -147,6 +156,7 @@ struct TSoundDecoder::Impl
     bool find_first_sample();
     void index_mpeg_frames();
     std::int64_t find_length();
+    std::int64_t find_declared_length() const;
     std::int64_t decoded_end(std::int64_t seek_from);
     std::int64_t on_grid(std::int64_t sample) const;
 
@@ -207,6 +217,7 @@ int TSoundDecoder::Impl::open(bool wave_only)
     if (stream->codecpar->codec_id == AV_CODEC_ID_MP3)
         index_mpeg_frames();
     length = find_length();
+    declared_length = std::max(length, find_declared_length());
     if (length <= 0)
         return mci::error::invalid_file;
     return mci::error::none;
@@ -330,6 +341,16 @@ std::int64_t TSoundDecoder::Impl::find_length()
     if (end <= 0)
         end = decoded_end(0); // no usable estimate: decode it all
     return end;
+}
+
+// A PCM WAVE file's length as its header says, which a truncated file no longer holds.
+std::int64_t TSoundDecoder::Impl::find_declared_length() const
+{
+    const AVCodecParameters* p = stream->codecpar;
+    if (!is_wave(format.get()) || !is_pcm(p->codec_id) || p->block_align <= 0)
+        return 0;
+    return std::max<std::int64_t>(0, declared_wave_data_end(path, header_end) - header_end) /
+           p->block_align;
 }
 
 // The end of the sound: decodes from the seek point to the end of the file.
@@ -541,6 +562,11 @@ int TSoundDecoder::sample_rate() const
 std::int64_t TSoundDecoder::length_samples() const
 {
     return impl_->length;
+}
+
+std::int64_t TSoundDecoder::declared_length_samples() const
+{
+    return impl_->declared_length;
 }
 
 std::int64_t TSoundDecoder::samples_of_output_frames(std::int64_t frames) const

@@ -26,13 +26,17 @@ class TSoundDecoder
     int sample_rate() const;
     // What playing from the first sample to the end plays.
     std::int64_t length_samples() const;
+    // The length the file says it has: above length_samples() for a PCM WAVE file cut short
+    // (its header still counting the lost data), else the same.
+    std::int64_t declared_length_samples() const;
     // Output frames (44100 Hz) as samples of the file's rate.
     std::int64_t samples_of_output_frames(std::int64_t frames) const;
 
     // Makes decode() give the stretch from..to (samples, to <= length).
     void start(std::int64_t from, std::int64_t to);
     // Appends the next piece of the stretch to out (interleaved stereo). False when the stretch
-    // is over: its end reached, the file ended, or the data failed to decode.
+    // is over: its end reached, the file ended, or the data failed to decode; the last piece
+    // may come with that false.
     bool decode(std::vector<std::int16_t>& out);
     // The last stretch ended at its end (not cut short by the file or an error).
     bool reached_end() const;

@@ -1,7 +1,7 @@
 #include "platform/user_dirs.h"
-#include "platform/trimmed.h"
 
 #include "platform/os.h"
+#include "platform/trimmed.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +18,6 @@ std::string environment(const char* name)
     const char* value = std::getenv(name);
     return value ? value : "";
 }
-
 
 // The text between the double quotes, with backslash escapes removed; empty when not quoted.
 std::string unquoted(const std::string& value)
@@ -109,6 +108,15 @@ std::string documents_folder()
 std::string music_folder()
 {
     return existing_folder(user_dir("XDG_MUSIC_DIR", "Music"));
+}
+
+std::string cache_home()
+{
+    const std::string configured = environment("XDG_CACHE_HOME");
+    if (!configured.empty() && configured[0] == '/')
+        return without_trailing_separator(configured);
+    const std::string home = without_trailing_separator(environment("HOME"));
+    return home.empty() ? std::string() : home + "/.cache";
 }
 
 } // namespace velmora::os

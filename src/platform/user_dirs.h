@@ -1,5 +1,6 @@
 #pragma once
-// The user's special folders as the desktop names them (XDG user directories).
+// The user's special folders as the desktop names them (XDG user directories) and the folder
+// for the user's caches (XDG base directories).
 
 #include <string>
 
@@ -14,5 +15,9 @@ std::string user_dir_from_text(const std::string& text, const std::string& key,
 
 // The folder for the key from the user's settings, else home + "/" + fallback_name.
 std::string user_dir(const std::string& key, const std::string& fallback_name);
+
+// The folder for the user's caches: $XDG_CACHE_HOME when it is an absolute path, else
+// $HOME/.cache; empty without either.
+std::string cache_home();
 
 } // namespace velmora::os
