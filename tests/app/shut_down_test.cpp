@@ -25,6 +25,25 @@ TEST(ShutDown, TheTextSizeWrittenBackIsTheOneTheListFontsUse)
     }
 }
 
+// Each part the start-up made writes what it keeps across runs when it goes: the options window
+// its page, the volume window its place, the big picture windows their background, the list
+// fonts the text size, the base directory its folder and the collection its audio CDs.
+TEST(ShutDown, EveryPartWritesItsSettingsWhenItGoes)
+{
+    ProgramFolder folder("1659");
+    EXPECT_EQ(folder.run(), 0);
+    const std::string ini = folder.settings_file();
+    for (const auto& [section, key] :
+         {std::pair{"GENERAL", "Last accessed tab page in options dialog"},
+          {"GENERAL", "Volume Control Coordinates"},
+          {"GENERAL", "Pictures Background Color"},
+          {"GENERAL", "Text Size"},
+          {"GENERAL", "Just Installed"},
+          {"GENERAL", "Base Directory"},
+          {"AUDIO CDS", "CDs on Hard Disk"}})
+        EXPECT_NE(GLB_read_ini_string(ini, section, key, "(none)"), "(none)") << key;
+}
+
 TEST(ShutDown, ClosingTheWindowAndShuttingDownReplaceTheSettingsFileOnceEach)
 {
     ProgramFolder folder("1659");
