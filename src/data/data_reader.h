@@ -83,9 +83,9 @@ class TDataReader
     [[noreturn]] void too_many_records_error() const;
 
     // Whether the lines read so far of the open file show that it is damaged: it is empty or
-    // its header line has no line end (zeroed, emptied), its last line has no line end (cut
-    // short), or a line holds a character below the tab, which no table text holds (garbage).
-    // A well-formed table never shows any of these.
+    // its header line has no line end (zeroed, emptied), its last line has no line end or its
+    // last record lacks fields (cut short, see TRecordReader), or a line holds a character
+    // below the tab, which no table text holds (garbage). A well-formed table shows none.
     bool shows_damage() const { return damaged_line_ != 0; }
     // The line of the file (counted from 1, the header line being line 1) where the damage was
     // first seen; 0 when there is none.
