@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/utilities.h"
 #include "data/collection.h"
+#include "data/taxonomy_loader.h"
 #include "platform/messages.h"
 
 #include <algorithm>
@@ -21,6 +22,9 @@ constexpr int recording_fields = 10;
 constexpr int item_section_fields = 4000;
 constexpr int fields_per_item = 8;
 constexpr int picture_fields = 7;
+
+// The corrupt-file error of a big_pict.txt that is there but damaged.
+constexpr int damaged_picture_table_error = 2;
 
 // A file recording without a usable length is taken to last this many seconds.
 constexpr int unknown_file_length_seconds = 99;
@@ -155,7 +159,8 @@ class TRecordingReader
         recording.is_file = false;
         recording.audio_cd = data_.find_audio_cd(recording.tape_number);
         if (!recording.audio_cd)
-            reader_.corrupt_file_error(GLB_recordings_file_name, 3, recording.recording_id);
+            reader_.corrupt_file_error(reader_.table_to_blame(GLB_audio_cds_file_name), 3,
+                                       recording.recording_id);
         if (!contains(field, "track"))
             reader_.corrupt_file_error(GLB_recordings_file_name, 4, recording.recording_id);
         recording.cd_track = cd_number_after_key(field, "track", "audio CD track number");
@@ -189,7 +194,8 @@ class TRecordingReader
             GLB_fatal_error("Locality is empty string!?");
         Tlocality* found = data_.find_locality(key);
         if (!found)
-            reader_.corrupt_file_error(GLB_recordings_file_name, 1, std::string(key));
+            reader_.corrupt_file_error(reader_.table_to_blame(GLB_localities_file_name), 1,
+                                       std::string(key));
         return found;
     }
 
@@ -199,7 +205,8 @@ class TRecordingReader
             return nullptr;
         Tperson* found = data_.find_person_by_name(name);
         if (!found)
-            reader_.corrupt_file_error(GLB_recordings_file_name, 2, std::string(name));
+            reader_.corrupt_file_error(reader_.table_to_blame(GLB_people_file_name), 2,
+                                       std::string(name));
         return found;
     }
 
@@ -276,7 +283,8 @@ class TItemReader
         item->note = joined_note(field(6), field(7));
         item->recording = data_.find_recording_by_key(field(8));
         if (!item->recording)
-            reader_.corrupt_file_error(GLB_recording_items_file_name, 2, species.scientific_name);
+            reader_.corrupt_file_error(reader_.table_to_blame(GLB_recordings_file_name), 2,
+                                       species.scientific_name);
         if (item->recording->is_file)
             species.has_file_recordings = true;
         data_.append_item(std::move(item));
@@ -319,7 +327,8 @@ class TPictureReader
             return nullptr;
         Tperson* found = data_.find_person_by_name(name);
         if (!found)
-            GLB_fatal_error("Inconsistency in file \"big_pict.txt\"!");
+            GLB_fatal_error("Inconsistency in file \"" +
+                            reader_.table_to_blame(GLB_people_file_name) + "\"!");
         return found;
     }
 
@@ -329,7 +338,8 @@ class TPictureReader
             return nullptr;
         Tlocality* found = data_.find_locality(key);
         if (!found)
-            reader_.corrupt_file_error(GLB_big_pictures_file_name, 1, std::string(key));
+            reader_.corrupt_file_error(reader_.table_to_blame(GLB_localities_file_name), 1,
+                                       std::string(key));
         return found;
     }
 
@@ -346,8 +356,13 @@ void load_big_pictures(Tdata& data)
         return;
     const TPictureReader pictures(data);
     TFields fields;
-    while (reader.read_section("", false, picture_fields, fields))
+    TRecordReader records(reader, picture_fields);
+    while (records.next(fields))
         data.append_picture(pictures.picture_from(fields));
+    // A damaged table would leave pictures out without a word (a missing one means none).
+    if (reader.shows_damage())
+        reader.corrupt_file_error(GLB_big_pictures_file_name, damaged_picture_table_error,
+                                  std::to_string(reader.damaged_line()));
 }
 
 void load_audio_cds(Tdata& data)
@@ -355,7 +370,8 @@ void load_audio_cds(Tdata& data)
     TDataReader& reader = data.reader();
     reader.open_data_file(GLB_audio_cds_file_name, true);
     TFields fields;
-    while (reader.read_section("", false, audio_cd_fields, fields))
+    TRecordReader records(reader, audio_cd_fields);
+    while (records.next(fields))
         data.add_audio_cd(audio_cd_from(fields, data.audio_cd_count() + 1));
 }
 
@@ -384,7 +400,8 @@ void load_recordings(Tdata& data)
     reader.open_data_file(GLB_recordings_file_name, true);
     const TRecordingReader recordings(data);
     TFields fields;
-    while (reader.read_section("", false, recording_fields, fields))
+    TRecordReader records(reader, recording_fields);
+    while (records.next(fields))
         data.add_recording(recordings.recording_from(fields));
 }
 

@@ -28,7 +28,8 @@ inline constexpr const char* GLB_cds_on_hard_disk_key = "CDs on Hard Disk";
 inline constexpr const char* GLB_short_name_key_prefix = "Part of short name CD ";
 inline constexpr const char* GLB_hard_disk_directory_key_prefix = "Directory on hard disk CD ";
 
-// big_pict.txt: the photographs of the species. A missing file means no pictures.
+// big_pict.txt: the photographs of the species. A missing file means no pictures; one that is
+// there but damaged is fatal.
 void load_big_pictures(Tdata& data);
 // othermedia.txt: the audio CDs of the set.
 void load_audio_cds(Tdata& data);

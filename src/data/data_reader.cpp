@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,14 @@ std::size_t replace_linefeed_texts(char* line, std::size_t length)
     std::memmove(out, rest.data(), rest.size());
     out += rest.size();
     return static_cast<std::size_t>(out - line);
+}
+
+// Whether the plain line holds a character below the tab: no table text does, so the line is
+// damaged.
+bool holds_impossible_character(std::string_view line)
+{
+    return std::any_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < '\t'; });
 }
 
 // The first line feed of the bytes, or null (also when there are none: the window may not be
@@ -98,11 +107,12 @@ void TDataReader::TFreeBytes::operator()(char* bytes) const
 TDataReader::TDataReader(TMissingSectionTexts texts) : texts_(std::move(texts)) {}
 
 TDataReader::TDataReader(TDataReader&& other) noexcept
-    : texts_(std::move(other.texts_)), file_name_(std::move(other.file_name_)),
-      file_(std::move(other.file_)), unread_(std::exchange(other.unread_, 0)),
-      bytes_(std::move(other.bytes_)), capacity_(std::exchange(other.capacity_, 0)),
-      size_(std::exchange(other.size_, 0)), position_(std::exchange(other.position_, 0)),
-      next_line_(std::exchange(other.next_line_, 0)),
+    : texts_(std::move(other.texts_)), table_name_(std::move(other.table_name_)),
+      file_name_(std::move(other.file_name_)), damaged_line_(std::exchange(other.damaged_line_, 0)),
+      damaged_tables_(std::move(other.damaged_tables_)), file_(std::move(other.file_)),
+      unread_(std::exchange(other.unread_, 0)), bytes_(std::move(other.bytes_)),
+      capacity_(std::exchange(other.capacity_, 0)), size_(std::exchange(other.size_, 0)),
+      position_(std::exchange(other.position_, 0)), next_line_(std::exchange(other.next_line_, 0)),
       current_line_(std::exchange(other.current_line_, {}))
 {
 }
@@ -112,7 +122,10 @@ TDataReader& TDataReader::operator=(TDataReader&& other) noexcept
     if (this != &other)
     {
         texts_ = std::move(other.texts_);
+        table_name_ = std::move(other.table_name_);
         file_name_ = std::move(other.file_name_);
+        damaged_line_ = std::exchange(other.damaged_line_, 0);
+        damaged_tables_ = std::move(other.damaged_tables_);
         file_ = std::move(other.file_);
         unread_ = std::exchange(other.unread_, 0);
         bytes_ = std::move(other.bytes_);
@@ -156,6 +169,8 @@ bool TDataReader::open_data_file(const std::string& file_name, bool required)
     position_ = 0;
     next_line_ = 0;
     current_line_ = {};
+    table_name_ = file_name;
+    damaged_line_ = 0;
     const bool found = GLB_find_file(file_name, file_name_);
     bool too_large = false;
     const bool opened = found && open_file(file_name_, too_large);
@@ -169,12 +184,13 @@ bool TDataReader::open_data_file(const std::string& file_name, bool required)
             GLB_fatal_error("File \"" + path_as_text(file_name_) + "\" could not be loaded!");
         return false;
     }
-    skip_header_line();
+    if (!skip_header_line())
+        note_damage(1);
     current_line_ = read_line();
     return true;
 }
 
-void TDataReader::skip_header_line()
+bool TDataReader::skip_header_line()
 {
     for (;;)
     {
@@ -182,11 +198,11 @@ void TDataReader::skip_header_line()
         if (end)
         {
             position_ = static_cast<std::size_t>(static_cast<const char*>(end) - bytes_.get()) + 1;
-            return;
+            return true;
         }
         position_ = size_; // all of it header: nothing to keep
         if (!read_more(nullptr))
-            return;
+            return false;
     }
 }
 
@@ -272,11 +288,14 @@ std::string_view TDataReader::next_line(TFields* fields_in_use)
     char* const line = bytes_.get() + position_;
     const bool ends_with_line_feed = position_ + scanned < size_;
     position_ += ends_with_line_feed ? scanned + 1 : scanned;
+    const std::size_t file_line = next_line_ + 2; // after the header, counted from 1
     ++next_line_;
     std::size_t length = scanned;
     // A stored carriage return before the line feed is not part of the line.
     if (length > 0 && last == '\r')
         --length;
+    if (!ends_with_line_feed || holds_impossible_character({line, length}))
+        note_damage(file_line);
     return {line, replace_linefeed_texts(line, length)};
 }
 
@@ -329,6 +348,49 @@ void TDataReader::too_many_records_error() const
 {
     GLB_fatal_error("File \"" + path_as_text(file_name_) +
                     "\" holds more records than a collection can have!");
+}
+
+void TDataReader::note_damage(std::size_t file_line)
+{
+    if (damaged_line_ != 0)
+        return;
+    damaged_line_ = file_line;
+    damaged_tables_.push_back(table_name_);
+}
+
+std::string TDataReader::table_to_blame(const std::string& referred) const
+{
+    const bool referred_damaged = std::find(damaged_tables_.begin(), damaged_tables_.end(),
+                                            referred) != damaged_tables_.end();
+    return referred_damaged ? referred : table_name_;
+}
+
+TRecordReader::TRecordReader(TDataReader& reader, int max_fields, TRecordFields form,
+                             int max_records)
+    : reader_(reader), max_fields_(max_fields), form_(form), max_records_(max_records),
+      fewest_fields_before_last_(max_fields)
+{
+}
+
+bool TRecordReader::next(TFields& fields)
+{
+    if (!reader_.read_section("", false, max_fields_, fields))
+    {
+        check_last_record();
+        return false;
+    }
+    if (++count_ > max_records_)
+        reader_.too_many_records_error();
+    if (count_ > 1)
+        fewest_fields_before_last_ = std::min(fewest_fields_before_last_, last_fields_);
+    last_fields_ = fields.count();
+    return true;
+}
+
+void TRecordReader::check_last_record()
+{
+    if (form_ == TRecordFields::all && count_ > 0 && last_fields_ < fewest_fields_before_last_)
+        reader_.note_cut_record();
 }
 
 void TDataReader::missing_section(std::string_view header) const

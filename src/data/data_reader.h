@@ -82,6 +82,21 @@ class TDataReader
     // Fatal: the open file holds more than GLB_max_table_records records.
     [[noreturn]] void too_many_records_error() const;
 
+    // Whether the lines read so far of the open file show that it is damaged: it is empty or
+    // its header line has no line end (zeroed, emptied), its last line has no line end or its
+    // last record lacks fields (cut short, see TRecordReader), or a line holds a character
+    // below the tab, which no table text holds (garbage). A well-formed table shows none.
+    bool shows_damage() const { return damaged_line_ != 0; }
+    // The line of the file (counted from 1, the header line being line 1) where the damage was
+    // first seen; 0 when there is none.
+    std::size_t damaged_line() const { return damaged_line_; }
+    // Of a key of the open table that the table `referred` (read before) does not hold: the
+    // table to name in the message. The key was lost there when that table showed damage;
+    // otherwise the key of the open table is wrong.
+    std::string table_to_blame(const std::string& referred) const;
+    // Notes that the open table ends inside its last record (cut short at a line end).
+    void note_cut_record() { note_damage(next_line_ + 1); }
+
     // The full path of the open file (the last candidate when the file was not found).
     const std::string& current_file_name() const { return file_name_; }
     std::string_view current_line() const { return current_line_; }
@@ -96,7 +111,8 @@ class TDataReader
     bool open_file(const std::string& path, bool& too_large);
     // fields_in_use: the fields of the section being read, which must stay valid.
     std::string_view next_line(TFields* fields_in_use);
-    void skip_header_line();
+    // False when the file ends before the header line does.
+    bool skip_header_line();
     // Reads more of the file behind the bytes held, first dropping the bytes before the
     // current line and the fields in use (the views follow the bytes they see). False at the
     // end of the file.
@@ -105,9 +121,15 @@ class TDataReader
     void move_views(TFields* fields_in_use, const char* from, const char* from_end, const char* to);
     bool find_header(std::string_view header);
     [[noreturn]] void missing_section(std::string_view header) const;
+    // Notes that the open table is damaged at line file_line (counted from 1).
+    void note_damage(std::size_t file_line);
 
     TMissingSectionTexts texts_;
+    std::string table_name_; // as asked for, e.g. "locality.txt"
     std::string file_name_;
+    std::size_t damaged_line_ = 0;
+    // The tables opened since the reader was made that showed damage.
+    std::vector<std::string> damaged_tables_;
     std::ifstream file_;
     std::size_t unread_ = 0; // bytes of the file not read yet
     struct TFreeBytes
@@ -125,6 +147,39 @@ class TDataReader
     std::size_t position_ = 0; // start of the next line in bytes_
     std::size_t next_line_ = 0;
     std::string_view current_line_;
+};
+
+// Whether the records of a table always hold all their fields (every table of records but the
+// species records of names_sc.txt, which end with their subspecies).
+enum class TRecordFields
+{
+    all,
+    varying
+};
+
+// Reads the records ("@#[]") of the open table one by one. A table with more records than any
+// collection has is fatal. In a table of records with all their fields, a last record with
+// fewer fields than the records before it (than max_fields when it is alone) shows that the
+// file was cut short there: the reader notes the damage.
+class TRecordReader
+{
+  public:
+    TRecordReader(TDataReader& reader, int max_fields, TRecordFields form = TRecordFields::all,
+                  int max_records = GLB_max_table_records);
+
+    // The next record's fields, or false after the last one.
+    bool next(TFields& fields);
+
+  private:
+    void check_last_record();
+
+    TDataReader& reader_;
+    int max_fields_;
+    TRecordFields form_;
+    int max_records_;
+    int count_ = 0;
+    int last_fields_ = 0;
+    int fewest_fields_before_last_;
 };
 
 // The corrupt-file message in the edition's language (Spanish, Dutch, else English).

@@ -16,32 +16,6 @@ namespace velmora
 namespace
 {
 
-// Reads the records of the open table one by one; a table with more records than any collection
-// has is fatal.
-class TRecordReader
-{
-  public:
-    TRecordReader(TDataReader& reader, int max_fields, int max_records = GLB_max_table_records)
-        : reader_(reader), max_fields_(max_fields), max_records_(max_records)
-    {
-    }
-
-    bool next(TFields& fields)
-    {
-        if (!reader_.read_section("", false, max_fields_, fields))
-            return false;
-        if (++count_ > max_records_)
-            reader_.too_many_records_error();
-        return true;
-    }
-
-  private:
-    TDataReader& reader_;
-    int max_fields_;
-    int max_records_;
-    int count_ = 0;
-};
-
 bool contains(std::string_view text, char c)
 {
     return text.find(c) != std::string_view::npos;
@@ -482,7 +456,8 @@ void load_species(Tdata& data)
     const TSpeciesReader species_reader(data);
     TFields fields;
     reader.open_data_file(GLB_scientific_names_file_name, true);
-    TRecordReader records(reader, table_limits::species_fields, table_limits::max_species);
+    TRecordReader records(reader, table_limits::species_fields, TRecordFields::varying,
+                          table_limits::max_species);
     int n = 1;
     for (Tfamily* family = data.first_family(GLB_first_order); family; family = family->next, ++n)
     {

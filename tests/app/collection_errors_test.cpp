@@ -38,6 +38,7 @@ class TPlainTable
     explicit TPlainTable(fs::path path) : path_(std::move(path))
     {
         const std::string stored = read_file(path_);
+        stored_size_ = stored.size();
         std::size_t start = stored.find('\n');
         header_ = stored.substr(0, start);
         drop_carriage_return(header_);
@@ -104,6 +105,25 @@ class TPlainTable
         lines_[line].resize(kept);
         form_ = TStoredForm::cut_inside_line;
     }
+    // The file ends with line `line` and its line end: inside a record when the next line is a
+    // field.
+    void cut_after(std::size_t line) { lines_.resize(line + 1); }
+    // Every `step`-th line from line `first` on holds random bytes instead of its text.
+    void garble_lines(std::size_t first, std::size_t step)
+    {
+        std::minstd_rand generator(4321);
+        for (std::size_t i = first; i < lines_.size(); i += step)
+        {
+            std::string stored(8 + generator() % 24, '\0');
+            for (char& c : stored)
+                do
+                    c = static_cast<char>(generator() & 0xFF);
+                while (c == '\n' || c == '\r');
+            lines_[i] = unscramble_line(stored, i);
+        }
+    }
+    // Every byte of the file zero, its size kept.
+    void zero() { replace_with_bytes(std::string(stored_size_, '\0')); }
     void replace_with_bytes(std::string bytes)
     {
         raw_bytes_ = std::move(bytes);
@@ -158,6 +178,7 @@ class TPlainTable
     }
 
     fs::path path_;
+    std::size_t stored_size_ = 0;
     std::string header_;
     std::vector<std::string> lines_;
     std::string raw_bytes_;
@@ -555,6 +576,197 @@ TEST(CollectionErrors, UnknownSubspeciesIsReportedAndLoadingGoesOn)
     EXPECT_EQ(boxes[0].text, "Error occured with a subspecies \"nonexistent form\"");
     EXPECT_EQ(boxes[0].caption, orvane_english.title);
     EXPECT_EQ(boxes[0].icon, "stop");
+}
+
+// --- A table damaged as a disc or a copy goes bad: the message names that table, also when the
+// damage shows only where a later table refers to what the damaged one lost.
+
+enum class TWholeDamage
+{
+    zeroed,
+    emptied,
+    cut_inside_a_line,
+    cut_inside_a_record,
+    garbage_lines
+};
+
+const char* damage_name(TWholeDamage damage)
+{
+    switch (damage)
+    {
+    case TWholeDamage::zeroed:
+        return "zeroed";
+    case TWholeDamage::emptied:
+        return "emptied";
+    case TWholeDamage::cut_inside_a_line:
+        return "cut_inside_a_line";
+    case TWholeDamage::cut_inside_a_record:
+        return "cut_inside_a_record";
+    case TWholeDamage::garbage_lines:
+        return "garbage_lines";
+    }
+    return "";
+}
+
+// The first line from line `from` on that passes the test.
+std::size_t first_line_where(TPlainTable& table, std::size_t from,
+                             const std::function<bool(std::size_t)>& test)
+{
+    const auto& lines = table.lines();
+    for (std::size_t i = from; i + 1 < lines.size(); ++i)
+        if (test(i))
+            return i;
+    throw std::runtime_error(table.path().filename().string() + " has no line to cut");
+}
+
+void damage_whole_table(TPlainTable& table, TWholeDamage damage)
+{
+    const auto& lines = table.lines();
+    switch (damage)
+    {
+    case TWholeDamage::zeroed:
+        table.zero();
+        return;
+    case TWholeDamage::emptied:
+        table.replace_with_bytes("");
+        return;
+    case TWholeDamage::cut_inside_a_line:
+    {
+        const std::size_t line = first_line_where(
+            table, lines.size() / 2, [&](std::size_t i) { return lines[i].size() >= 2; });
+        table.cut_inside(line, lines[line].size() / 2);
+        return;
+    }
+    case TWholeDamage::cut_inside_a_record:
+    {
+        // Before the last field of the first record or section: of it only that field is lost,
+        // and every record or section after it.
+        auto is_header = [&](std::size_t i)
+        { return i >= lines.size() || lines[i].starts_with("@#["); };
+        table.cut_after(first_line_where(
+            table, 0,
+            [&](std::size_t i) { return !is_header(i) && !is_header(i + 1) && is_header(i + 2); }));
+        return;
+    }
+    case TWholeDamage::garbage_lines:
+        table.garble_lines(0, 3);
+        return;
+    }
+}
+
+struct TDamagedTableCase
+{
+    std::string table;
+    TWholeDamage damage;
+    std::string first_line; // of the message
+};
+
+void PrintTo(const TDamagedTableCase& c, std::ostream* out)
+{
+    *out << c.table << " " << damage_name(c.damage);
+}
+
+struct TDamagedTableCaseName
+{
+    std::string operator()(const testing::TestParamInfo<TDamagedTableCase>& info) const
+    {
+        return gtest_name(info.param.table) + "_" + damage_name(info.param.damage);
+    }
+};
+
+std::string first_line_of(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+// The message of each table (its first line) when records are lost by zeroing, emptying or
+// cutting it short, and when some of its lines are garbage.
+struct TTableMessages
+{
+    std::string table;
+    std::string records_lost;
+    std::string garbage_lines;
+};
+
+std::vector<TDamagedTableCase> damaged_table_cases()
+{
+    const TTableMessages tables[] = {
+        // What the recordings and pictures refer to is lost with the table.
+        {"locality.txt", "locality.txt corrupt! Error 1", "locality.txt corrupt! Error 1"},
+        {"people.txt", "Inconsistency in file \"people.txt\"!",
+         "Inconsistency in file \"people.txt\"!"},
+        {"othermedia.txt", "othermedia.txt corrupt! Error 3",
+         "Error occured when converting audio CD \"tape\" number!"},
+        {"cutparts.txt", "cutparts.txt corrupt! Error 2", "cutparts.txt corrupt! Error 2"},
+        // Nothing refers to the pictures: their table itself tells.
+        {"big_pict.txt", "big_pict.txt corrupt! Error 2",
+         "Serious error when reading data, unique ID in big_pict.txt not found in species list!"},
+        {"cupaitem.txt", "cupaitem.txt corrupt! Error 1", "cupaitem.txt corrupt! Error 1"},
+    };
+    std::vector<TDamagedTableCase> cases;
+    for (const TTableMessages& t : tables)
+    {
+        for (const TWholeDamage damage :
+             {TWholeDamage::zeroed, TWholeDamage::emptied, TWholeDamage::cut_inside_a_line,
+              TWholeDamage::cut_inside_a_record})
+            cases.push_back({t.table, damage, t.records_lost});
+        cases.push_back({t.table, TWholeDamage::garbage_lines, t.garbage_lines});
+    }
+    return cases;
+}
+
+class DamagedTable : public testing::TestWithParam<TDamagedTableCase>
+{
+};
+
+TEST_P(DamagedTable, StopsLoadingWithAMessageNamingIt)
+{
+    const TDamagedTableCase& c = GetParam();
+    ProgramFolder folder(orvane_english.code);
+    TPlainTable table(folder.dir().path() / c.table);
+    damage_whole_table(table, c.damage);
+    table.save();
+
+    EXPECT_EQ(folder.run(), 1);
+    const auto boxes = folder.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(first_line_of(boxes[0].text), c.first_line) << boxes[0].text;
+    EXPECT_EQ(boxes[0].caption, orvane_english.title);
+    EXPECT_EQ(boxes[0].icon, "stop");
+}
+
+INSTANTIATE_TEST_SUITE_P(CollectionErrors, DamagedTable, testing::ValuesIn(damaged_table_cases()),
+                         TDamagedTableCaseName{});
+
+const char* const data_tables[] = {"mapsdata.txt", "people.txt",   "names_sc.txt",   "taxa.txt",
+                                   "locality.txt", "big_pict.txt", "othermedia.txt", "cutparts.txt",
+                                   "cupaitem.txt", "syst_ord.txt"};
+
+// Each table in turn lost whole: the one message names that table and no other. All but
+// mapsdata.txt, whose maps only the map references of names_sc.txt use (edition 101), and the
+// message of a reference to a lost map speaks of the file with scientific names.
+TEST(CollectionErrors, EveryTableLostWholeIsTheOneTheMessageNames)
+{
+    for (const char* name : data_tables)
+    {
+        if (std::string_view(name) == "mapsdata.txt")
+            continue;
+        for (const TWholeDamage damage : {TWholeDamage::zeroed, TWholeDamage::emptied})
+        {
+            SCOPED_TRACE(std::string(name) + " " + damage_name(damage));
+            ProgramFolder folder(orvane_english.code);
+            TPlainTable table(folder.dir().path() / name);
+            damage_whole_table(table, damage);
+            table.save();
+
+            EXPECT_EQ(folder.run(), 1);
+            const auto boxes = folder.boxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            for (const char* other : data_tables)
+                EXPECT_EQ(boxes[0].text.find(other) != std::string::npos, other == name)
+                    << other << " in: " << boxes[0].text;
+        }
+    }
 }
 
 } // namespace

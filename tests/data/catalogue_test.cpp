@@ -719,5 +719,95 @@ INSTANTIATE_TEST_SUITE_P(
                           "big_pict.txt corrupt! Error 1\nhint: \"L7\""}),
     test::CaseNameFrom<&TPictureErrorCase::description>{});
 
+// A picture table that is there but damaged would lose pictures without a word: it is fatal,
+// the hint naming the file's line (counted from 1, the header line being line 1) where the
+// damage shows. A missing table means no pictures.
+struct TDamagedPictureTableCase
+{
+    const char* description;
+    std::string bytes;
+    const char* message;
+};
+
+void PrintTo(const TDamagedPictureTableCase& c, std::ostream* out)
+{
+    *out << c.description;
+}
+
+// The table as stored: the header line, then each line scrambled, each with its line end.
+std::string stored_table(const TLines& lines)
+{
+    std::string bytes = "Velmora test table\r\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        bytes += writers::scramble_line(lines[i], i) + "\r\n";
+    return bytes;
+}
+
+const TLines two_pictures = joined({record({"100", "", "", "", "L1", "", "First"}),
+                                    record({"101", "", "", "", "L2", "NSS", "Second"})});
+
+std::vector<TDamagedPictureTableCase> damaged_picture_table_cases()
+{
+    const std::string whole = stored_table(two_pictures);
+    TLines without_last_field = two_pictures;
+    without_last_field.pop_back();
+    TLines impossible_character = two_pictures;
+    impossible_character[4] = "\x01"; // the date of the first picture
+    return {
+        {"emptied", "", "big_pict.txt corrupt! Error 2\nhint: \"1\""},
+        {"zeroed", std::string(whole.size(), '\0'), "big_pict.txt corrupt! Error 2\nhint: \"1\""},
+        {"cut inside its last line", whole.substr(0, whole.size() - 4),
+         "big_pict.txt corrupt! Error 2\nhint: \"17\""},
+        {"cut before the last field of its last record", stored_table(without_last_field),
+         "big_pict.txt corrupt! Error 2\nhint: \"16\""},
+        {"a line holding a character below the tab", stored_table(impossible_character),
+         "big_pict.txt corrupt! Error 2\nhint: \"6\""},
+    };
+}
+
+class DamagedPictureTableTest : public CatalogueTest,
+                                public ::testing::WithParamInterface<TDamagedPictureTableCase>
+{
+};
+
+TEST_P(DamagedPictureTableTest, IsFatal)
+{
+    dir.write(GLB_big_pictures_file_name, GetParam().bytes);
+    EXPECT_EQ(fatal_text([&] { load_big_pictures(data); }), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, DamagedPictureTableTest,
+                         ::testing::ValuesIn(damaged_picture_table_cases()),
+                         test::CaseNameFrom<&TDamagedPictureTableCase::description>{});
+
+TEST_F(CatalogueTest, PictureRecordsAllShortOfTheLastFieldsAreNoDamage)
+{
+    write_table(GLB_big_pictures_file_name,
+                joined({record({"100", "", "", "", "L1"}), record({"101", "", "", "", "L2"})}));
+
+    load_big_pictures(data);
+
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(blackbird->picture_count, 1);
+    EXPECT_EQ(silent_thrush->picture_count, 1);
+}
+
+// A key that a table loaded before does not hold: the message names that table when it showed
+// damage (the key was lost there), else the table being read.
+TEST_F(CatalogueTest, UnknownKeyBlamesTheDamagedTableItWasLostFrom)
+{
+    // Cut inside the header of the second recording's record.
+    const TLines first = record({"1A0001", "0", "10", "", "", "L1", "", "", "", ""});
+    dir.write(GLB_recordings_file_name,
+              stored_table(first) + writers::scramble_line("@#[]", first.size()).substr(0, 2));
+    load_two_cds();
+    load_recordings(data);
+    write_table(GLB_recording_items_file_name,
+                section("1_1", item_fields("A", "", "", "P", "1A0002")));
+
+    EXPECT_EQ(fatal_text([&] { load_recording_items(data); }),
+              "cutparts.txt corrupt! Error 2\nhint: \"Turdus merula\"");
+}
+
 } // namespace
 } // namespace velmora

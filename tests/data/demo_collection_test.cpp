@@ -550,6 +550,46 @@ TEST(DemoCollectionTest, DefaultCollectionHasEveryKindOfEntry)
     EXPECT_EQ(kinds.size(), 8u) << "every sound-file kind";
 }
 
+// Without its picture table the collection has no pictures, and nothing is said; the same table
+// damaged stops loading with its message.
+TEST(DemoCollectionTest, PictureTableMissingMeansNoPicturesDamagedIsFatal)
+{
+    TDemoOptions options;
+    options.edition = 111;
+    options.code = 1659; // in English
+    options.families = 3;
+    for (const bool missing : {true, false})
+    {
+        SCOPED_TRACE(missing ? "missing" : "emptied");
+        TempDir dir;
+        ScriptedMessages messages;
+        const TDemoCollection written =
+            demo::generate_demo_collection(options, dir.path().string());
+        int written_pictures = 0;
+        for (const auto& family : written.families)
+            for (const auto& species : family.species)
+                written_pictures += static_cast<int>(species.pictures.size());
+        ASSERT_GT(written_pictures, 0);
+        if (missing)
+            std::filesystem::remove(dir.path() / "big_pict.txt");
+        else
+            dir.write("big_pict.txt", "");
+        LoadingEnvironment environment(dir, written.code);
+        Tdata data{TMissingSectionTexts{"Missing section in ", "Section ", "not found"}};
+
+        if (!missing)
+        {
+            EXPECT_EQ(test::fatal_text([&] { load_collection_into(data); }),
+                      "big_pict.txt corrupt! Error 2\nhint: \"1\"");
+            continue;
+        }
+        load_collection_into(data);
+        EXPECT_TRUE(messages.shown().empty());
+        for (const auto& species : data.all_species())
+            EXPECT_EQ(species->picture_count, 0) << species->scientific_name;
+    }
+}
+
 TEST(DemoCollectionTest, SameOptionsWriteTheSameBytes)
 {
     TempDir first;

@@ -364,6 +364,89 @@ TEST_F(ReaderTest, DamagedFilesReadAsSomeText)
     }
 }
 
+// Read to its end, a file shows damage where a well-formed table never does; the line is
+// counted from 1, the header line being line 1.
+TEST_F(ReaderTest, DamageShowsAtTheLineWhereItIs)
+{
+    struct TCase
+    {
+        const char* description;
+        std::string bytes;
+        std::size_t damaged_line; // 0: none
+    };
+    const std::string a = writers::scramble_line("@#[A]", 0);
+    const std::string field = writers::scramble_line("1\t2", 1);
+    const TCase cases[] = {
+        {"well-formed, CR LF", "header\r\n" + a + "\r\n" + field + "\r\n", 0},
+        {"well-formed, LF", "header\n" + a + "\n" + field + "\n", 0},
+        {"only the header line", "header\r\n", 0},
+        {"empty", "", 1},
+        {"zeroed", std::string(40, '\0'), 1},
+        {"the header line without its line end", "header", 1},
+        {"the last line without its line end", "header\r\n" + a + "\r\n" + field, 3},
+        {"the last line cut between CR and LF", "header\r\n" + a + "\r\n" + field + "\r", 3},
+        {"a character below the tab", "header\n" + writers::scramble_line("x\x08y", 0) + "\n", 2},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        TDataReader reader(missing_texts);
+        ASSERT_TRUE(reader.open_data_file(dir.write("table.txt", c.bytes), true));
+        TFields fields;
+        while (reader.read_section("", false, 3, fields))
+        {
+        }
+        EXPECT_EQ(reader.shows_damage(), c.damaged_line != 0);
+        EXPECT_EQ(reader.damaged_line(), c.damaged_line);
+    }
+}
+
+// Records with all their fields: a last one shorter than those before it (than the most a
+// record holds when it is alone) was cut short.
+TEST_F(ReaderTest, ShortLastRecordShowsDamageInATableOfFullRecords)
+{
+    struct TCase
+    {
+        const char* description;
+        std::vector<std::string> lines;
+        TRecordFields form;
+        bool damaged;
+    };
+    const TCase cases[] = {
+        {"all records full", {"@#[]", "1", "2", "@#[]", "3", "4"}, TRecordFields::all, false},
+        {"last record short", {"@#[]", "1", "2", "@#[]", "3"}, TRecordFields::all, true},
+        {"a lone record short", {"@#[]", "1"}, TRecordFields::all, true},
+        {"every record alike short", {"@#[]", "1", "@#[]", "3"}, TRecordFields::all, false},
+        {"records of varying length",
+         {"@#[]", "1", "2", "@#[]", "3"},
+         TRecordFields::varying,
+         false},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        TDataReader reader = open(c.lines);
+        TRecordReader records(reader, 2, c.form);
+        TFields fields;
+        while (records.next(fields))
+        {
+        }
+        EXPECT_EQ(reader.shows_damage(), c.damaged);
+    }
+}
+
+TEST_F(ReaderTest, UnknownKeyBlamesTheTableItCameFromOnlyWhenThatOneIsDamaged)
+{
+    const std::string damaged = dir.write("damaged.txt", "header");
+    const std::string sound = write_table({"@#[]", "1"}, "sound.txt");
+    const std::string reading = write_table({"@#[]", "1"}, "reading.txt");
+    TDataReader reader(missing_texts);
+    for (const std::string& table : {damaged, sound, reading})
+        ASSERT_TRUE(reader.open_data_file(table, true));
+    EXPECT_EQ(reader.table_to_blame(damaged), damaged);
+    EXPECT_EQ(reader.table_to_blame(sound), reading);
+}
+
 TEST_F(ReaderTest, ReleaseForgetsTheFile)
 {
     TDataReader reader = open({"@#[A]", "1"});
