@@ -574,7 +574,7 @@ TEST(DemoCollectionTest, PictureTableMissingMeansNoPicturesDamagedIsFatal)
             std::filesystem::remove(dir.path() / "big_pict.txt");
         else
             dir.write("big_pict.txt", "");
-        LoadingEnvironment environment(dir, written.code);
+        TLoadingEnvironment environment(dir, written.code);
         Tdata data{TMissingSectionTexts{"Missing section in ", "Section ", "not found"}};
 
         if (!missing)
