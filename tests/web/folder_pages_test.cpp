@@ -187,11 +187,11 @@ TEST_P(FolderPages, RunNoScriptReadNothingOutsideAndGoNowhereByThemselves)
     QWebEngineView& view = *window->WebBrowser;
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
     ASSERT_TRUE(loaded.wait(30000));
-    const QUrl shown = view.url();
+    const std::string shown = view.url().toString().toStdString();
 
     // Nothing leaves by itself: no meta refresh, no script's location or form.
     EXPECT_FALSE(QTest::qWaitFor([&] { return connections_ > 0; }, 3000));
-    EXPECT_EQ(view.url(), shown) << view.url().toString().toStdString();
+    EXPECT_EQ(view.url().toString().toStdString(), shown);
     EXPECT_EQ(view.title().toStdString(), "Planted");
     EXPECT_EQ(evaluate(view, QStringLiteral("document.getElementById('ran').textContent"))
                   .toString()
