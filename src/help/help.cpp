@@ -3,11 +3,10 @@
 #include "core/file_search.h"
 #include "core/files.h"
 #include "core/globals.h"
-#include "platform/gui/qt_text.h"
+#include "core/media_files.h"
 #include "platform/messages.h"
+#include "web/page_folders.h"
 #include "web/web_pages.h"
-
-#include <QUrl>
 
 namespace velmora
 {
@@ -20,11 +19,18 @@ std::string relative_page(const std::string& page_name)
     return std::string(GLB_help_folder) + GLB_separator + page_name;
 }
 
-// The page as the address the browser windows open.
+// The help's pages and pictures in any letter case, as the program's other files.
+TCaseInsensitiveResolver& help_resolver()
+{
+    static TCaseInsensitiveResolver resolver;
+    return resolver;
+}
+
+// The page as a page of the help's folder: it shows the files of that folder and no others.
 bool show_page(const std::string& path)
 {
-    const QUrl address = QUrl::fromLocalFile(path_to_qstring(path));
-    return open_web_page(nullptr, address.toString(QUrl::FullyEncoded).toStdString());
+    const TPageFolder folder{GLB_help_folder, GLB_folder_of(path), "", &help_resolver()};
+    return open_folder_page(nullptr, folder, path, "");
 }
 
 } // namespace

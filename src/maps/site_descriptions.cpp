@@ -4,10 +4,9 @@
 #include "core/media_files.h"
 #include "data/media_paths.h"
 #include "platform/messages.h"
+#include "web/page_folders.h"
 #include "web/web_pages.h"
 
-#include <QString>
-#include <QUrl>
 #include <QWidget>
 #include <filesystem>
 
@@ -17,32 +16,26 @@ namespace velmora
 namespace
 {
 
-// True when path, with every symbolic link followed, lies below folder.
-bool lies_inside(const std::filesystem::path& path, const std::filesystem::path& folder)
-{
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(path, error);
-    if (error)
-        return false;
-    const std::filesystem::path real_folder = std::filesystem::canonical(folder, error);
-    if (error)
-        return false;
-    auto f = real_folder.begin();
-    auto p = real.begin();
-    for (; f != real_folder.end(); ++f, ++p)
-        if (p == real.end() || *p != *f)
-            return false;
-    return p != real.end();
-}
-
 std::filesystem::path localities_folder()
 {
     return std::filesystem::path(GLB_base_directory()) / GLB_localities_folder;
 }
 
-} // namespace
+// The collection's site descriptions, found in any letter case as every file of the collection.
+TPageFolder localities_page_folder()
+{
+    return {GLB_localities_folder, GLB_base_directory(), GLB_localities_folder,
+            &GLB_media_resolver()};
+}
 
-std::optional<std::string> site_description_address(const Tlocality& locality)
+std::string fragment_of(const TSiteDescription& page)
+{
+    const std::size_t hash = page.reference.find('#', page.file.size());
+    return hash == std::string::npos ? std::string() : page.reference.substr(hash + 1);
+}
+
+// The page when it lies inside the localities folder.
+std::optional<TSiteDescription> checked_site_description(const Tlocality& locality)
 {
     const std::string page_name =
         locality.site_description.substr(0, locality.site_description.find('#'));
@@ -59,7 +52,7 @@ std::optional<std::string> site_description_address(const Tlocality& locality)
     const std::optional<TSiteDescription> page = find_site_description(locality);
     if (!page)
         return std::nullopt;
-    if (!lies_inside(page->file, localities_folder()))
+    if (!WEB_lies_inside(page->file, localities_folder()))
     {
         GLB_message("The site description \"" + page->file +
                         "\" is not opened: it lies outside the folder \"" +
@@ -67,20 +60,26 @@ std::optional<std::string> site_description_address(const Tlocality& locality)
                     mb::icon_stop);
         return std::nullopt;
     }
-    QUrl url = QUrl::fromLocalFile(QString::fromStdString(page->file));
-    const std::size_t hash = page->reference.find('#', page->file.size());
-    if (hash != std::string::npos)
-        url.setFragment(QString::fromStdString(page->reference.substr(hash + 1)));
-    return url.toString(QUrl::FullyEncoded).toStdString();
+    return page;
+}
+
+} // namespace
+
+std::optional<std::string> site_description_address(const Tlocality& locality)
+{
+    const std::optional<TSiteDescription> page = checked_site_description(locality);
+    if (!page)
+        return std::nullopt;
+    return WEB_file_address(page->file, fragment_of(*page));
 }
 
 void show_site_description(QWidget* owner, const Tlocality& locality)
 {
-    const std::optional<std::string> address = site_description_address(locality);
+    const std::optional<TSiteDescription> page = checked_site_description(locality);
     if (owner)
         owner->activateWindow();
-    if (address)
-        open_web_page(owner, *address);
+    if (page)
+        open_folder_page(owner, localities_page_folder(), page->file, fragment_of(*page));
 }
 
 } // namespace velmora

@@ -18,7 +18,8 @@ namespace velmora
 // the user cancels.
 std::optional<std::string> site_description_address(const Tlocality& locality);
 
-// Opens the locality's page with the link opener and gives the focus back to owner.
+// Opens the locality's page as a page of the localities folder (web_pages.h: open_folder_page)
+// and gives the focus back to owner.
 void show_site_description(QWidget* owner, const Tlocality& locality);
 
 } // namespace velmora

@@ -1,7 +1,9 @@
 #pragma once
 // A window that shows one web page: the program's own browser, used instead of the desktop's
-// when the settings say so.
+// when the settings say so. A page of a file or of a folder of pages is shown as a local page
+// (browser_page.h).
 
+#include <QUrl>
 #include <QWidget>
 #include <string>
 
@@ -9,6 +11,8 @@ class QWebEngineView;
 
 namespace velmora
 {
+
+class TBrowserPage;
 
 inline constexpr int WEB_form_width = 696;
 inline constexpr int WEB_form_height = 480;
@@ -31,17 +35,27 @@ class TWebBrowserForm : public QWidget
     // Keeps the address (UTF-8), shows it in the caption and loads it; an empty address does
     // nothing.
     void show_address(const std::string& address);
+    // Keeps and shows the page's file address (UTF-8) like show_address, and loads the page from
+    // the program's address of its folder of pages.
+    void show_folder_page(const std::string& address, const QUrl& page_address);
     const std::string& address() const { return address_; }
     QWebEngineView* WebBrowser = nullptr;
+
+  signals:
+    // A user's click on a link that leaves a local page; the link rules decide what it opens.
+    void link_clicked(const QString& address);
 
   protected:
     // Showing the window again loads its page afresh.
     void showEvent(QShowEvent* event) override;
 
   private:
+    void keep(const std::string& address, const QUrl& page_address);
     void navigate();
 
+    TBrowserPage* page_ = nullptr;
     std::string address_;
+    QUrl page_address_; // of a page of a folder of pages; else empty
 };
 
 } // namespace velmora

@@ -4,7 +4,8 @@
 namespace velmora
 {
 
-// Shares the OpenGL contexts with the engine and, for a program run by root (for which the
+// Shares the OpenGL contexts with the engine, makes the scheme of the folders of pages known
+// (page_folders.h) and, for a program run by root (for which the
 // engine's process sandbox cannot work), turns the sandbox off. Settings already in the
 // environment are kept.
 void WEB_prepare_engine();

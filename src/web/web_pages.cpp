@@ -1,6 +1,7 @@
 #include "web/web_pages.h"
 
 #include "web/link_opener.h"
+#include "web/page_folders.h"
 #include "web/web_browser_form.h"
 #include "web/web_browser_settings.h"
 
@@ -45,14 +46,36 @@ bool TWebBrowsers::open_web_page(QWidget* caller, const std::string& address)
     // A mail address is no page: the desktop's mail program writes the mail.
     if (target.kind == TLinkKind::mail)
         return desktop_opener_(address);
-    TWebBrowserForm& window = window_for_next_page();
-    if (caller && !window.isVisible())
-        window.setScreen(caller->screen());
+    TWebBrowserForm& window = window_for_next_page(caller);
     window.show_address(target.address);
+    present(window);
+    return true;
+}
+
+bool TWebBrowsers::open_folder_page(QWidget* caller, const TPageFolder& folder,
+                                    const std::string& file, const std::string& fragment)
+{
+    const std::string address = WEB_file_address(file, fragment);
+    if (!WEB_browser_settings().use_integrated_browser)
+        return desktop_opener_(address);
+    const QUrl page_address = WEB_page_address(folder, file, fragment);
+    if (page_address.isEmpty() || link_target(address).kind != TLinkKind::file)
+    {
+        tell_link_refused(address);
+        return false;
+    }
+    WEB_page_folder_handler().set_folder(folder);
+    TWebBrowserForm& window = window_for_next_page(caller);
+    window.show_folder_page(address, page_address);
+    present(window);
+    return true;
+}
+
+void TWebBrowsers::present(TWebBrowserForm& window)
+{
     window.show();
     window.raise();
     window.activateWindow();
-    return true;
 }
 
 std::vector<TWebBrowserForm*> TWebBrowsers::extra_windows() const
@@ -64,19 +87,35 @@ std::vector<TWebBrowserForm*> TWebBrowsers::extra_windows() const
     return open;
 }
 
-TWebBrowserForm& TWebBrowsers::window_for_next_page()
+TWebBrowserForm& TWebBrowsers::window_for_next_page(QWidget* caller)
 {
-    if (!browser_window_)
+    TWebBrowserForm* window = browser_window_.get();
+    if (!window)
     {
         browser_window_ = std::make_unique<TWebBrowserForm>(TWebBrowserForm::TOnClose::hide);
-        return *browser_window_;
+        window = browser_window_.get();
+        open_clicked_links(*window);
     }
-    if (WEB_browser_settings().use_only_one_window)
-        return *browser_window_;
-    std::erase_if(extra_windows_, [](const QPointer<TWebBrowserForm>& w) { return w.isNull(); });
-    auto* window = new TWebBrowserForm(TWebBrowserForm::TOnClose::free);
-    extra_windows_.emplace_back(window);
+    else if (!WEB_browser_settings().use_only_one_window)
+    {
+        std::erase_if(extra_windows_,
+                      [](const QPointer<TWebBrowserForm>& w) { return w.isNull(); });
+        window = new TWebBrowserForm(TWebBrowserForm::TOnClose::free);
+        extra_windows_.emplace_back(window);
+        open_clicked_links(*window);
+    }
+    if (caller && !window->isVisible())
+        window->setScreen(caller->screen());
     return *window;
+}
+
+void TWebBrowsers::open_clicked_links(TWebBrowserForm& window)
+{
+    // Queued: the page is still deciding about the click when the link opens.
+    QObject::connect(
+        &window, &TWebBrowserForm::link_clicked, &window,
+        [this, &window](const QString& address) { open_web_page(&window, address.toStdString()); },
+        Qt::QueuedConnection);
 }
 
 void WEB_set_web_browsers(TWebBrowsers* browsers)
@@ -89,6 +128,14 @@ bool open_web_page(QWidget* caller, const std::string& address)
     if (installed_browsers)
         return installed_browsers->open_web_page(caller, address);
     return !address.empty() && open_link(address);
+}
+
+bool open_folder_page(QWidget* caller, const TPageFolder& folder, const std::string& file,
+                      const std::string& fragment)
+{
+    if (installed_browsers)
+        return installed_browsers->open_folder_page(caller, folder, file, fragment);
+    return open_link(WEB_file_address(file, fragment));
 }
 
 } // namespace velmora

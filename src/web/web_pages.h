@@ -14,6 +14,7 @@ namespace velmora
 {
 
 class TWebBrowserForm;
+struct TPageFolder;
 
 // Hands an address to the desktop; true when it was handed on.
 using TDesktopOpener = std::function<bool(const std::string& link)>;
@@ -33,6 +34,12 @@ class TWebBrowsers
     // refused with a message, as the desktop's opener refuses it. An empty
     // address does nothing. True when the page was shown or handed on.
     bool open_web_page(QWidget* caller, const std::string& address);
+    // A page of a folder of pages (its file, names as on the disc, and an anchor or ""): the
+    // desktop's opener gets the file's address; the own browser shows it as a page of the
+    // folder, which reads no file outside it. False, with a message, for a file that lies
+    // outside the folder or is a program.
+    bool open_folder_page(QWidget* caller, const TPageFolder& folder, const std::string& file,
+                          const std::string& fragment);
 
     // The first browser window of the run, kept (hidden when closed) until the end; none before
     // the own browser was first used.
@@ -41,7 +48,10 @@ class TWebBrowsers
     std::vector<TWebBrowserForm*> extra_windows() const;
 
   private:
-    TWebBrowserForm& window_for_next_page();
+    TWebBrowserForm& window_for_next_page(QWidget* caller);
+    // The link a user clicks in a window's local page opens like every link.
+    void open_clicked_links(TWebBrowserForm& window);
+    static void present(TWebBrowserForm& window);
 
     TDesktopOpener desktop_opener_;
     std::unique_ptr<TWebBrowserForm> browser_window_;
@@ -54,5 +64,8 @@ void WEB_set_web_browsers(TWebBrowsers* browsers);
 // Opens a web page through the installed browser windows; without them (before start-up ends)
 // through the desktop's opener. True when the page was shown or handed on.
 bool open_web_page(QWidget* caller, const std::string& address);
+// Opens a page of a folder of pages in the same way.
+bool open_folder_page(QWidget* caller, const TPageFolder& folder, const std::string& file,
+                      const std::string& fragment);
 
 } // namespace velmora

@@ -1,0 +1,61 @@
+#include "web/browser_page.h"
+
+#include "web/page_folders.h"
+
+#include <QWebEngineSettings>
+
+namespace velmora
+{
+
+TBrowserPage::TBrowserPage(QObject* parent) : QWebEnginePage(parent) {}
+
+void TBrowserPage::show_web_page(const QUrl& address)
+{
+    local_ = false;
+    shown_ = address;
+    allow_scripts_and_files(true);
+    setUrl(address);
+}
+
+void TBrowserPage::show_local_page(const QUrl& address)
+{
+    local_ = true;
+    shown_ = address;
+    allow_scripts_and_files(false);
+    setUrl(address);
+}
+
+void TBrowserPage::allow_scripts_and_files(bool allowed)
+{
+    const QWebEngineSettings::WebAttribute attributes[] = {
+        QWebEngineSettings::JavascriptEnabled,
+        QWebEngineSettings::JavascriptCanOpenWindows,
+        QWebEngineSettings::LocalContentCanAccessFileUrls,
+        QWebEngineSettings::LocalContentCanAccessRemoteUrls,
+    };
+    for (const QWebEngineSettings::WebAttribute attribute : attributes)
+        if (allowed)
+            settings()->resetAttribute(attribute);
+        else
+            settings()->setAttribute(attribute, false);
+}
+
+// The shown page itself (at another anchor), or a page of the same folder of pages.
+bool TBrowserPage::stays_in_place(const QUrl& url) const
+{
+    if (url.adjusted(QUrl::RemoveFragment) == shown_.adjusted(QUrl::RemoveFragment))
+        return true;
+    return shown_.scheme() == QLatin1String(WEB_page_scheme) && url.scheme() == shown_.scheme() &&
+           url.host() == shown_.host();
+}
+
+bool TBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame)
+{
+    if (!local_ || stays_in_place(url))
+        return true;
+    if (is_main_frame && type == NavigationTypeLinkClicked)
+        emit link_clicked(url.toString(QUrl::FullyEncoded));
+    return false;
+}
+
+} // namespace velmora

@@ -1,0 +1,139 @@
+#include "web/page_folders.h"
+
+#include "core/globals.h"
+#include "core/media_files.h"
+#include "platform/gui/qt_text.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+namespace velmora
+{
+
+std::string WEB_page_folder_path(const TPageFolder& folder)
+{
+    const std::string base = GLB_with_trailing_backslash(folder.base);
+    return folder.folder.empty() ? base : GLB_with_trailing_backslash(base + folder.folder);
+}
+
+bool WEB_lies_inside(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(path, error);
+    if (error)
+        return false;
+    const std::filesystem::path real_folder = std::filesystem::canonical(folder, error);
+    if (error)
+        return false;
+    auto f = real_folder.begin();
+    auto p = real.begin();
+    for (; f != real_folder.end(); ++f, ++p)
+        if (p == real.end() || *p != *f)
+            return false;
+    return p != real.end();
+}
+
+std::string WEB_file_in_page_folder(const TPageFolder& folder, const std::string& relative)
+{
+    if (!folder.resolver || !split_relative_path(relative))
+        return {};
+    const std::string below = folder.folder.empty() ? relative : folder.folder + "/" + relative;
+    const TLookup lookup =
+        folder.resolver->find_file(GLB_with_trailing_backslash(folder.base), below);
+    if (!lookup.found() || !WEB_lies_inside(lookup.path, WEB_page_folder_path(folder)))
+        return {};
+    return lookup.path;
+}
+
+QUrl WEB_page_address(const TPageFolder& folder, const std::string& file,
+                      const std::string& fragment)
+{
+    const std::string folder_path = WEB_page_folder_path(folder);
+    if (file.size() <= folder_path.size() || file.compare(0, folder_path.size(), folder_path) != 0)
+        return {};
+    QUrl address;
+    address.setScheme(QString::fromLatin1(WEB_page_scheme));
+    address.setHost(QString::fromStdString(folder.name));
+    address.setPath(QLatin1Char('/') + path_to_qstring(file.substr(folder_path.size())),
+                    QUrl::DecodedMode);
+    if (!fragment.empty())
+        address.setFragment(QString::fromStdString(fragment));
+    return address;
+}
+
+std::string WEB_file_address(const std::string& file, const std::string& fragment)
+{
+    QUrl address = QUrl::fromLocalFile(path_to_qstring(file));
+    if (!fragment.empty())
+        address.setFragment(QString::fromStdString(fragment));
+    return address.toString(QUrl::FullyEncoded).toStdString();
+}
+
+void WEB_register_page_scheme()
+{
+    const QByteArray name(WEB_page_scheme);
+    if (QWebEngineUrlScheme::schemeByName(name).name() == name)
+        return;
+    QWebEngineUrlScheme scheme(name);
+    // With a host each folder is an origin of its own, and a page's relative addresses stay in
+    // its folder.
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+void TPageFolderSchemeHandler::set_folder(const TPageFolder& folder)
+{
+    folders_[folder.name] = folder;
+}
+
+void TPageFolderSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
+{
+    const QUrl address = job->requestUrl();
+    const auto folder = folders_.find(address.host().toStdString());
+    if (folder == folders_.end())
+    {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    const QUrl initiator = job->initiator();
+    if (!initiator.isEmpty() &&
+        (initiator.scheme() != address.scheme() || initiator.host() != address.host()))
+    {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    // The path is decoded once: "%2541" names the file "%41", and a decoded ".." is refused.
+    const QString path = address.path(QUrl::FullyDecoded);
+    const std::string file =
+        WEB_file_in_page_folder(folder->second, path_from_qstring(path.mid(1)));
+    QFile content(path_to_qstring(file));
+    if (file.empty() || !content.open(QIODevice::ReadOnly))
+    {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    auto* reply = new QBuffer(job);
+    reply->setData(content.readAll());
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFile(content.fileName(), QMimeDatabase::MatchExtension);
+    job->reply(type.name().toUtf8(), reply);
+}
+
+TPageFolderSchemeHandler& WEB_page_folder_handler()
+{
+    static QPointer<TPageFolderSchemeHandler> handler;
+    if (!handler)
+    {
+        handler = new TPageFolderSchemeHandler(QCoreApplication::instance());
+        QWebEngineProfile::defaultProfile()->installUrlSchemeHandler(WEB_page_scheme, handler);
+    }
+    return *handler;
+}
+
+} // namespace velmora
