@@ -680,6 +680,7 @@ void TChildForm::open_readme()
 void TChildForm::prepare_rebuild()
 {
     saved_settings_ = list_view_->engine().settings().clone();
+    saved_place_ = list_view_->place();
     recordings_list_.reset();
     delete list_view_;
     list_view_ = nullptr;
@@ -688,11 +689,15 @@ void TChildForm::prepare_rebuild()
 void TChildForm::finish_rebuild()
 {
     list_view_ = create_list_view();
-    give_list_view_its_size();
-    list_view_->fill_from_settings(*saved_settings_, TViewState{});
-    create_recordings_list();
+    // The window shows already: the new view gets its size (and the list its wrap width and its
+    // place) only once it shows too.
     list_view_->show();
+    give_list_view_its_size();
+    list_view_->fill_keeping_place(*saved_settings_, saved_place_);
+    saved_place_ = {};
+    create_recordings_list();
     list_view_->setFocus();
+    update_area_panel(false);
 }
 
 // --- Settings.

@@ -5,6 +5,7 @@
 // Primary and secondary windows restore their place, size, list settings and unfolded entries
 // from their settings section "WINDOW " + n, and the primary writes them all when it closes.
 
+#include "list/list_place.h"
 #include "list/show_form_actions.h"
 #include "list/show_renderer.h"
 
@@ -236,11 +237,12 @@ class TChildForm : public QMainWindow
     bool search_from_top() const { return search_from_top_; }
 
     // --- Rebuilding the list for new settings (the options dialog).
-    // Keeps a copy of the list settings and frees the list view.
+    // Keeps a copy of the list settings and where the list stands, and frees the list view.
     void prepare_rebuild();
     // The kept settings, to be changed between the two steps.
     SHST_TShowStringsData& saved_settings() { return *saved_settings_; }
-    // A new list view from the kept settings, at the top with nothing unfolded.
+    // A new list view from the kept settings, with what was unfolded and the current line where
+    // the new settings still show them; the area's panel names the new selection.
     void finish_rebuild();
 
     // --- Settings of window n (Ttop_forms writes them all at once).
@@ -321,6 +323,7 @@ class TChildForm : public QMainWindow
     TChildFormKind kind_ = TChildFormKind::primary;
     TShowForm* list_view_ = nullptr; // owned as the central widget
     std::unique_ptr<SHST_TShowStringsData> saved_settings_;
+    TListPlace saved_place_;
     std::vector<QLabel*> panels_; // owned by the status bar
     QRect normal_rectangle_;
     bool maximize_ = false;

@@ -406,11 +406,33 @@ void TShowForm::fill_from_settings(const SHST_TShowStringsData& settings,
 void TShowForm::fill_from_settings(const SHST_TShowStringsData& settings,
                                    const TViewState& view_state)
 {
+    fill_and_place(settings, [&view_state](TShowStrings& list)
+                   { return restore_view_state(list, view_state); });
+}
+
+void TShowForm::fill_keeping_place(const SHST_TShowStringsData& settings, const TListPlace& place)
+{
+    fill_and_place(settings, [&place](TShowStrings& list)
+                   { return SHST_restore_list_place(list, place, list.viewport().client_height); });
+}
+
+void TShowForm::fill_and_place(const SHST_TShowStringsData& settings,
+                               const std::function<int(TShowStrings& list)>& place)
+{
     create_engine();
     engine_->build_from_settings(settings);
     wrap_width_ = engine_->viewport().client_width;
-    start_position_ = restore_view_state(*engine_, view_state);
+    start_position_ = place(*engine_);
     after_fill();
+}
+
+TListPlace TShowForm::place() const
+{
+    if (!engine_)
+        return {};
+    // Before the view first shows, it stands at its start position.
+    const int top = start_position_taken_ ? scroll_position() : start_position_;
+    return SHST_list_place(*engine_, top, viewport()->height());
 }
 
 void TShowForm::after_fill()

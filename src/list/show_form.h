@@ -7,6 +7,7 @@
 
 #include "core/gui/list_fonts.h"
 #include "data/visibility.h"
+#include "list/list_place.h"
 #include "list/recording_texts.h"
 #include "list/show_form_actions.h"
 #include "list/show_renderer.h"
@@ -75,6 +76,11 @@ class TShowForm : public QAbstractScrollArea
     // becomes the saved top entry's y and the saved current entry becomes current.
     void fill_from_settings(const SHST_TShowStringsData& settings, const std::string& view_state);
     void fill_from_settings(const SHST_TShowStringsData& settings, const TViewState& view_state);
+    // From the settings, unfolded and scrolled as the list stood at the given place (what the
+    // settings no longer show is left out).
+    void fill_keeping_place(const SHST_TShowStringsData& settings, const TListPlace& place);
+    // Where the list stands now: its unfolded entries, the current line and the view's top.
+    TListPlace place() const;
     bool is_filled() const { return engine_ != nullptr; }
     // The engine; only after filling.
     TShowStrings& engine() { return *engine_; }
@@ -139,6 +145,9 @@ class TShowForm : public QAbstractScrollArea
     // A new engine for this view, told the view's measures.
     std::unique_ptr<TShowStrings> make_engine();
     void create_engine();
+    // A new engine built from the settings; place unfolds it and returns the start position.
+    void fill_and_place(const SHST_TShowStringsData& settings,
+                        const std::function<int(TShowStrings& list)>& place);
     void after_fill();
     // The view's measures as the engine takes them; the engine's own until the view has a size.
     TListViewport viewport_measures(TListViewport measures) const;

@@ -321,7 +321,7 @@ TEST_F(MainWindowTest, AShowWindowIsNoOpenWindowAndWritesNothing)
     EXPECT_EQ(top_forms_.count(), 1);
 }
 
-TEST_F(MainWindowTest, RebuildMakesAFreshListFromTheChangedSettings)
+TEST_F(MainWindowTest, RebuildMakesTheListFromTheChangedSettingsWithWhatWasUnfolded)
 {
     set(1, SHST_visible_key, "1,2,0,1,0,2");
     TChildForm& primary = open_primary();
@@ -333,7 +333,8 @@ TEST_F(MainWindowTest, RebuildMakesAFreshListFromTheChangedSettings)
 
     const TShowStrings& list = primary.list_view()->engine();
     EXPECT_EQ(list.settings().main_name, 1);
-    EXPECT_FALSE(family_unfolded(list, 2));
+    EXPECT_TRUE(family_unfolded(list, 2));
+    EXPECT_FALSE(family_unfolded(list, 1));
     EXPECT_EQ(list.line(list.first_entry()).type, line_type::family_scientific_name);
     primary.close();
     EXPECT_EQ(GLB_read_ini_string(SHST_window_section(1), SHST_main_key, ""), "Scientific");

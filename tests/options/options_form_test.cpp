@@ -3,11 +3,14 @@
 // between runs, the audio-CD rows and their check, the drive choice with CD images added and
 // removed through the file dialog, and settings files with values the program cannot use.
 
+#include "areas/area_frame_pictures.h"
+#include "areas/area_schemes.h"
 #include "areas/area_westrel.h"
 #include "core/globals.h"
 #include "core/gui/list_fonts.h"
 #include "core/gui/sound_editor.h"
 #include "core/settings.h"
+#include "data/visibility.h"
 #include "list/child_form.h"
 #include "list/show_form.h"
 #include "list/top_forms.h"
@@ -17,6 +20,7 @@
 #include "options/options_form.h"
 #include "options/settings_frames.h"
 #include "platform/cd_drive.h"
+#include "platform/gui/qt_text.h"
 #include "sound/gui/sound_bar.h"
 #include "support/demo_environment.h"
 #include "support/scripted_folder_dialog.h"
@@ -388,6 +392,204 @@ TEST_F(OptionsTest, NoAreaChosenKeepsTheDialogOpenAndSaysWhatToDo)
             ok(form);
         });
     EXPECT_EQ(result, QDialog::Accepted);
+}
+
+// --- The list's place when it is built again.
+
+// The line of the given type that shows the record.
+template <typename Record>
+int line_showing(const TShowStrings& list, std::uint8_t type, Record Tshow_string_data::*field,
+                 const Record record)
+{
+    for (int i = 0; i < list.line_count(); ++i)
+        if (list.line(i).type == type && list.line(i).*field == record)
+            return i;
+    return -1;
+}
+int family_header_line(const TShowStrings& list, Tfamily* family)
+{
+    return line_showing(list, line_type::family_header, &Tshow_string_data::family, family);
+}
+int species_header_line(const TShowStrings& list, Tspecies* species)
+{
+    return line_showing(list, line_type::species_header, &Tshow_string_data::species, species);
+}
+bool header_unfolded(const TShowStrings& list, int header)
+{
+    return header > 0 && list.line(header - 1).unfolded();
+}
+
+// One area of the frame's picture, and in the list a family with two species one after the
+// other that both have recordings: the first shown within that area alone, the second not.
+struct TAreaChoice
+{
+    int area = -1;
+    Tfamily* family = nullptr;
+    Tspecies* shown = nullptr;
+    Tspecies* hidden = nullptr;
+};
+
+TAreaChoice choose_area(const Tdata& data, const TShowStrings& list)
+{
+    const TVisibleSpeciesAndRecordings& now = *list.settings().visible;
+    TVisibleSpeciesAndRecordings within(data);
+    within.copy_from(now);
+    const auto& seeds = area_frame_picture(TAreaFrameKind::westrel)->seeds;
+    for (int area = 0; area < static_cast<int>(seeds.size()); ++area)
+    {
+        if (seeds[static_cast<std::size_t>(area)].empty())
+            continue;
+        within.selected_area->clear_all();
+        within.selected_area->set(area, true);
+        for (int i = 0; i < list.line_count(); ++i)
+        {
+            Tfamily* family = list.line(i).family;
+            if (list.line(i).type != line_type::family_header)
+                continue;
+            Tspecies* before = nullptr;
+            for (int n = 1; Tspecies* species = nth_visible_species(*family, n, now); ++n)
+            {
+                if (before && before->has_recordings && species->has_recordings &&
+                    species_is_visible(*before, within) && !species_is_visible(*species, within))
+                    return {area, family, before, species};
+                before = species;
+            }
+        }
+    }
+    return {};
+}
+
+enum class TRebuildingChange
+{
+    area,
+    text_size,
+    systematic_order,
+};
+
+// What the user left in the list before the options: the family and one of its species unfolded,
+// the first recording of that species current, standing in the middle of the view.
+TEST_F(OptionsTest, TheListKeepsWhatWasUnfoldedAndTheCurrentLineWhereTheyAreStillShown)
+{
+    struct Case
+    {
+        const char* name;
+        TRebuildingChange change;
+        // The unfolded species is the one the area hides: the species before it becomes
+        // current, where its line stood.
+        bool species_hidden;
+    };
+    const Case cases[] = {
+        {"area, the species still shown", TRebuildingChange::area, false},
+        {"area, the species no longer shown", TRebuildingChange::area, true},
+        {"text size", TRebuildingChange::text_size, false},
+        {"systematic order", TRebuildingChange::systematic_order, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dialog_.reset();
+        GLB_build_list_fonts(GLB_default_text_size);
+        // A window too low for the list, which can keep a line in its place.
+        GLB_write_ini_string(SHST_window_section(1), CHILD_coord_key,
+                             GLB_rect_to_string(0, 0, 600, 300));
+        GLB_write_ini_bool(SHST_window_section(1), CHILD_maximized_key, false);
+        window_.reset();
+        TShowForm* view = window().list_view();
+        const TShowStrings& before = view->engine();
+        const TAreaChoice choice = choose_area(environment_.data(), before);
+        ASSERT_GE(choice.area, 0) << "the demo has a species that one area hides";
+        Tspecies* species = c.species_hidden ? choice.hidden : choice.shown;
+
+        for (Tspecies* unfolded : {static_cast<Tspecies*>(nullptr), species})
+        {
+            const int header = unfolded ? species_header_line(before, unfolded)
+                                        : family_header_line(before, choice.family);
+            ASSERT_GE(header, 0);
+            view->set_current_line(before.selectable_line(header));
+            QTest::keyClick(view, Qt::Key_Plus, Qt::KeypadModifier);
+            ASSERT_TRUE(header_unfolded(before, header));
+        }
+        const int bar =
+            line_showing(before, line_type::sound_bar, &Tshow_string_data::species, species);
+        ASSERT_GE(bar, 0) << "the species shows a recording";
+        const Tcupaitem* recording = before.line(bar).node;
+        view->set_current_line(bar);
+        view->scroll_to(before.line_y(bar) - view->viewport()->height() / 2);
+        const int expected_before =
+            c.species_hidden ? before.selectable_line(species_header_line(before, choice.shown))
+                             : bar;
+        const int offset = before.line_y(expected_before) - view->scroll_position();
+        ASSERT_GE(offset, 0) << "the line to be current is in the view";
+        ASSERT_GT(view->scroll_position(), 0) << "the list is scrolled";
+        const QPointer<TShowForm> old_view = view;
+
+        run(
+            [&](TOptionsForm& form)
+            {
+                TFrameSettings& page = *form.settings_page();
+                switch (c.change)
+                {
+                case TRebuildingChange::area:
+                {
+                    TFrameSelectArea* frame = form.area_page()->selection_frame();
+                    const TSeedPoint seed = area_frame_picture(TAreaFrameKind::westrel)
+                                                ->seeds[static_cast<std::size_t>(choice.area)][0];
+                    frame->clear_all();
+                    frame->click_at(QPoint(seed.x, seed.y));
+                    break;
+                }
+                case TRebuildingChange::text_size:
+                    page.text_size->edit_control->setValue(GLB_list_fonts().text_size() + 4);
+                    break;
+                case TRebuildingChange::systematic_order:
+                    for (QAbstractButton* item : page.order->items->buttons())
+                        if (!item->isChecked())
+                            item->setChecked(true);
+                    break;
+                }
+                ok(form);
+            });
+        ASSERT_TRUE(old_view.isNull()) << "the list was built again";
+        view = window().list_view();
+        const TShowStrings& after = view->engine();
+
+        // In another order the species stands in another family's record.
+        Tfamily* family_now = choice.shown->family_in_order.at(
+            static_cast<std::size_t>(after.settings().systematic_order));
+        const int family = family_header_line(after, family_now);
+        EXPECT_TRUE(header_unfolded(after, family)) << "the family";
+        const int current = after.current_line();
+        ASSERT_GE(current, 0);
+        if (c.species_hidden)
+        {
+            EXPECT_LT(species_header_line(after, choice.hidden), 0);
+            EXPECT_EQ(current, after.selectable_line(species_header_line(after, choice.shown)))
+                << "the species before the one no longer shown";
+        }
+        else
+        {
+            EXPECT_TRUE(header_unfolded(after, species_header_line(after, species)))
+                << "the species";
+            EXPECT_EQ(after.line(current).type, line_type::sound_bar);
+            EXPECT_EQ(after.line(current).node, recording) << "the recording";
+        }
+        EXPECT_EQ(after.line_y(current) - view->scroll_position(), offset)
+            << "the current line stands where its line stood";
+
+        const TArea& area = *after.settings().visible->selected_area;
+        std::string area_text = area.selection_text();
+        if (c.change == TRebuildingChange::area)
+        {
+            const std::unique_ptr<TArea> one = create_area_scheme(101);
+            one->clear_all();
+            one->set(choice.area, true);
+            area_text = one->selection_text();
+            EXPECT_EQ(area.flags(), one->flags());
+        }
+        ASSERT_GE(window().panel_count(), 3);
+        const QString panel = window().panel_text(window().panel_count() - 2);
+        EXPECT_EQ(panel, to_qstring(area_text)) << "the area's panel: " << panel.toStdString();
+    }
 }
 
 // --- Audio CDs.
