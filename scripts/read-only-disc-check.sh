@@ -6,7 +6,8 @@
 # the settings open the play list at start, its Play button is pressed with the keys, "What was
 # that?" is opened, and the program is ended from its menu. Then:
 #   - the disc's files are byte for byte what was put on it (sha256 listing before and after),
-#   - the settings were written under $XDG_CONFIG_HOME/Velmora/ (the disc's folder is read-only),
+#   - the settings were written under $XDG_CONFIG_HOME/Velmora/112/ (the disc's folder is
+#     read-only; 112 is the disc's edition),
 #   - sound came out (SDL's disk driver), the program said nothing and ended with 0.
 #
 #   scripts/read-only-disc-check.sh [BUILD_DIR]
@@ -55,9 +56,9 @@ image_sum="$(sha256sum <"$work/disc.iso")"
 
 # Settings of a first start from the disc, apart from what opens the play list.
 export XDG_CONFIG_HOME="$work/config" HOME="$work/home"
-mkdir -p "$XDG_CONFIG_HOME/Velmora" "$HOME"
-printf '[PLAYLISTS]\r\nOpen at Startup=Yes\r\nCurrent=%s\r\n' "$disc/three.pl" \
-  >"$XDG_CONFIG_HOME/Velmora/Velmora.ini"
+settings="$XDG_CONFIG_HOME/Velmora/112/Velmora.ini"
+mkdir -p "$(dirname "$settings")" "$HOME"
+printf '[PLAYLISTS]\r\nOpen at Startup=Yes\r\nCurrent=%s\r\n' "$disc/three.pl" >"$settings"
 
 # A program of a sanitizer build on a busy machine may take a while to show its windows.
 wait_for_window() {
@@ -117,7 +118,6 @@ fail() {
 listing "$disc" >"$work/after.sha256"
 cmp -s "$work/before.sha256" "$work/after.sha256" || fail "the disc's files changed"
 [ "$(sha256sum <"$work/disc.iso")" = "$image_sum" ] || fail "the disc image changed"
-settings="$XDG_CONFIG_HOME/Velmora/Velmora.ini"
 grep -q '^Base Directory=' "$settings" ||
   fail "the settings were not written to $settings: $(cat "$settings")"
 grep -q '^\[WINDOW 1\]' "$settings" || fail "the main window's settings are not in $settings"

@@ -1,5 +1,6 @@
 #include "app/settings_location.h"
 
+#include "core/edition.h"
 #include "core/globals.h"
 
 #include <cstdlib>
@@ -21,8 +22,18 @@ std::string config_home()
     return std::string(home ? home : "") + "/.config";
 }
 
-// True when a file can be made in the folder. Asking access() is not enough: a disc image
-// mounted through FUSE answers "writable" and then refuses every file.
+// One installed program serves every collection, and each keeps its own Base Directory, windows
+// and play list: the settings in the user's folder are kept per edition, in a folder named after
+// its number. The edition file is found without the settings, so it can be read this early.
+std::string edition_folder_name()
+{
+    const auto edition = GLB_edition_named_in_edition_file();
+    return edition ? std::to_string(edition->number) : std::string("unknown");
+}
+} // namespace
+
+// Asking access() is not enough: a disc image mounted through FUSE answers "writable" and then
+// refuses every file.
 bool takes_new_files(const std::string& folder)
 {
     std::string probe = folder + ".Velmora.ini.XXXXXX";
@@ -33,7 +44,6 @@ bool takes_new_files(const std::string& folder)
     ::unlink(probe.c_str());
     return true;
 }
-} // namespace
 
 std::string settings_file_location(const std::string& program_directory)
 {
@@ -41,7 +51,7 @@ std::string settings_file_location(const std::string& program_directory)
     std::error_code ec;
     if (std::filesystem::exists(beside, ec) || takes_new_files(program_directory))
         return beside;
-    const std::string folder = config_home() + "/Velmora";
+    const std::string folder = config_home() + "/Velmora/" + edition_folder_name();
     std::filesystem::create_directories(folder, ec);
     return folder + "/" + GLB_settings_file_name;
 }

@@ -249,13 +249,19 @@ bool edition_from_code(int code, TEdition& edition)
 
 TEdition GLB_edition_in_edition_file()
 {
-    TEdition edition = fallback_edition();
+    return GLB_edition_named_in_edition_file().value_or(fallback_edition());
+}
+
+std::optional<TEdition> GLB_edition_named_in_edition_file()
+{
     std::string path;
     if (!GLB_find_file(GLB_edition_file_name, path))
-        return edition;
+        return std::nullopt;
     const auto line = first_line(path);
-    if (const auto code = line ? parse_code(*line) : std::nullopt)
-        edition_from_code(*code, edition);
+    const auto code = line ? parse_code(*line) : std::nullopt;
+    TEdition edition;
+    if (!code || !edition_from_code(*code, edition))
+        return std::nullopt;
     return edition;
 }
 

@@ -2,6 +2,7 @@
 // The edition: which collection of the series this disc holds, found from "PROGR_NM.TXT".
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace velmora
@@ -41,6 +42,8 @@ void identify_edition();
 // The edition the edition file names, read without any message (for choices made before the
 // text file is loaded); the fallback edition when the file is missing or names none.
 TEdition GLB_edition_in_edition_file();
+// The same, but nothing when the file is missing or names no edition of the table.
+std::optional<TEdition> GLB_edition_named_in_edition_file();
 // The folder in which the edition file was found (the collection's root: on a disc, its mount
 // point), ending in a separator; empty when there was none.
 const std::string& GLB_edition_file_folder();

@@ -1,5 +1,6 @@
 #include "app/program_runner.h"
 
+#include "app/settings_location.h"
 #include "core/edition.h"
 #include "support/english_texts.h"
 #include "writers/demo_collection.h"
@@ -7,9 +8,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <linux/fs.h>
 #include <sstream>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace velmora::test
 {
@@ -30,7 +35,8 @@ QString q(const std::string& s)
 } // namespace
 
 ProgramFolder::ProgramFolder(const std::string& code)
-    : runtime_dir_(dir_.file("runtime")), working_dir_(dir_.path().string())
+    : runtime_dir_(dir_.file("runtime")), working_dir_(dir_.path().string()),
+      program_(dir_.file("velmora"))
 {
     fs::create_directories(runtime_dir_);
     fs::permissions(runtime_dir_, fs::perms::owner_all);
@@ -131,7 +137,7 @@ std::unique_ptr<QProcess> ProgramFolder::start(const std::vector<std::string>& a
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), q(runtime_dir_));
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(q(dir_.file("velmora")), arguments);
+    process->start(q(program_), arguments);
     process->waitForStarted(10000);
     return process;
 }
@@ -147,6 +153,51 @@ int ProgramFolder::run(const std::vector<std::string>& answers, bool quit_after_
         return -1;
     }
     return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -2;
+}
+
+namespace
+{
+// Sets or clears the folder's immutable flag; false when the file system or the user cannot.
+bool set_immutable(const std::string& folder, bool on)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done)
+    {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+} // namespace
+
+ReadOnlyProgramFolder::ReadOnlyProgramFolder()
+{
+    fs::create_directories(folder());
+    fs::copy_file(program_path(), program());
+    fs::copy_file(english_text_file(), folder() + "/Velmora.txt");
+    fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    if (takes_new_files(folder() + "/"))
+        immutable_ = set_immutable(folder(), true);
+    read_only_ = !takes_new_files(folder() + "/");
+}
+
+ReadOnlyProgramFolder::~ReadOnlyProgramFolder()
+{
+    if (immutable_)
+        set_immutable(folder(), false);
+    fs::permissions(folder(), fs::perms::owner_all, fs::perm_options::add);
+}
+
+std::string ReadOnlyProgramFolder::program() const
+{
+    return folder() + "/velmora";
 }
 
 std::vector<LoggedBox> ProgramFolder::boxes(const std::string& log_name) const

@@ -46,6 +46,8 @@ class ProgramFolder
     {
         runtime_dir_ = other.runtime_dir_;
     }
+    // Starts that program instead of the folder's own copy (still in the collection's folder).
+    void use_program(const std::string& program) { program_ = program; }
 
     // Starts the program (working directory: the folder) with scripted answers.
     std::unique_ptr<QProcess> start(const std::vector<std::string>& answers, bool quit_after_start,
@@ -59,6 +61,29 @@ class ProgramFolder
     TempDir dir_;
     std::string runtime_dir_;
     std::string working_dir_;
+    std::string program_;
+};
+
+// The program and its text file in a folder that the program cannot write to, as an installed
+// program is: its settings then go to the user's configuration folder. A user who may write
+// anywhere (root) is kept out by the folder's immutable flag, where the file system has one.
+class ReadOnlyProgramFolder
+{
+  public:
+    ReadOnlyProgramFolder();
+    ~ReadOnlyProgramFolder();
+    ReadOnlyProgramFolder(const ReadOnlyProgramFolder&) = delete;
+    ReadOnlyProgramFolder& operator=(const ReadOnlyProgramFolder&) = delete;
+
+    // False when the folder could not be closed to this user.
+    bool read_only() const { return read_only_; }
+    std::string program() const;
+    std::string folder() const { return dir_.file("bin"); }
+
+  private:
+    TempDir dir_;
+    bool immutable_ = false;
+    bool read_only_ = false;
 };
 
 } // namespace velmora::test

@@ -5,6 +5,7 @@
 #include "platform/text_encoding.h"
 #include "support/case_names.h"
 #include "support/english_texts.h"
+#include "support/temporary_home.h"
 
 #include <chrono>
 #include <filesystem>
@@ -143,6 +144,51 @@ TEST(Startup, OtherEditionsAndLanguagesRunBesideWithoutAsking)
         EXPECT_EQ(other.run({"no"}, true, "other.jsonl"), 0);
         EXPECT_TRUE(other.boxes("other.jsonl").empty());
     }
+}
+
+// One installed program, two collections of different editions and one user: each edition
+// keeps its own settings in the user's folder, starts from defaults the first time, and reads
+// its own file again when it comes back.
+TEST(Startup, EachEditionKeepsItsOwnSettingsInTheUsersFolder)
+{
+    const ReadOnlyProgramFolder installed;
+    if (!installed.read_only())
+        GTEST_SKIP() << "the program's folder cannot be made read-only here";
+    const TemporaryHome home;
+    const TempDir config;
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    ProgramFolder veradine("-18345");
+    ProgramFolder tamsel("18351");
+    veradine.use_program(installed.program());
+    tamsel.use_program(installed.program());
+    const std::string veradine_settings = config.file("Velmora/101/Velmora.ini");
+    const std::string tamsel_settings = config.file("Velmora/112/Velmora.ini");
+    // The file that all editions shared before stays as it is and is no longer read.
+    const std::string shared_text = "[GENERAL]\r\nBase Directory=/media/cdrom/\r\nText Size=30\r\n";
+    const std::string shared_settings = config.write("Velmora/Velmora.ini", shared_text);
+
+    struct Start
+    {
+        const ProgramFolder& collection;
+        const std::string& settings;
+        int text_size; // as the settings hold it after the start
+    };
+    // Between the starts the first edition's list font grows, which only its own file tells.
+    const Start starts[] = {{veradine, veradine_settings, 15},
+                            {tamsel, tamsel_settings, 15},
+                            {veradine, veradine_settings, 21}};
+    for (const Start& start : starts)
+    {
+        SCOPED_TRACE(start.settings);
+        ASSERT_EQ(start.collection.run(), 0);
+        EXPECT_TRUE(start.collection.boxes().empty());
+        EXPECT_EQ(GLB_read_ini_string(start.settings, "GENERAL", "Base Directory", "?"),
+                  start.collection.dir().path().string() + "/");
+        EXPECT_EQ(GLB_read_ini_integer(start.settings, "GENERAL", "Text Size", 0), start.text_size);
+        GLB_write_ini_integer(veradine_settings, "GENERAL", "Text Size", 21);
+    }
+    EXPECT_EQ(read_file(shared_settings), shared_text);
+    EXPECT_FALSE(std::filesystem::exists(installed.folder() + "/Velmora.ini"));
 }
 
 // The text file of a language, copied beside the program.
