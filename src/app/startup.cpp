@@ -6,7 +6,6 @@
 #include "copying/target_folder_dialog.h"
 #include "core/base_directory.h"
 #include "core/edition.h"
-#include "core/file_search.h"
 #include "core/globals.h"
 #include "core/gui/list_fonts.h"
 #include "core/settings.h"
