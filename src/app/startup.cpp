@@ -6,7 +6,6 @@
 #include "copying/target_folder_dialog.h"
 #include "core/base_directory.h"
 #include "core/edition.h"
-#include "core/file_search.h"
 #include "core/globals.h"
 #include "core/gui/list_fonts.h"
 #include "core/settings.h"
@@ -70,26 +69,6 @@ class TAutomatedPlayListDialogs final : public TPlayListDialogs
   private:
     TAutomatedMessages& answers_;
 };
-
-bool text_file_available(const std::string& name)
-{
-    std::string path;
-    return GLB_find_file(name, path) || !GLB_installed_data_file(name).empty();
-}
-
-// The text file named in the settings (else the one of the edition's language), found like the
-// program's other files, then in the installed data folder.
-std::string text_file_path()
-{
-    const std::string name =
-        GLB_choose_text_file(GLB_read_ini_string(GLB_general_section, text_file_key, ""),
-                             GLB_edition_in_edition_file(), text_file_available);
-    std::string path;
-    if (GLB_find_file(name, path) || GLB_is_absolute_name(name))
-        return name;
-    const std::string installed = GLB_installed_data_file(name);
-    return installed.empty() ? name : installed;
-}
 
 // The CD images that stand in for drives, as the settings name them (";" between them).
 std::vector<std::string> audio_cd_images()
@@ -208,7 +187,8 @@ void TProgram::find_settings_file()
 
 void TProgram::load_text_file()
 {
-    texts_ = std::make_unique<Ttextfile_handler>(text_file_path(), true);
+    texts_ = GLB_read_text_file(GLB_read_ini_string(GLB_general_section, text_file_key, ""),
+                                GLB_edition_in_edition_file());
     GLB_set_textfile(texts_.get());
     forget_text_file_.set([] { GLB_set_textfile(nullptr); });
     GLB_set_message_caption(texts_->get_line("MESSAGES_CAPTION", 1));

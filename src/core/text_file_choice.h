@@ -3,8 +3,10 @@
 // edition's language when it is there.
 
 #include "core/edition.h"
+#include "core/textfile.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace velmora
@@ -24,5 +26,15 @@ std::string GLB_language_text_file_name(const TEdition& edition);
 // when it is available, else the English one.
 std::string GLB_choose_text_file(const std::string& setting, const TEdition& edition,
                                  const std::function<bool(const std::string&)>& available);
+
+// The message that refuses a file named as text file that is not one of the program's.
+std::string GLB_not_a_text_file(const std::string& path, const std::vector<std::string>& missing);
+
+// The texts start-up reads: those of the file GLB_choose_text_file chooses, found like the
+// program's other files, then in the installed data folder. A file that is not a text file of
+// the program is refused with a message (stop icon) and the edition's own text file is read
+// instead. Without a text file of the program, the missing-file message ends the program.
+std::unique_ptr<Ttextfile_handler> GLB_read_text_file(const std::string& setting,
+                                                      const TEdition& edition);
 
 } // namespace velmora

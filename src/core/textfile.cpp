@@ -19,6 +19,9 @@ namespace
 // How many lines of a section get_text joins.
 constexpr int text_lines = 100;
 
+// The sections read at every start, before and with the main window.
+constexpr const char* start_sections[] = {"MESSAGES_CAPTION", "OUT_OF_MEMORY", "QL_GLOBS", "MENUS"};
+
 std::string upper_case(std::string_view text)
 {
     std::string upper(text);
@@ -111,10 +114,10 @@ Ttextfile_handler::Ttextfile_handler(const std::string& file_name, bool fatal_if
     if (found)
         *found = false;
     std::string path;
-    std::string contents;
-    if (!GLB_find_file(file_name, path) || !read_whole_file(path, contents))
+    std::optional<Ttextfile_handler> texts = read(file_name, path);
+    if (!texts)
     {
-        const std::string text = "The text file \"" + path_as_text(path) + "\" was not found!";
+        const std::string text = GLB_text_file_not_found(path);
         if (fatal_if_missing)
             GLB_fatal_error(text);
         GLB_message(text, mb::icon_stop);
@@ -122,7 +125,21 @@ Ttextfile_handler::Ttextfile_handler(const std::string& file_name, bool fatal_if
     }
     if (found)
         *found = true;
-    parse(contents);
+    *this = std::move(*texts);
+    report_errors(path);
+}
+
+std::optional<Ttextfile_handler> Ttextfile_handler::read(const std::string& file_name,
+                                                         std::string& path)
+{
+    std::string contents;
+    if (!GLB_find_file(file_name, path) || !read_whole_file(path, contents))
+        return std::nullopt;
+    return from_text(contents);
+}
+
+void Ttextfile_handler::report_errors(const std::string& path) const
+{
     if (errors_.empty())
         return;
     std::string report = "The text file \"" + path_as_text(path) + "\" has errors:";
@@ -214,6 +231,20 @@ int Ttextfile_handler::line_count(const std::string& section) const
 {
     const auto found = sections_.find(upper_case(section));
     return found == sections_.end() ? 0 : static_cast<int>(found->second.size());
+}
+
+std::vector<std::string> Ttextfile_handler::missing_start_sections() const
+{
+    std::vector<std::string> missing;
+    for (const char* section : start_sections)
+        if (!has_section(section))
+            missing.push_back(section);
+    return missing;
+}
+
+std::string GLB_text_file_not_found(const std::string& path)
+{
+    return "The text file \"" + path_as_text(path) + "\" was not found!";
 }
 
 void GLB_set_textfile(const Ttextfile_handler* handler)

@@ -266,5 +266,155 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageStart{"blank_setting", "-3262", all_languages, "   ", "Velmora_pt.txt"}),
     CaseName{});
 
+// ---- A text file setting that names no text file of the program ------------------------------
+
+// What stands in the folder "Textos ñ" beside the program under the name the setting gives.
+enum class Named
+{
+    passwd,
+    empty,
+    binary,
+    missing,
+    spanish_texts,
+};
+
+// What becomes of the edition's own text file beside the program.
+enum class OwnFile
+{
+    kept,
+    removed,
+    passwd,
+};
+
+std::string passwd_lines()
+{
+    return "root:x:0:0:root:/root:/bin/bash\n"
+           "daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n"
+           "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n";
+}
+
+// Every byte value, NUL, "$", "[", "]" and line ends among them.
+std::string binary_bytes()
+{
+    std::string bytes = "\x7f"
+                        "ELF";
+    for (int i = 0; i < 4096; ++i)
+        bytes += static_cast<char>((i * 37 + 11) % 256);
+    return bytes;
+}
+
+// How start-up ends: the program runs, or the missing-file message of the named file or of the
+// edition's own ends it.
+enum class End
+{
+    runs,
+    named_not_found,
+    own_not_found,
+};
+
+struct ForeignTextFile
+{
+    const char* name;
+    const char* code;
+    Named named;
+    OwnFile own_file;
+    bool refused_too; // the edition's own file is refused after the named one
+    End end;
+    const char* file_read; // the text file the running program reads
+};
+
+void PrintTo(const ForeignTextFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string refusal(const std::string& path)
+{
+    return "The file \"" + path +
+           "\" is not a text file of Velmora: it lacks the sections MESSAGES_CAPTION, "
+           "OUT_OF_MEMORY, QL_GLOBS, MENUS.";
+}
+
+class ForeignTextFiles : public testing::TestWithParam<ForeignTextFile>
+{
+};
+
+// A file that is not a text file of the program is refused, naming it, and the program runs on
+// the edition's own text file; without one it ends with the missing-file message. A missing
+// named file ends it at once, and a text file of another language is read.
+TEST_P(ForeignTextFiles, AreRefusedForTheEditionsOwnTextFile)
+{
+    const ForeignTextFile& c = GetParam();
+    ProgramFolder folder(c.code);
+    add_text_file(folder, "Velmora_es.txt");
+    const std::string named = folder.dir().file("Textos \xc3\xb1/Mis textos.txt");
+    if (c.named == Named::passwd)
+        folder.dir().write("Textos \xc3\xb1/Mis textos.txt", passwd_lines());
+    else if (c.named == Named::empty)
+        folder.dir().write("Textos \xc3\xb1/Mis textos.txt", "");
+    else if (c.named == Named::binary)
+        folder.dir().write("Textos \xc3\xb1/Mis textos.txt", binary_bytes());
+    else if (c.named == Named::spanish_texts)
+        folder.dir().write("Textos \xc3\xb1/Mis textos.txt",
+                           read_file(source_dir() / "resources/Velmora_es.txt"));
+    if (c.own_file == OwnFile::removed)
+        folder.remove_text_file();
+    else if (c.own_file == OwnFile::passwd)
+        folder.dir().write("Velmora.txt", passwd_lines());
+    GLB_write_ini_string(folder.settings_file(), "GENERAL", "Text File", named);
+
+    std::vector<std::string> expected;
+    if (c.named != Named::missing && c.named != Named::spanish_texts)
+        expected.push_back(refusal(named));
+    if (c.refused_too)
+        expected.push_back(refusal(folder.dir().file("Velmora.txt")));
+    if (c.end == End::named_not_found)
+        expected.push_back("The text file \"" + named + "\" was not found!");
+    if (c.end == End::own_not_found)
+        expected.push_back("The text file \"" + folder.dir().file("Velmora.txt") +
+                           "\" was not found!");
+    EXPECT_EQ(folder.run(), c.end == End::runs ? 0 : 1);
+    std::vector<std::string> shown;
+    for (const LoggedBox& box : folder.boxes())
+    {
+        shown.push_back(box.text);
+        EXPECT_EQ(box.icon, "stop") << box.text;
+    }
+    EXPECT_EQ(shown, expected);
+    if (c.end != End::runs)
+        return;
+
+    // The running program's texts: the question of a second copy, after the same refusals.
+    RunningCopy running(folder);
+    int exit_code = -1;
+    const auto boxes = boxes_of_copy_that_found_the_lock(folder, exit_code, expected.size() + 1);
+    EXPECT_EQ(exit_code, 0);
+    ASSERT_EQ(boxes.size(), expected.size() + 1);
+    EXPECT_EQ(boxes.back().text, other_instance_question(c.file_read));
+    TEdition edition;
+    edition_from_code(std::stoi(c.code), edition);
+    EXPECT_EQ(boxes.back().caption, edition.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForeignTextFiles,
+    testing::Values(ForeignTextFile{"passwd_file", "1659", Named::passwd, OwnFile::kept, false,
+                                    End::runs, "Velmora.txt"},
+                    ForeignTextFile{"empty_file", "1659", Named::empty, OwnFile::kept, false,
+                                    End::runs, "Velmora.txt"},
+                    ForeignTextFile{"binary_file", "1659", Named::binary, OwnFile::kept, false,
+                                    End::runs, "Velmora.txt"},
+                    ForeignTextFile{"spanish_edition_reads_its_own", "1660", Named::passwd,
+                                    OwnFile::kept, false, End::runs, "Velmora_es.txt"},
+                    ForeignTextFile{"spanish_text_file_accepted", "1659", Named::spanish_texts,
+                                    OwnFile::kept, false, End::runs, "Velmora_es.txt"},
+                    ForeignTextFile{"missing_file", "1659", Named::missing, OwnFile::kept, false,
+                                    End::named_not_found, nullptr},
+                    ForeignTextFile{"own_file_missing_too", "1659", Named::passwd, OwnFile::removed,
+                                    false, End::own_not_found, nullptr},
+                    ForeignTextFile{"own_file_foreign_too", "1659", Named::passwd, OwnFile::passwd,
+                                    true, End::own_not_found, nullptr}),
+    CaseName{});
+
 } // namespace
 } // namespace velmora::test

@@ -124,5 +124,16 @@ TEST_F(EditionInEditionFile, MissingEmptyOrBadFilesGiveTheFallbackSilently)
     EXPECT_TRUE(messages_.shown().empty());
 }
 
+// The refusal names the file's real path and what it lacks.
+TEST(NotATextFile, NamesThePathAndTheSectionsItLacks)
+{
+    EXPECT_EQ(GLB_not_a_text_file("/home/ana/Textos \xc3\xb1/x.txt", {"MENUS"}),
+              "The file \"/home/ana/Textos \xf1/x.txt\" is not a text file of Velmora: it lacks "
+              "the section MENUS.");
+    EXPECT_EQ(GLB_not_a_text_file("/etc/passwd", {"MESSAGES_CAPTION", "QL_GLOBS"}),
+              "The file \"/etc/passwd\" is not a text file of Velmora: it lacks the sections "
+              "MESSAGES_CAPTION, QL_GLOBS.");
+}
+
 } // namespace
 } // namespace velmora

@@ -144,6 +144,62 @@ TEST(TextfileTest, GetTextJoinsTheFirstHundredLines)
     EXPECT_EQ(handler.get_text("MISSING"), "");
 }
 
+// ---- Whether a file is a text file of the program -------------------------------------------
+
+struct StartSectionsCase
+{
+    const char* what;
+    std::string text;
+    std::vector<std::string> missing;
+};
+
+void PrintTo(const StartSectionsCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class StartSectionsTest : public testing::TestWithParam<StartSectionsCase>
+{
+};
+
+TEST_P(StartSectionsTest, NamesTheSectionsEveryStartReadsThatTheFileLacks)
+{
+    const StartSectionsCase& c = GetParam();
+    EXPECT_EQ(Ttextfile_handler::from_text(c.text).missing_start_sections(), c.missing);
+}
+
+const std::vector<std::string> all_start_sections = {"MESSAGES_CAPTION", "OUT_OF_MEMORY",
+                                                     "QL_GLOBS", "MENUS"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartSectionsTest,
+    testing::Values(
+        StartSectionsCase{"empty", "", all_start_sections},
+        StartSectionsCase{"passwd", "root:x:0:0:root:/root:/bin/bash\n", all_start_sections},
+        StartSectionsCase{"ini_file", "[GENERAL]\nText File=Velmora.txt\n", all_start_sections},
+        StartSectionsCase{"binary",
+                          std::string("\x7f"
+                                      "ELF\0\x01$[\xff]\n\0",
+                                      12),
+                          all_start_sections},
+        StartSectionsCase{
+            "one_lacking", "$[messages_caption]\nV\n$[OUT_OF_MEMORY]\n$[QL_GLOBS]\n", {"MENUS"}},
+        StartSectionsCase{"all_there_even_empty",
+                          "$[MENUS]\n$[QL_GLOBS]\n$[OUT_OF_MEMORY]\n$[Messages_Caption]\n",
+                          {}}),
+    test::CaseNameFrom<&StartSectionsCase::what>{});
+
+// Every language's file shipped with the program is one.
+TEST(StartSectionsTest, EveryShippedTextFileHasThem)
+{
+    for (const char* name : {"Velmora.txt", "Velmora_es.txt", "Velmora_nl.txt", "Velmora_pt.txt"})
+    {
+        const Ttextfile_handler texts =
+            Ttextfile_handler::from_text(test::read_file(test::source_dir() / "resources" / name));
+        EXPECT_TRUE(texts.missing_start_sections().empty()) << name;
+    }
+}
+
 // ---- Loading from a file --------------------------------------------------------------------
 
 class TextfileLoadTest : public testing::Test
