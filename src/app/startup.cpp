@@ -47,6 +47,7 @@
 #include "platform/messages.h"
 #include "platform/os.h"
 #include "playlists/play_list_form.h"
+#include "search_window/search_panel.h"
 #include "shows/show_clock.h"
 #include "shows/slide_show.h"
 #include "shows/slide_show_settings_dialog.h"
@@ -449,6 +450,8 @@ int run(int argc, char** argv, QApplication& app)
     };
     const auto find_dialog = std::make_unique<TFindInShowStringsDialog>();
     window_context.find_dialog = find_dialog.get();
+    window_context.search_everything = [&collection = *data](TChildForm& owner)
+    { SEARCH_show_panel(owner, collection); };
     if (go_on)
         connect_play_list(new TPlayListForm(play_list_context, main_window.get()), window_context,
                           sound_bar_services);

@@ -186,8 +186,12 @@ std::string TSearchIndex::source_text(const TSearchRecord& record, const TSearch
     case TSearchPlace::also_heard:
     {
         std::string text;
-        for_each_other_species(*record.item, [&](const Tspecies& other, int part)
-                               { if (part == field.part) text = names_heard(other); });
+        for_each_other_species(*record.item,
+                               [&](const Tspecies& other, int part)
+                               {
+                                   if (part == field.part)
+                                       text = names_heard(other);
+                               });
         return text;
     }
     }

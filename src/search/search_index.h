@@ -22,9 +22,9 @@ enum class TSearchPlace : std::uint8_t
     scientific_name,
     other_language_name,
     other_names,
-    family_name,    // a species' family, or a family's own names
-    species_text,   // the species' note and distribution text
-    description,    // a recording's notes and texts
+    family_name,  // a species' family, or a family's own names
+    species_text, // the species' note and distribution text
+    description,  // a recording's notes and texts
     locality,
     recordist,
     date,
@@ -55,9 +55,9 @@ struct TSearchField
 struct TSearchRecord
 {
     TSearchRecordKind kind = TSearchRecordKind::species;
-    Tfamily* family = nullptr;    // of the index's order
-    Tspecies* species = nullptr;  // species and recordings
-    Tcupaitem* item = nullptr;    // recordings: one of the species' own items
+    Tfamily* family = nullptr;   // of the index's order
+    Tspecies* species = nullptr; // species and recordings
+    Tcupaitem* item = nullptr;   // recordings: one of the species' own items
     std::uint32_t first_field = 0;
     std::uint32_t field_count = 0;
 };

@@ -42,9 +42,8 @@ int visible_species_number(const Tfamily& family, const Tspecies& wanted,
 
 } // namespace
 
-TFindResult search_hit_position(const Tdata& data, const TSearchIndex& index,
-                                const TSearchHit& hit, const TVisibleSpeciesAndRecordings& filter,
-                                int main_name)
+TFindResult search_hit_position(const Tdata& data, const TSearchIndex& index, const TSearchHit& hit,
+                                const TVisibleSpeciesAndRecordings& filter, int main_name)
 {
     TFindResult found;
     if (hit.hidden)
@@ -59,7 +58,7 @@ TFindResult search_hit_position(const Tdata& data, const TSearchIndex& index,
     found.position = {family_number, species_number};
     found.animal_group_code = record.family->animal_group();
     const TSearchPlace place = index.field(hit.shown_field).place;
-    found.matched_name = place == TSearchPlace::scientific_name        ? 1
+    found.matched_name = place == TSearchPlace::scientific_name       ? 1
                          : place == TSearchPlace::other_language_name ? 2
                                                                       : main_name;
     found.matched_in_other_names = place == TSearchPlace::other_names;

@@ -12,8 +12,7 @@ class Tdata;
 
 // found is false when the window's filter hides the hit. A hit in another text than a name
 // points at the main name (1 scientific, 2 other language).
-TFindResult search_hit_position(const Tdata& data, const TSearchIndex& index,
-                                const TSearchHit& hit, const TVisibleSpeciesAndRecordings& filter,
-                                int main_name);
+TFindResult search_hit_position(const Tdata& data, const TSearchIndex& index, const TSearchHit& hit,
+                                const TVisibleSpeciesAndRecordings& filter, int main_name);
 
 } // namespace velmora

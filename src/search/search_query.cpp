@@ -64,7 +64,8 @@ bool contains(const TSearchTerm& outer, const TSearchTerm& inner)
 // Terms another one contains add nothing; of the rest the longest are kept.
 void drop_needless_terms(std::vector<TSearchTerm>& terms)
 {
-    std::stable_sort(terms.begin(), terms.end(), [](const TSearchTerm& a, const TSearchTerm& b)
+    std::stable_sort(terms.begin(), terms.end(),
+                     [](const TSearchTerm& a, const TSearchTerm& b)
                      { return a.folded.size() > b.folded.size(); });
     std::vector<TSearchTerm> kept;
     for (TSearchTerm& term : terms)

@@ -15,8 +15,8 @@ namespace velmora
 enum class TSearchScope : std::uint8_t
 {
     everywhere,
-    names,     // name: main, other and scientific names, family names
-    texts,     // text: species texts and recording descriptions
+    names,      // name: main, other and scientific names, family names
+    texts,      // text: species texts and recording descriptions
     localities, // loc:
     recordists, // rec:
     also_heard, // also: the other species heard in a recording

@@ -61,9 +61,9 @@ TSearchSnippet cut_around_first_mark(std::string text, std::vector<TSearchMark> 
     const auto end = static_cast<std::uint32_t>(start + length);
     for (const TSearchMark& mark : marks)
         if (mark.begin >= start && mark.begin < end)
-            snippet.marks.push_back({static_cast<std::uint32_t>(mark.begin - start + shift),
-                                     static_cast<std::uint32_t>(std::min(mark.end, end) - start +
-                                                                shift)});
+            snippet.marks.push_back(
+                {static_cast<std::uint32_t>(mark.begin - start + shift),
+                 static_cast<std::uint32_t>(std::min(mark.end, end) - start + shift)});
     return snippet;
 }
 
@@ -87,7 +87,8 @@ std::string search_hit_title(const TSearchIndex& index, const TSearchHit& hit,
         return trimmed_species_display_name(*record.species, names);
     const Tfamily& family = *record.family;
     const TNamePlaces places = name_places(names, family.scientific_name, family.common_name);
-    const std::string first = name_of_kind(places.first, family.scientific_name, family.common_name);
+    const std::string first =
+        name_of_kind(places.first, family.scientific_name, family.common_name);
     const std::string second =
         name_of_kind(places.second, family.scientific_name, family.common_name);
     if (first.empty())

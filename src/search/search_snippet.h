@@ -21,7 +21,7 @@ struct TSearchMark
 
 struct TSearchSnippet
 {
-    std::string text; // Windows-1252, without markup
+    std::string text;               // Windows-1252, without markup
     std::vector<TSearchMark> marks; // in text order, not overlapping
 };
 

@@ -188,8 +188,9 @@ TSearchResults TSearcher::search(const TSearchQuery& query,
     const auto ranked = [](const TSearchHit& a, const TSearchHit& b)
     { return a.rank != b.rank ? a.rank < b.rank : a.record < b.record; };
     const std::size_t kept = std::min(max_hits, results.hits.size());
-    std::partial_sort(results.hits.begin(), results.hits.begin() + static_cast<std::ptrdiff_t>(kept),
-                      results.hits.end(), ranked);
+    std::partial_sort(results.hits.begin(),
+                      results.hits.begin() + static_cast<std::ptrdiff_t>(kept), results.hits.end(),
+                      ranked);
     results.hits.resize(kept);
     return results;
 }

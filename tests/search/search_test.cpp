@@ -59,9 +59,15 @@ class SearchTest : public testing::Test
 TEST(SearchFolding, FoldsCaseAccentsMarkupAndSpaces)
 {
     EXPECT_EQ(fold_for_search("\xC9tang  du\r\n Lac"), "etang du lac");
-    EXPECT_EQ(fold_for_search("\x0BStra\xDF" "e\x0B \xC6sop \x8C" "uvre"), "strasse aesop oeuvre");
+    EXPECT_EQ(fold_for_search("\x0BStra\xDF"
+                              "e\x0B \xC6sop \x8C"
+                              "uvre"),
+              "strasse aesop oeuvre");
     std::vector<std::uint32_t> positions;
-    EXPECT_EQ(fold_for_search(" \xDF" "a", &positions), "ssa");
+    EXPECT_EQ(fold_for_search(" \xDF"
+                              "a",
+                              &positions),
+              "ssa");
     EXPECT_EQ(positions, (std::vector<std::uint32_t>{1, 1, 2}));
 }
 
@@ -104,8 +110,8 @@ TEST_F(SearchTest, AccentedTextsAreFoundWithoutTheirAccents)
         const TSearchResults results = search(query);
         ASSERT_FALSE(results.hits.empty()) << query;
         EXPECT_EQ(record(results.hits.front()).species, &species) << query;
-        const TSearchSnippet snippet = search_snippet(index(), results.hits.front(),
-                                                      parse_search_query(query));
+        const TSearchSnippet snippet =
+            search_snippet(index(), results.hits.front(), parse_search_query(query));
         ASSERT_FALSE(snippet.marks.empty()) << query;
         EXPECT_EQ(snippet.text.substr(snippet.marks.back().end - 5, 5), "\xC9tang") << query;
     }
@@ -173,8 +179,9 @@ TEST_F(SearchTest, TheExactNameRanksFirst)
 
 TEST_F(SearchTest, TypingOnGivesWhatAFreshSearchGives)
 {
-    const std::string typed = "rec:" + env_.data().recordings().front()->recordist->name.substr(0, 3) +
-                              " " + some_species(2).scientific_name;
+    const std::string typed =
+        "rec:" + env_.data().recordings().front()->recordist->name.substr(0, 3) + " " +
+        some_species(2).scientific_name;
     TSearcher typing(index());
     for (std::size_t length = 1; length <= typed.size(); ++length)
     {
