@@ -148,10 +148,9 @@ bool TSearcher::is_hidden(const TSearchRecord& record,
     case TSearchRecordKind::family:
         return !family_has_visible_species(*record.family, filter);
     case TSearchRecordKind::species:
-        return !species_is_visible(*record.species, filter);
+        return false;
     case TSearchRecordKind::recording:
-        return !species_is_visible(*record.species, filter) ||
-               !Tdata::recording_is_playable(*record.item->recording, filter.used_audio_cds);
+        return !Tdata::recording_is_playable(*record.item->recording, filter.used_audio_cds);
     }
     return true;
 }
@@ -174,13 +173,23 @@ TSearchResults TSearcher::search(const TSearchQuery& query,
     if (query.empty())
         return results;
     const std::vector<TSearchRecord>& records = index_.records();
+    // A species' records lie together: its visibility is worked out once for them all.
+    const Tspecies* last_species = nullptr;
+    bool species_hidden = false;
     for (const std::uint32_t index : candidates)
     {
-        const TRecordMatch found = match(records[index], query);
+        const TSearchRecord& record = records[index];
+        const TRecordMatch found = match(record, query);
         if (!found.matched)
             continue;
         last_matches_.push_back(index);
-        const bool hidden = is_hidden(records[index], filter);
+        if (record.species && record.species != last_species)
+        {
+            last_species = record.species;
+            species_hidden = !species_is_visible(*record.species, filter);
+        }
+        const bool hidden = record.species ? species_hidden || is_hidden(record, filter)
+                                           : is_hidden(record, filter);
         if (!hidden || include_hidden)
             results.hits.push_back({index, found.rank, found.shown_field, hidden});
     }

@@ -65,6 +65,7 @@ class TSearcher
         std::uint32_t shown_field = 0;
     };
     TRecordMatch match(const TSearchRecord& record, const TSearchQuery& query) const;
+    // Hidden apart from its species being hidden.
     bool is_hidden(const TSearchRecord& record, const TVisibleSpeciesAndRecordings& filter) const;
 
     const TSearchIndex& index_;

@@ -157,6 +157,8 @@ void SEARCH_show_panel(TChildForm& window, const Tdata& data)
         dock->setObjectName(QString::fromLatin1(dock_name));
         dock->setWidget(new TSearchPanel(window, data, dock));
         window.addDockWidget(Qt::RightDockWidgetArea, dock);
+        // Wide enough for a name and the text around the match.
+        window.resizeDocks({dock}, {window.width() * 2 / 5}, Qt::Horizontal);
     }
     dock->show();
     dock->raise();
