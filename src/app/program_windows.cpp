@@ -27,6 +27,7 @@
 #include "options/options_form.h"
 #include "panels/person_form.h"
 #include "playlists/play_list_form.h"
+#include "search_window/search_panel.h"
 #include "shows/slide_show.h"
 #include "shows/slide_show_settings_dialog.h"
 #include "shows/sound_show.h"
@@ -319,6 +320,8 @@ void TProgram::make_find_dialog()
 {
     find_dialog_ = std::make_unique<TFindInShowStringsDialog>();
     window_context_->find_dialog = find_dialog_.get();
+    window_context_->search_everything = [&collection = *data_](TChildForm& owner)
+    { SEARCH_show_panel(owner, collection); };
 }
 
 void TProgram::make_play_list_window()

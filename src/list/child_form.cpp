@@ -162,6 +162,11 @@ void TChildForm::create_search_menu()
 
     connect(find_menu_item, &QAction::triggered, this, &TChildForm::find);
     connect(find_again_menu_item, &QAction::triggered, this, [this] { find_again(false); });
+    search_everything_menu_item = add_item(search_menu, 23, "search_everything_menu_item",
+                                           dots + QStringLiteral("\tCtrl+Shift+F"));
+    search_everything_menu_item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(search_everything_menu_item, &QAction::triggered, this,
+            [this] { call_if_set(context_.search_everything, *this); });
 }
 
 void TChildForm::create_view_menu()
@@ -294,6 +299,7 @@ void TChildForm::initialize(const TChildFormSetup& setup)
     make_all_mp3s_menu_item->setEnabled(bool(context_.make_all_mp3s));
     copy_to_HD_menu_item->setEnabled(bool(context_.copy_to_hard_disk));
     options_menu_item->setEnabled(bool(context_.options));
+    search_everything_menu_item->setEnabled(bool(context_.search_everything));
     about_menu_item->setEnabled(bool(context_.show_about));
     site_descriptions_menu_item->setEnabled(bool(context_.show_site_descriptions));
     if (is_secondary())

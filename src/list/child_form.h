@@ -145,6 +145,8 @@ struct TChildFormContext
     std::function<void()> copy_to_hard_disk;
     // "Options": the options dialog for the window; none: the command stays disabled.
     std::function<void(TChildForm& owner)> options;
+    // "Search everything": shows the window's search panel; none: the command stays disabled.
+    std::function<void(TChildForm& owner)> search_everything;
 };
 
 enum class TChildFormKind
@@ -268,6 +270,7 @@ class TChildForm : public QMainWindow
     QMenu* search_menu = nullptr;
     QAction* find_menu_item = nullptr;
     QAction* find_again_menu_item = nullptr;
+    QAction* search_everything_menu_item = nullptr;
     QMenu* view_menu = nullptr;
     QAction* site_descriptions_menu_item = nullptr;
     QMenu* options_menu = nullptr;

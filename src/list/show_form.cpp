@@ -486,18 +486,42 @@ bool TShowForm::find(const std::string& text, bool from_top)
     if (!engine_ || text.empty())
         return false;
     const TFindResult found = find_name_from(text, find_start(from_top));
-    if (!found.found)
+    return found.found && go_to_entry(found);
+}
+
+bool TShowForm::go_to_entry(const TFindResult& found)
+{
+    if (!engine_)
         return false;
     update_viewport();
     const bool unfolded = unfold_to(found);
     const int line = line_of_found_name(found);
     if (line < 0)
         return false;
+    show_found_line(line, unfolded);
+    return true;
+}
+
+bool TShowForm::go_to_recording(const TFindResult& found, const Tcupaitem& item)
+{
+    if (!engine_ || found.position.species_index < 1)
+        return false;
+    update_viewport();
+    bool unfolded = unfold_to(found);
+    unfolded |= unfold_found_species(found);
+    const int line = line_of_recording(found, item);
+    if (line < 0)
+        return false;
+    show_found_line(line, unfolded);
+    return true;
+}
+
+void TShowForm::show_found_line(int line, bool unfolded)
+{
     make_current(line);
     scroll_found_line_into_view(line, unfolded);
     viewport()->update();
     update_status_text();
-    return true;
 }
 
 // Next from the current entry: the species after the current one, or the first species of the
@@ -574,6 +598,36 @@ int TShowForm::line_of_found_name(const TFindResult& found) const
         SHST_is_name_type(list.line(line + 1).type))
         return line + 1;
     return line;
+}
+
+// The species found is unfolded; true when it was folded.
+bool TShowForm::unfold_found_species(const TFindResult& found)
+{
+    TShowStrings& list = *engine_;
+    const TEntryPosition entry =
+        list.find_entry(found.position.family_number, found.position.species_index);
+    return entry.species_header >= 0 &&
+           list.unfold_or_fold(entry.species_header, TFoldMode::unfold_only).changed;
+}
+
+// The sound bar of the recording among the found species' lines; -1 when the list shows none.
+int TShowForm::line_of_recording(const TFindResult& found, const Tcupaitem& item) const
+{
+    const TShowStrings& list = *engine_;
+    const TEntryPosition entry =
+        list.find_entry(found.position.family_number, found.position.species_index);
+    if (entry.species_header < 0)
+        return -1;
+    for (int line = entry.species_header + 1; line < list.line_count(); ++line)
+    {
+        const Tshow_string_data& shown = list.line(line);
+        if (shown.type == line_type::species_header || shown.type == line_type::family_header ||
+            shown.type == line_type::region_header)
+            break;
+        if (shown.type == line_type::sound_bar && shown.node == &item)
+            return line;
+    }
+    return -1;
 }
 
 // A line found well inside the view stays where it is; one near its edges or outside it, or one

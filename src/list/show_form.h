@@ -95,6 +95,11 @@ class TShowForm : public QAbstractScrollArea
     void set_current_line(int line);
     // Jumps to the next family or species whose shown names hold the text; false when none.
     bool find(const std::string& text, bool from_top);
+    // Unfolds what the entry found needs, makes the line of the name that matched current and
+    // scrolls to it; false when the list does not show the entry.
+    bool go_to_entry(const TFindResult& found);
+    // The same for one of the found species' recordings: its sound bar becomes current.
+    bool go_to_recording(const TFindResult& found, const Tcupaitem& item);
     // The main window was activated or deactivated: the current line's highlight follows.
     void set_active(bool active);
 
@@ -181,6 +186,9 @@ class TShowForm : public QAbstractScrollArea
     bool unfold_region_of_group(int animal_group_code);
     bool unfold_family(int family_number);
     int line_of_found_name(const TFindResult& found) const;
+    int line_of_recording(const TFindResult& found, const Tcupaitem& item) const;
+    bool unfold_found_species(const TFindResult& found);
+    void show_found_line(int line, bool unfolded);
     void scroll_found_line_into_view(int line, bool unfolded);
 
     // Keys.
