@@ -136,12 +136,14 @@ if [ -z "$picture" ]; then
   fail "the photograph window did not open"
 else
   sleep 1
+  shoot 3-picture
   xdotool windowactivate --sync "$main_window" 2>/dev/null || true
   sleep 0.5
+  check_above "$picture" "$main_window" "the photograph window is below the main window"
   before="$(visible_windows)"
   xdotool key --clearmodifiers alt+o o
   options="$(new_window "$before")"
-  shoot 3-picture-and-options
+  shoot 4-picture-and-options
   if [ -z "$options" ]; then
     fail "the options dialog did not open over the photograph"
   else
@@ -163,24 +165,24 @@ if [ -z "$map" ]; then
   fail "the localities map did not open"
 else
   sleep 1
-  shoot 4-localities-map "$map"
-  read -r marker_x marker_y < <(colour_pixels 4-localities-map '#FF0000' | head -n1) || true
+  shoot 5-localities-map "$map"
+  read -r marker_x marker_y < <(colour_pixels 5-localities-map '#FF0000' | head -n1) || true
   if [ -z "${marker_x:-}" ]; then
     fail "the localities map shows no marker"
   else
     before="$(visible_windows)"
     xdotool mousemove --window "$map" "$((marker_x + 2))" "$((marker_y + 2))" click 1
     box="$(new_window "$before")"
-    shoot 5-map-and-box
+    shoot 6-map-and-box
     if [ -z "$box" ]; then
       fail "the marker's page showed no box"
     else
       check_above "$box" "$map" "the box is below the localities map"
       # Its OK, clicked where the box shows it: the bottom right of a box with one button.
       eval "$(xdotool getwindowgeometry --shell "$box")"
-      xdotool mousemove "$((X + WIDTH - 50))" "$((Y + HEIGHT - 24))" click 1
+      xdotool mousemove --window "$box" "$((WIDTH - 50))" "$((HEIGHT - 24))" click 1
       sleep 1
-      shoot 6-map-after-ok
+      shoot 7-map-after-ok
       if visible_windows | grep -qx "$box"; then
         fail "the box's OK did not close it"
       fi
