@@ -15,7 +15,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   espeak-ng sox ffmpeg rsync
   fonts-liberation
-  xvfb xauth x11-apps imagemagick xdotool
+  xvfb xauth x11-apps x11-utils imagemagick xdotool openbox
   qt6-webengine-dev
   desktop-file-utils appstream genisoimage fuseiso
 )

@@ -7,6 +7,7 @@
 # when it starts the program itself, and out, the folder of its screenshots, before it shoots.
 work="$(mktemp -d)"
 xvfb_pid=""
+window_manager_pid=""
 app_pid=""
 # The check's name, which begins what it prints.
 check_name="$(basename "$0" .sh)"
@@ -20,6 +21,7 @@ stop_program() {
 }
 clean_up() {
   stop_program
+  if [ -n "$window_manager_pid" ]; then kill "$window_manager_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -55,6 +57,21 @@ start_virtual_screen() {
   [ -s "$work/display" ] || { echo "$check_name: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
   DISPLAY=":$(head -n1 "$work/display")"
   export DISPLAY
+}
+
+# Openbox on the virtual screen, for the checks that look at how a window manager stacks the
+# program's windows; it runs until the end and is ready once it has set its check window on the
+# root. The other checks run without a window manager.
+start_window_manager() {
+  HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  window_manager_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$window_manager_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$check_name: openbox did not start: $(cat "$work/openbox.log")" >&2
+  exit 1
 }
 
 # How many bytes of the captured sound are not zero.

@@ -163,7 +163,10 @@ void BP_show_colour_warning_if_due(TBigPictureShared& shared, int current_month)
 }
 
 TBigPictureForm::TBigPictureForm(TBigPictureShared& shared, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), shared_(shared)
+    // A tool window of the window it is opened from: it stays above that window, not above the
+    // program's dialogs or other programs.
+    : QWidget(parent, Qt::Tool | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      shared_(shared)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);

@@ -30,6 +30,9 @@ TLocalitiesMapForm::TLocalitiesMapForm(QWidget* owner, const Tdata& collection,
                                        const TListFonts& fonts)
     : TMapForm(owner, fonts), data_(collection)
 {
+    // Modal over the window it was opened from, it need not stay on top of everything: that
+    // would hide the boxes its markers open.
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
     for (const auto& entry : data_.localities_with_site_description().in_key_order())
         localities_.push_back(entry.second);
 }

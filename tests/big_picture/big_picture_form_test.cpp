@@ -143,7 +143,9 @@ TEST_F(BigPictureForm, OpensMaximizedOnTheFirstPictureWithThePhotographerInTheCa
     const auto form = opened(opening());
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isMaximized());
-    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    // A tool window of its owner, above it but not above the program's dialogs.
+    EXPECT_EQ(form->windowType(), Qt::Tool);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(form->current_picture(), &first);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Song Thrush      \u00A9 Ann Lens"));
     // A single picture: no way back or on; a small one is shown at 100 %.

@@ -2,7 +2,9 @@
 
 #include "platform/gui/qt_text.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace velmora
 {
@@ -77,14 +79,25 @@ int result_id(int clicked, int flags)
 }
 } // namespace
 
+QWidget* GLB_dialog_owner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
 int TQtMessages::show(const std::string& caption, const std::string& text, int flags)
 {
-    QMessageBox box(box_icon(flags), to_qstring(caption), to_qstring(text), standard_buttons(flags),
-                    parent_);
+    // The box goes with its owner should that be closed while it shows.
+    QPointer<QMessageBox> box =
+        new QMessageBox(box_icon(flags), to_qstring(caption), to_qstring(text),
+                        standard_buttons(flags), parent_ ? parent_ : GLB_dialog_owner());
     // Texts hold file names and disc data: never read them as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(standard_button(mb::default_answer(flags)));
-    return result_id(box.exec(), flags);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(standard_button(mb::default_answer(flags)));
+    const int clicked = box->exec();
+    delete box;
+    return result_id(clicked, flags);
 }
 
 } // namespace velmora

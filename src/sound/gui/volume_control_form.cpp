@@ -9,11 +9,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -75,7 +78,7 @@ VOL_volume_keys(const std::unique_ptr<TVolume_control_form>& volume_control)
 
 TVolume_control_form::TVolume_control_form(QWidget* main_window)
     : QWidget(nullptr,
-              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_QuitOnClose, false);
     set_main_window(main_window);
@@ -92,8 +95,10 @@ TVolume_control_form::TVolume_control_form(QWidget* main_window)
     trackbar_->setTickInterval(tick_interval);
     // The slider's own value is the loudness, so that the part below the handle is the one
     // highlighted; position 0, the loudest, is at the top and the Up key makes it louder.
-    trackbar_->setGeometry(0, 0, VOL_width, VOL_height);
-    setFixedSize(VOL_width, VOL_height);
+    // The window is as wide as its caption and close button need, the slider in its middle.
+    const int width = std::max(VOL_width, caption_width());
+    trackbar_->setGeometry((width - VOL_width) / 2, 0, VOL_width, VOL_height);
+    setFixedSize(width, VOL_height);
     connect(trackbar_, &QSlider::valueChanged, this,
             [this](int value)
             {
@@ -111,8 +116,8 @@ TVolume_control_form::TVolume_control_form(QWidget* main_window)
                     read_volume();
             });
     if (GLB_read_ini_bool(GLB_general_section, VOL_show_key, true) && initialise_device())
-        show();
-    if (!isVisible())
+        show_over_main_window();
+    if (!isVisible() && !shows_with_main_window_)
         GLB_write_ini_bool(GLB_general_section, VOL_show_key, false);
 }
 
@@ -121,8 +126,23 @@ TVolume_control_form::~TVolume_control_form()
     write_settings();
 }
 
-// A place that is not two whole numbers is the screen's centre; the window always fits on the
-// screen to the right and below.
+int TVolume_control_form::caption_width() const
+{
+    QFont caption_font = font();
+    caption_font.setBold(true);
+    // Beside the caption the frame shows the window's icon and close button, each about a
+    // caption high, and a margin at each end.
+    return QFontMetrics(caption_font).horizontalAdvance(windowTitle()) + 6 * frame_allowance();
+}
+
+int TVolume_control_form::frame_allowance() const
+{
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+}
+
+// A place that is not two whole numbers is the screen's top right corner, clear of the centre
+// where dialogs and boxes open, with room for the frame; the window always fits on the screen
+// to the right and below.
 void TVolume_control_form::read_place()
 {
     const QRect screen = screen_rect();
@@ -134,8 +154,8 @@ void TVolume_control_form::read_place()
     int y = GLB_string_to_int(value, 0, y_error);
     if (x_error || y_error)
     {
-        x = screen.width() / 2;
-        y = screen.height() / 2;
+        x = screen.width() - width() - frame_allowance();
+        y = 2 * frame_allowance();
     }
     move(std::min(screen.width() - width(), x), std::min(screen.height() - height(), y));
 }
@@ -191,14 +211,38 @@ void TVolume_control_form::set_main_window(QWidget* main_window)
 bool TVolume_control_form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == main_window_ && event->type() == QEvent::Close)
-        shown_at_close_ = isVisible();
+        shown_at_close_ = isVisible() || shows_with_main_window_;
+    // Shown once the main window is on the screen, the window lies above it, with or without a
+    // window manager.
+    if (watched == main_window_ && event->type() == QEvent::Show && shows_with_main_window_)
+        QMetaObject::invokeMethod(this, &TVolume_control_form::show_over_main_window,
+                                  Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
+}
+
+void TVolume_control_form::showEvent(QShowEvent* event)
+{
+    // A tool window of the main window: the window manager keeps it above the main window but
+    // below the program's dialogs, instead of on top of everything.
+    QWindow* owner = main_window_ ? main_window_->window()->windowHandle() : nullptr;
+    if (QWindow* own = windowHandle(); own && owner != own)
+        own->setTransientParent(owner);
+    QWidget::showEvent(event);
+}
+
+void TVolume_control_form::show_over_main_window()
+{
+    shows_with_main_window_ = main_window_ && !main_window_->isVisible();
+    if (shows_with_main_window_)
+        return;
+    show();
+    raise();
 }
 
 void TVolume_control_form::Show()
 {
     if (initialise_device())
-        show();
+        show_over_main_window();
 }
 
 void TVolume_control_form::Step(int steps, bool quieter)
@@ -235,7 +279,8 @@ void TVolume_control_form::keyPressEvent(QKeyEvent* event)
 void TVolume_control_form::write_settings() const
 {
     const TIniWriteBatch settings;
-    GLB_write_ini_bool(GLB_general_section, VOL_show_key, shown_at_close_.value_or(isVisible()));
+    GLB_write_ini_bool(GLB_general_section, VOL_show_key,
+                       shown_at_close_.value_or(isVisible() || shows_with_main_window_));
     GLB_write_ini_string(GLB_general_section, VOL_coordinates_key,
                          std::to_string(x()) + "," + std::to_string(y()));
     // The program sets both channels alike: the left one says how loud it plays.

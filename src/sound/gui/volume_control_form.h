@@ -1,7 +1,7 @@
 #pragma once
-// The volume control: a small window that stays on top with one vertical slider for the
-// program's output volume (the top is loudest), and the options frame that shows or hides it.
-// Its place, whether it shows, and the volume itself are kept in the settings.
+// The volume control: a small tool window of the main window, shown above it, with one vertical
+// slider for the program's output volume (the top is loudest), and the options frame that shows
+// or hides it. Its place, whether it shows, and the volume itself are kept in the settings.
 
 #include <QPointer>
 #include <QWidget>
@@ -28,7 +28,7 @@ inline constexpr const char* VOL_coordinates_key = "Volume Control Coordinates";
 inline constexpr const char* VOL_output_volume_key = "Output Volume";
 inline constexpr int VOL_full_volume = 100;
 
-// The slider's client size.
+// The slider's size; the window is as high, and as wide as its caption needs.
 inline constexpr int VOL_width = 41;
 inline constexpr int VOL_height = 153;
 
@@ -50,12 +50,14 @@ class TVolume_control_form : public QWidget
 {
     Q_OBJECT
   public:
-    // Reads its place and, when the settings say so, initialises the device and shows itself.
-    // main_window: where Escape sends the focus.
+    // Reads its place and, when the settings say so, initialises the device and shows itself
+    // (once the main window shows). main_window: the window it belongs to and where Escape
+    // sends the focus.
     explicit TVolume_control_form(QWidget* main_window = nullptr);
     ~TVolume_control_form() override;
 
-    // Initialises the device and shows the window when that succeeds.
+    // Initialises the device and shows the window when that succeeds (once the main window
+    // shows).
     void Show();
     // Moves the slider by steps down (quieter) or up (louder), within its range.
     void Step(int steps, bool quieter);
@@ -72,9 +74,13 @@ class TVolume_control_form : public QWidget
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    int caption_width() const;
+    int frame_allowance() const;
     void read_place();
+    void show_over_main_window();
     bool initialise_device();
     void set_volume(int position);
     void write_settings() const;
@@ -86,6 +92,8 @@ class TVolume_control_form : public QWidget
     // Set while the program moves the slider, so only the user's moves set the volume.
     bool reading_ = false;
     QPointer<QWidget> main_window_;
+    // Set while the window waits for the main window to show.
+    bool shows_with_main_window_ = false;
     // Whether the window showed when the main window closed: the program closes every window
     // as it ends, so that is what the settings keep.
     std::optional<bool> shown_at_close_;

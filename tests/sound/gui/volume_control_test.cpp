@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -82,28 +83,55 @@ TEST(VolumeConversion, SliderPositionsAndTheOutputsVolume)
     EXPECT_EQ(VOL_volume_of_position(30), (70u * 65535u / 100u) * 65537u);
 }
 
-TEST_F(VolumeControlTest, TheDefaultPlaceIsTheScreensCentreMovedSoTheWindowFits)
+TEST_F(VolumeControlTest, TheDefaultPlaceIsTheTopRightCornerAndTheWindowAlwaysFits)
 {
     const QSize screen = screen_size();
+    const QSize size = TVolume_control_form().size();
+    // Wide enough for its caption and close button; the slider in the middle keeps its size.
+    EXPECT_GT(size.width(), VOL_width);
+    EXPECT_EQ(size.height(), VOL_height);
     struct Case
     {
-        const char* coordinates; // nullptr: none written
-        QPoint expected;
+        const char* coordinates;        // nullptr: none written
+        std::optional<QPoint> expected; // none: the default place
     };
-    const QPoint centre(std::min(screen.width() - VOL_width, screen.width() / 2),
-                        std::min(screen.height() - VOL_height, screen.height() / 2));
     for (const Case& c :
-         {Case{nullptr, centre}, Case{"100,50", QPoint(100, 50)},
-          Case{"5000,5000", QPoint(screen.width() - VOL_width, screen.height() - VOL_height)},
-          Case{"left,top", centre}, Case{"120", centre}})
+         {Case{nullptr, {}}, Case{"100,50", QPoint(100, 50)},
+          Case{"5000,5000", QPoint(screen.width() - size.width(), screen.height() - size.height())},
+          Case{"left,top", {}}, Case{"120", {}}})
     {
         if (c.coordinates)
             GLB_write_ini_string(GLB_general_section, VOL_coordinates_key, c.coordinates);
         TVolume_control_form form;
-        EXPECT_EQ(form.pos(), c.expected) << (c.coordinates ? c.coordinates : "none");
-        EXPECT_EQ(form.size(), QSize(VOL_width, VOL_height));
-        EXPECT_EQ(form.trackbar()->geometry(), QRect(0, 0, VOL_width, VOL_height));
+        const char* name = c.coordinates ? c.coordinates : "none";
+        if (c.expected)
+            EXPECT_EQ(form.pos(), *c.expected) << name;
+        else
+        {
+            // In the top right quarter, clear of the centre where dialogs open, and whole.
+            EXPECT_GT(form.x(), screen.width() / 2) << name;
+            EXPECT_LE(form.x() + size.width(), screen.width()) << name;
+            EXPECT_GT(form.y(), 0) << name;
+            EXPECT_LT(form.y() + size.height(), screen.height() / 2) << name;
+        }
+        EXPECT_EQ(form.size(), size);
+        EXPECT_EQ(form.trackbar()->geometry(),
+                  QRect((size.width() - VOL_width) / 2, 0, VOL_width, VOL_height));
     }
+}
+
+// Shown before the main window, the volume window would lie below it where no window manager
+// stacks them: it waits for the main window and then shows above it.
+TEST_F(VolumeControlTest, ItShowsOnceTheMainWindowShowsAndBelongsToIt)
+{
+    QWidget main_window;
+    TVolume_control_form form(&main_window);
+    EXPECT_FALSE(form.isVisible());
+    main_window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return form.isVisible(); }));
+    ASSERT_NE(form.windowHandle(), nullptr);
+    EXPECT_EQ(form.windowHandle()->transientParent(), main_window.windowHandle());
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(VolumeControlTest, ItShowsReadsTheVolumeAndWritesItsSettingsWhenItGoes)
