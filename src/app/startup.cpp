@@ -27,6 +27,7 @@
 #include "intro/threatened_status_explication_form.h"
 #include "list/child_form.h"
 #include "list/find_dialog.h"
+#include "list/list_sonograms.h"
 #include "list/show_form.h"
 #include "list/show_strings.h"
 #include "list/small_pictures.h"
@@ -52,6 +53,8 @@
 #include "shows/slide_show_settings_dialog.h"
 #include "shows/sound_show.h"
 #include "shows/what_was_that.h"
+#include "sonogram/gui/sonogram_selections.h"
+#include "sonogram/gui/sonogram_window.h"
 #include "sound/gui/sound_bar.h"
 #include "sound/gui/volume_control_form.h"
 #include "sound/players.h"
@@ -62,6 +65,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QMenu>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -388,6 +392,28 @@ int run(int argc, char** argv, QApplication& app)
     window_context.small_picture_drawing = small_pictures.drawing();
     window_context.attach_sound_bars = [&sound_bar_services](TShowForm& view)
     { SB_attach_sound_bars(view, sound_bar_services); };
+    // The sonograms: one service on worker threads, its results delivered on this thread.
+    TSonogramService sonogram_service;
+    TSonogramDelivery sonogram_delivery(sonogram_service);
+    TSonogramSelections sonogram_selections;
+    TListSonograms sonograms(sonogram_service, sonogram_selections,
+                             []
+                             {
+                                 const std::vector<std::string> drives = CD_audio_drives();
+                                 const int chosen = GLB_read_ini_integer(GLB_general_section,
+                                                                         SB_audio_cd_drive_key,
+                                                                         SB_default_audio_cd_drive);
+                                 return chosen >= 1 && chosen <= static_cast<int>(drives.size())
+                                            ? drives[static_cast<std::size_t>(chosen - 1)]
+                                            : std::string();
+                             });
+    window_context.attach_sonogram_strips = [&sonograms](TShowForm& view)
+    { sonograms.attach(view); };
+    window_context.add_sonogram_menu_item = [&sonograms](QMenu& menu)
+    { sonograms.add_view_menu_item(menu); };
+    sound_bar_services.show_sonogram = [&sonograms](Tsound_bar& bar)
+    { sonograms.open_window(bar); };
+    sound_bar_services.show_sonogram_caption = SONV_text(3);
     window_context.list_actions.change_volume = VOL_volume_keys(volume_control);
     TBigPictureShared big_pictures =
         BP_read_shared(BP_display_colour_count(), QDate::currentDate().month());
