@@ -201,6 +201,45 @@ QImage SONV_fitted_picture(const TSonogram& sonogram, double top_hz, QSize size,
     return SONV_picture(sonogram, stretch, size, colours);
 }
 
+TSonogramLevels::TSonogramLevels(std::shared_ptr<const TSonogram> sonogram)
+    : full_(std::move(sonogram))
+{
+    const TSonogram* last = full_.get();
+    while (last->columns >= 4)
+    {
+        TSonogram half;
+        half.bins = last->bins;
+        half.columns = last->columns / 2;
+        half.hz_per_bin = last->hz_per_bin;
+        half.seconds_per_column = last->seconds_per_column * 2;
+        half.decodable_columns = last->decodable_columns / 2;
+        half.levels.resize(static_cast<std::size_t>(half.columns) * half.bins);
+        const std::size_t bins = static_cast<std::size_t>(half.bins);
+        for (std::size_t c = 0; c < static_cast<std::size_t>(half.columns); ++c)
+            for (std::size_t b = 0; b < bins; ++b)
+                half.levels[c * bins + b] =
+                    std::max(last->levels[2 * c * bins + b], last->levels[(2 * c + 1) * bins + b]);
+        halvings_.push_back(std::move(half));
+        last = &halvings_.back();
+    }
+}
+
+QImage TSonogramLevels::picture(const TSonogramStretch& stretch, QSize size,
+                                const QVector<QRgb>& colours) const
+{
+    std::size_t level = 0;
+    double factor = 1;
+    while (level < halvings_.size() && stretch.columns_per_pixel >= factor * 4)
+    {
+        ++level;
+        factor *= 2;
+    }
+    TSonogramStretch scaled = stretch;
+    scaled.first_column /= factor;
+    scaled.columns_per_pixel /= factor;
+    return SONV_picture(level == 0 ? *full_ : halvings_[level - 1], scaled, size, colours);
+}
+
 std::string SONV_text(int line)
 {
     return TTextSection(SONV_text_section).line(line);

@@ -9,7 +9,9 @@
 #include <QRgb>
 #include <QSize>
 #include <QVector>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora
 {
@@ -70,6 +72,22 @@ QImage SONV_picture(const TSonogram& sonogram, const TSonogramStretch& stretch, 
 // The whole sonogram from 0 Hz to top_hz, fitted to the size.
 QImage SONV_fitted_picture(const TSonogram& sonogram, double top_hz, QSize size,
                            const QVector<QRgb>& colours);
+
+// A sonogram with its halvings (level k has a column for every 2^k of the sonogram's, the
+// loudest of them), so a picture zoomed far out reads about two columns a pixel instead of
+// hundreds.
+class TSonogramLevels
+{
+  public:
+    explicit TSonogramLevels(std::shared_ptr<const TSonogram> sonogram);
+    const TSonogram& full() const { return *full_; }
+    // As SONV_picture of the full sonogram, from the level with at most two columns a pixel.
+    QImage picture(const TSonogramStretch& stretch, QSize size, const QVector<QRgb>& colours) const;
+
+  private:
+    std::shared_ptr<const TSonogram> full_;
+    std::vector<TSonogram> halvings_; // level 1, 2, ...
+};
 
 // A sonogram's words (section SONOGRAMS, line 1..).
 std::string SONV_text(int line);

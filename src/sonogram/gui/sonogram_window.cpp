@@ -209,6 +209,8 @@ void TSonogramWindow::take_sonogram()
     {
         sonogram_ = services_.pictures->sonogram(recording_);
         if (sonogram_)
+            levels_ = std::make_unique<TSonogramLevels>(sonogram_);
+        if (sonogram_)
             stretch_.columns_per_pixel = std::max(
                 1.0 / 64, static_cast<double>(sonogram_->columns) / sonogram_size().width());
     }
@@ -227,8 +229,7 @@ void TSonogramWindow::redraw()
         const double visible = stretch_.columns_per_pixel * sonogram_size().width();
         stretch_.first_column =
             std::clamp(stretch_.first_column, 0.0, std::max(0.0, sonogram_->columns - visible));
-        picture_ =
-            SONV_picture(*sonogram_, stretch_, sonogram_size(), SONV_colour_table(settings_));
+        picture_ = levels_->picture(stretch_, sonogram_size(), SONV_colour_table(settings_));
     }
     update_scroll_bar();
     canvas_->update();

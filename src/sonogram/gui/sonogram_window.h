@@ -109,6 +109,7 @@ class TSonogramWindow : public QWidget
     TSonogramWindowServices services_;
     TSonogramViewSettings settings_;
     std::shared_ptr<const TSonogram> sonogram_;
+    std::unique_ptr<TSonogramLevels> levels_;
     TSonogramStretch stretch_;
     QImage picture_; // the visible stretch at the canvas's size
     TSonogramCanvas* canvas_ = nullptr;
