@@ -23,8 +23,6 @@ namespace
 {
 
 constexpr int playhead_interval_ms = 40;
-constexpr QColor selection_shade(60, 120, 255, 70);
-constexpr QColor playhead_colour(230, 30, 30);
 
 int length_ms(const Tcupaitem& node)
 {
@@ -127,11 +125,11 @@ void TListSonograms::paint_strip(QPainter& painter, const Tcupaitem& node, const
         const int from = x_in(rect, selection->from_ms, length);
         const int to = x_in(rect, selection->to_ms, length);
         painter.fillRect(QRect(from, rect.top(), std::max(1, to - from), rect.height()),
-                         selection_shade);
+                         SONV_selection_shade);
     }
     if (playing_ == &node && playhead_ms_ >= 0)
         painter.fillRect(QRect(x_in(rect, playhead_ms_, length), rect.top(), 1, rect.height()),
-                         playhead_colour);
+                         SONV_playhead_colour);
 }
 
 void TListSonograms::strips_painted(QWidget& view,

@@ -5,6 +5,7 @@
 
 #include "sonogram/sonogram.h"
 
+#include <QColor>
 #include <QImage>
 #include <QRgb>
 #include <QSize>
@@ -21,6 +22,10 @@ struct Tspecies;
 // The section of the text file with the sonograms' words, and of the settings.
 inline constexpr const char* SONV_text_section = "SONOGRAMS";
 inline constexpr const char* SONV_settings_section = "SONOGRAMS";
+
+// The shade over a selected stretch and the line of the playing position, in strips and windows.
+inline constexpr QColor SONV_selection_shade(60, 120, 255, 70);
+inline constexpr QColor SONV_playhead_colour(230, 30, 30);
 
 enum class TSonogramColours
 {

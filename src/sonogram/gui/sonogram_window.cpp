@@ -31,8 +31,6 @@ namespace
 constexpr int playhead_interval_ms = 40;
 constexpr int smallest_drag = 3;
 constexpr double smallest_top_hz = 500;
-constexpr QColor selection_shade(60, 120, 255, 70);
-constexpr QColor playhead_colour(230, 30, 30);
 
 QString text(int line)
 {
@@ -74,7 +72,7 @@ class TSonogramCanvas : public QWidget
         QPainter painter(this);
         window_.paint_canvas(painter);
     }
-    void resizeEvent(QResizeEvent*) override { window_.take_sonogram(); }
+    void resizeEvent(QResizeEvent*) override { window_.canvas_resized(); }
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton)
@@ -108,7 +106,7 @@ TSonogramWindow::TSonogramWindow(const Tcupaitem& recording, const std::string& 
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(text(2) + QStringLiteral(" - ") + to_qstring(title_));
-    stretch_.high_hz = settings_.strip_khz(nullptr) * 1000.0;
+    stretch_.high_hz = settings_.strip_khz(recording_.species) * 1000.0;
     build_controls();
     resize(900, 420);
     playhead_timer_ = new QTimer(this);
@@ -209,12 +207,28 @@ void TSonogramWindow::take_sonogram()
     {
         sonogram_ = services_.pictures->sonogram(recording_);
         if (sonogram_)
+        {
             levels_ = std::make_unique<TSonogramLevels>(sonogram_);
-        if (sonogram_)
-            stretch_.columns_per_pixel = std::max(
-                1.0 / 64, static_cast<double>(sonogram_->columns) / sonogram_size().width());
+            fit_to_width();
+        }
     }
     redraw();
+}
+
+void TSonogramWindow::fit_to_width()
+{
+    stretch_.first_column = 0;
+    stretch_.columns_per_pixel =
+        std::max(1.0 / 16, static_cast<double>(sonogram_->columns) / sonogram_size().width());
+    fitted_ = true;
+}
+
+void TSonogramWindow::canvas_resized()
+{
+    // Until the user zooms, the whole recording fills the width.
+    if (sonogram_ && fitted_)
+        fit_to_width();
+    take_sonogram();
 }
 
 double TSonogramWindow::total_seconds() const
@@ -259,6 +273,7 @@ void TSonogramWindow::zoom_time(bool in, int around_x)
     // Down to single columns, which then spread over up to 16 pixels each.
     stretch_.columns_per_pixel =
         std::clamp(stretch_.columns_per_pixel * (in ? 0.5 : 2.0), 1.0 / 16, widest);
+    fitted_ = stretch_.columns_per_pixel == widest;
     stretch_.first_column = column - x * stretch_.columns_per_pixel;
     redraw();
 }
@@ -381,10 +396,10 @@ void TSonogramWindow::paint_canvas(QPainter& painter) const
             const int from = std::max(origin.x(), x_of_ms(selection->from_ms));
             const int to = std::min(origin.x() + size.width(), x_of_ms(selection->to_ms) + 1);
             if (to > from)
-                painter.fillRect(QRect(from, 0, to - from, size.height()), selection_shade);
+                painter.fillRect(QRect(from, 0, to - from, size.height()), SONV_selection_shade);
         }
     if (playhead_x_ >= origin.x())
-        painter.fillRect(QRect(playhead_x_, 0, 1, size.height()), playhead_colour);
+        painter.fillRect(QRect(playhead_x_, 0, 1, size.height()), SONV_playhead_colour);
     paint_rulers(painter, origin, size);
 }
 

@@ -87,6 +87,7 @@ class TSonogramWindow : public QWidget
     void canvas_moved(QPoint point, bool button_down);
     void canvas_released(QPoint point);
     void canvas_wheel(QPoint point, int notches, Qt::KeyboardModifiers modifiers);
+    void canvas_resized();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +95,7 @@ class TSonogramWindow : public QWidget
 
   private:
     void build_controls();
+    void fit_to_width();
     void settings_changed();
     void redraw();
     void update_scroll_bar();
@@ -122,6 +124,7 @@ class TSonogramWindow : public QWidget
     int playhead_x_ = -1;
     std::optional<QPoint> press_;
     bool dragging_ = false;
+    bool fitted_ = true;
 };
 
 } // namespace velmora
