@@ -10,6 +10,7 @@
 #include "core/gui/sound_editor.h"
 #include "core/settings.h"
 #include "export/mp3_files.h"
+#include "list/list_sonograms.h"
 #include "list/small_pictures.h"
 #include "list/top_forms.h"
 #include "options/audio_cd_frames.h"
@@ -18,6 +19,9 @@
 #include "playlists/play_list_dialogs.h"
 #include "shows/show_clock.h"
 #include "shows/show_runner.h"
+#include "sonogram/gui/sonogram_selections.h"
+#include "sonogram/gui/sonogram_strip_pictures.h"
+#include "sonogram/sonogram_service.h"
 #include "sound/gui/sound_bar.h"
 
 #include <functional>
@@ -114,6 +118,7 @@ class TProgram
 
     // The windows (program_windows.cpp).
     void make_window_context();
+    void connect_sonograms();
     void read_big_picture_settings();
     void connect_list_actions();
     void connect_disc_commands();
@@ -153,10 +158,15 @@ class TProgram
     std::unique_ptr<TInstanceLock> lock_;         // check_single_instance
 
     // What the windows share, and the windows.
-    TSoundBarServices sound_bar_services_;                    // make_window_context, ...
-    std::string disc_in_drive_;                               // connect_disc_commands
-    std::unique_ptr<TChildFormContext> window_context_;       // make_window_context
-    TSmallPictureCache small_pictures_;                       // make_window_context
+    TSoundBarServices sound_bar_services_;              // make_window_context, ...
+    std::string disc_in_drive_;                         // connect_disc_commands
+    std::unique_ptr<TChildFormContext> window_context_; // make_window_context
+    TSmallPictureCache small_pictures_;                 // make_window_context
+    // The sonograms: one service on worker threads, its results delivered on this thread.
+    TSonogramService sonogram_service_;                       // connect_sonograms
+    std::unique_ptr<TSonogramDelivery> sonogram_delivery_;    // connect_sonograms
+    TSonogramSelections sonogram_selections_;                 // connect_sonograms
+    std::unique_ptr<TListSonograms> sonograms_;               // connect_sonograms
     TBigPictureShared big_pictures_;                          // read_big_picture_settings
     TShutDownStep write_big_picture_settings_;                // read_big_picture_settings
     TMP3FileMaker mp3_files_;                                 // connect_mp3_files

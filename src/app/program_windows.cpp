@@ -26,6 +26,7 @@
 #include "maps/map_form.h"
 #include "options/options_form.h"
 #include "panels/person_form.h"
+#include "platform/cd_drive.h"
 #include "playlists/play_list_form.h"
 #include "search_window/search_panel.h"
 #include "shows/slide_show.h"
@@ -40,6 +41,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QMenu>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
@@ -51,6 +53,17 @@ namespace velmora
 
 namespace
 {
+
+// The drive chosen for audio CDs, or none.
+std::string chosen_audio_cd_drive()
+{
+    const std::vector<std::string> drives = CD_audio_drives();
+    const int chosen =
+        GLB_read_ini_integer(GLB_general_section, SB_audio_cd_drive_key, SB_default_audio_cd_drive);
+    return chosen >= 1 && chosen <= static_cast<int>(drives.size())
+               ? drives[static_cast<std::size_t>(chosen - 1)]
+               : std::string();
+}
 
 // The list's names settings as the big picture window passes them to its caption callback:
 // the two shown flags in the low bits, the main name in the byte above the low 16 bits.
@@ -214,6 +227,18 @@ void TProgram::make_window_context()
 }
 
 // The big picture windows' background; at shut-down it is written back.
+void TProgram::connect_sonograms()
+{
+    sonogram_delivery_ = std::make_unique<TSonogramDelivery>(sonogram_service_);
+    sonograms_ = std::make_unique<TListSonograms>(sonogram_service_, sonogram_selections_,
+                                                  chosen_audio_cd_drive);
+    window_context_->attach_sonogram_strips = [this](TShowForm& view) { sonograms_->attach(view); };
+    window_context_->add_sonogram_menu_item = [this](QMenu& menu)
+    { sonograms_->add_view_menu_item(menu); };
+    sound_bar_services_.show_sonogram = [this](Tsound_bar& bar) { sonograms_->open_window(bar); };
+    sound_bar_services_.show_sonogram_caption = SONV_text(3);
+}
+
 void TProgram::read_big_picture_settings()
 {
     big_pictures_ = BP_read_shared(BP_display_colour_count(), QDate::currentDate().month());

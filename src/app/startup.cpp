@@ -118,6 +118,7 @@ int TProgram::run()
 
     // The windows; the main window's closing writes every window's settings and ends the loop.
     make_window_context();
+    connect_sonograms();
     read_big_picture_settings();
     connect_list_actions();
     connect_disc_commands();

@@ -173,6 +173,7 @@ void TChildForm::create_view_menu()
 {
     view_menu = add_menu(13, "view_menu");
     site_descriptions_menu_item = add_item(view_menu, 14, "site_descriptions_menu_item", dots);
+    call_if_set(context_.add_sonogram_menu_item, *view_menu);
 
     connect(site_descriptions_menu_item, &QAction::triggered, this,
             [this] { call_if_set(context_.show_site_descriptions, *this); });
@@ -240,6 +241,7 @@ TShowForm* TChildForm::create_list_view()
     view->set_actions(context_.list_actions);
     view->set_small_pictures(context_.small_pictures, context_.small_picture_drawing);
     call_if_set(context_.attach_sound_bars, *view);
+    call_if_set(context_.attach_sonogram_strips, *view);
     connect(view, &TShowForm::status_text_changed, this,
             [this](const QString& text) { panels_.front()->setText(text); });
     connect(view, &TShowForm::find_requested, this, &TChildForm::find);

@@ -121,6 +121,9 @@ struct TChildFormContext
     std::function<std::string()> audio_cd_status;
     // Gives a new list view its sound bars; none: the view shows placeholders.
     std::function<void(TShowForm& view)> attach_sound_bars;
+    // Gives a new list view its sonogram strips, and a View menu their item; none: no strips.
+    std::function<void(TShowForm& view)> attach_sonogram_strips;
+    std::function<void(QMenu& view_menu)> add_sonogram_menu_item;
     // The species' thumbnails, shared by every list; none: the lists show none.
     TSmallPictures* small_pictures = nullptr;
     TSmallPictureDrawing small_picture_drawing;

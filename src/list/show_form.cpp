@@ -364,6 +364,18 @@ void TShowForm::set_sound_bars_factory(TSoundBarsFactory factory)
     viewport()->update();
 }
 
+void TShowForm::set_sonogram_strips(TListSonogramStrips* strips, int height)
+{
+    sonogram_strips_ = strips;
+    strip_height_ = strips ? height : 0;
+    if (engine_)
+    {
+        engine_->set_sonogram_strip_height(strip_height_);
+        update_scroll_range();
+    }
+    viewport()->update();
+}
+
 TListSoundBarHost* TShowForm::sound_bar_host() const
 {
     if (sound_bar_host_ || !engine_)
@@ -377,6 +389,7 @@ std::unique_ptr<TShowStrings> TShowForm::make_engine()
 {
     auto engine = std::make_unique<TShowStrings>(data_, fonts_, small_pictures_);
     engine->set_viewport(viewport_measures(engine->viewport()));
+    engine->set_sonogram_strip_height(strip_height_);
     if (sound_bars_factory_)
         engine->set_sound_bars(sound_bars_factory_(*this, *engine));
     return engine;
@@ -685,7 +698,8 @@ TListPaintContext TShowForm::paint_context() const
 {
     return TListPaintContext{*engine_,         bitmaps_,
                              window_colour,    highlighted_ ? engine_->current_line() : -1,
-                             sound_bar_host(), small_picture_drawing_};
+                             sound_bar_host(), small_picture_drawing_,
+                             sonogram_strips_};
 }
 
 // The engine wraps texts to the view and works out its scroll amounts from it. Before the view
@@ -930,6 +944,7 @@ void TShowForm::paintEvent(QPaintEvent* event)
         if (host && line.sound_bar)
             host->place_bar(*this, *line.sound_bar, place.line, to_client(place.content));
     }
+    remember_painted_strips(pass);
     paint_offset_ = QPoint(0, -scroll);
     update_status_text();
 }
@@ -985,6 +1000,16 @@ void TShowForm::mousePressEvent(QMouseEvent* event)
     if (!engine_ || event->button() != Qt::LeftButton)
         return;
     close_popups();
+    const QPoint point = to_list(event->position().toPoint());
+    const auto [strip, rect] = strip_at(point);
+    if (strip >= 0)
+    {
+        pressed_strip_ = strip;
+        pressed_strip_rect_ = rect;
+        strip_press_point_ = point;
+        strip_dragging_ = false;
+        return;
+    }
     TClick(*this, event->position().toPoint()).run();
 }
 
@@ -993,6 +1018,8 @@ void TShowForm::mouseMoveEvent(QMouseEvent* event)
     if (!engine_)
         return;
     const QPoint point = to_list(event->position().toPoint());
+    if ((event->buttons() & Qt::LeftButton) && strip_mouse_moved(point))
+        return;
     const TListPaintContext context = paint_context();
     bool hand = false;
     const int start = first_line_in_view();
@@ -1010,6 +1037,105 @@ void TShowForm::mouseMoveEvent(QMouseEvent* event)
         hand_cursor_ = hand;
         viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
+}
+
+// --- The sonogram strips.
+
+// A pass over part of the view paints only some strips: the others painted before stay known
+// while they are in view. The strips hear which ones are in view, so the jobs of the rest stop.
+void TShowForm::remember_painted_strips(const TPaintPass& pass)
+{
+    if (!sonogram_strips_)
+        return;
+    const QRect in_view(0, scroll_position(), viewport()->width(), viewport()->height());
+    std::vector<std::pair<int, QRect>> strips;
+    for (const auto& [line, rect] : painted_strips_)
+        if (rect.intersects(in_view) && line < engine_->line_count() &&
+            engine_->line(line).type == line_type::sonogram_strip)
+            strips.emplace_back(line, rect);
+    for (const TLinePlace& place : pass.places)
+    {
+        const QRect rect = SHST_strip_rect(paint_context(), place);
+        if (rect.isEmpty() || !rect.intersects(in_view))
+            continue;
+        std::erase_if(strips, [&place](const auto& strip) { return strip.first == place.line; });
+        strips.emplace_back(place.line, rect);
+    }
+    painted_strips_ = std::move(strips);
+    std::vector<std::pair<const Tcupaitem*, QRect>> shown;
+    for (const auto& [line, rect] : painted_strips_)
+        shown.emplace_back(engine_->line(line).node, rect.translated(0, -scroll_position()));
+    sonogram_strips_->strips_painted(*viewport(), shown);
+}
+
+std::pair<int, QRect> TShowForm::strip_at(QPoint list_point) const
+{
+    for (const auto& [line, rect] : painted_strips_)
+        if (rect.contains(list_point) && line < engine_->line_count() &&
+            engine_->line(line).type == line_type::sonogram_strip)
+            return {line, rect};
+    return {-1, {}};
+}
+
+TSoundBarRecord* TShowForm::bar_of_strip(int strip_line) const
+{
+    for (int line = strip_line - 1; line >= 0 && line >= strip_line - 3; --line)
+        if (engine_->line(line).sound_bar)
+            return engine_->line(line).sound_bar.get();
+    return nullptr;
+}
+
+namespace
+{
+
+double share_of(const QRect& rect, int x)
+{
+    return std::clamp(static_cast<double>(x - rect.left()) / std::max(1, rect.width()), 0.0, 1.0);
+}
+
+} // namespace
+
+bool TShowForm::strip_mouse_moved(QPoint list_point)
+{
+    if (pressed_strip_ < 0 || !sonogram_strips_)
+        return false;
+    constexpr int smallest_drag = 3;
+    if (!strip_dragging_ && std::abs(list_point.x() - strip_press_point_.x()) < smallest_drag)
+        return true;
+    strip_dragging_ = true;
+    if (const Tcupaitem* node = engine_->line(pressed_strip_).node)
+        sonogram_strips_->strip_dragged(*node,
+                                        share_of(pressed_strip_rect_, strip_press_point_.x()),
+                                        share_of(pressed_strip_rect_, list_point.x()));
+    viewport()->update(pressed_strip_rect_.translated(0, -scroll_position()));
+    return true;
+}
+
+void TShowForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!engine_ || event->button() != Qt::LeftButton || pressed_strip_ < 0)
+        return;
+    const QPoint point = to_list(event->position().toPoint());
+    const int strip = std::exchange(pressed_strip_, -1);
+    if (strip_dragging_ || !sonogram_strips_)
+        return;
+    if (TSoundBarRecord* bar = bar_of_strip(strip))
+        sonogram_strips_->strip_clicked(*bar, share_of(pressed_strip_rect_, point.x()));
+}
+
+void TShowForm::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!engine_ || event->button() != Qt::LeftButton)
+        return;
+    const auto [strip, rect] = strip_at(to_list(event->position().toPoint()));
+    if (strip < 0)
+    {
+        mousePressEvent(event);
+        return;
+    }
+    pressed_strip_ = -1;
+    if (TSoundBarRecord* bar = bar_of_strip(strip); bar && sonogram_strips_)
+        sonogram_strips_->strip_double_clicked(*bar);
 }
 
 void TShowForm::wheelEvent(QWheelEvent* event)
@@ -1033,6 +1159,11 @@ void TShowForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     close_popups();
+    if (event->key() == Qt::Key_Escape && sonogram_strips_ && sonogram_strips_->clear_selection())
+    {
+        viewport()->update();
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool control = (modifiers & Qt::ControlModifier) != 0;
     const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;

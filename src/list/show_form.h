@@ -66,6 +66,9 @@ class TShowForm : public QAbstractScrollArea
     void set_sound_bars_factory(TSoundBarsFactory factory);
     // The host that puts the bars on the current list's lines; none.
     TListSoundBarHost* sound_bar_host() const;
+    // The sonogram strips under the sound bars, and their height (0: the strips take no room).
+    // The strips outlive the view.
+    void set_sonogram_strips(TListSonogramStrips* strips, int height);
     // What sounds where the list refuses a key or a click (the system beep by default).
     void set_beep(std::function<void()> beep) { beep_ = std::move(beep); }
 
@@ -137,6 +140,8 @@ class TShowForm : public QAbstractScrollArea
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -147,6 +152,11 @@ class TShowForm : public QAbstractScrollArea
     class TClick;
 
     TListPaintContext paint_context() const;
+    // The strip painted under the point (list coordinates): its line and rectangle; -1: none.
+    std::pair<int, QRect> strip_at(QPoint list_point) const;
+    TSoundBarRecord* bar_of_strip(int strip_line) const;
+    bool strip_mouse_moved(QPoint list_point);
+    void remember_painted_strips(const TPaintPass& pass);
     // A new engine for this view, told the view's measures.
     std::unique_ptr<TShowStrings> make_engine();
     void create_engine();
@@ -211,6 +221,14 @@ class TShowForm : public QAbstractScrollArea
     TSmallPictures* small_pictures_ = nullptr;
     TSmallPictureDrawing small_picture_drawing_;
     TListSoundBarHost* sound_bar_host_ = nullptr;
+    TListSonogramStrips* sonogram_strips_ = nullptr;
+    int strip_height_ = 0;
+    // The strips of the last paint pass, and a press on one of them.
+    std::vector<std::pair<int, QRect>> painted_strips_;
+    int pressed_strip_ = -1;
+    QRect pressed_strip_rect_;
+    QPoint strip_press_point_;
+    bool strip_dragging_ = false;
     TSoundBarsFactory sound_bars_factory_;
     std::function<void()> beep_;
     int quarter_height_ = 0;

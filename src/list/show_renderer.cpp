@@ -26,7 +26,8 @@ bool is_highlightable(int type)
 bool draws_text(int type)
 {
     return !SHST_is_icon_type(type) && type != line_type::sound_bar &&
-           type != line_type::small_picture && type != line_type::family_header;
+           type != line_type::small_picture && type != line_type::family_header &&
+           type != line_type::sonogram_strip;
 }
 
 const TListFont& font_of(const TListPaintContext& context, const Tshow_string_data& line)
@@ -93,6 +94,18 @@ void paint_small_picture(QPainter& painter, const TListPaintContext& context,
     painter.restore();
 }
 
+void paint_strip(QPainter& painter, const TListPaintContext& context, const TLinePlace& place)
+{
+    const QRect rect = SHST_strip_rect(context, place);
+    if (rect.isEmpty())
+        return;
+    const Tshow_string_data& line = context.list.line(place.line);
+    if (context.sonogram_strips && line.node)
+        context.sonogram_strips->paint_strip(painter, *line.node, rect);
+    else
+        SHST_paint_strip_placeholder(painter, rect);
+}
+
 // Where the line lies; a text line's layout is handed out when asked for, so that painting
 // lays each text out once.
 TLinePlace place_line(const TListPaintContext& context, int line, QPoint position,
@@ -137,6 +150,8 @@ void paint_line(QPainter& painter, const TListPaintContext& context, const TLine
     }
     else if (line.type == line_type::small_picture)
         paint_small_picture(painter, context, place);
+    else if (line.type == line_type::sonogram_strip)
+        paint_strip(painter, context, place);
     else if (draws_text(line.type))
     {
         TTextPaintOptions options;
@@ -262,6 +277,28 @@ QRect SHST_small_picture_rect(const TListPaintContext& context, const TLinePlace
     if (line.type != line_type::small_picture || !line.picture)
         return {};
     return QRect(place.content, line.picture->size());
+}
+
+void SHST_paint_strip_placeholder(QPainter& painter, const QRect& rect)
+{
+    painter.save();
+    painter.setPen(QColor(215, 215, 215));
+    painter.setBrush(QColor(246, 246, 246));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+QRect SHST_strip_rect(const TListPaintContext& context, const TLinePlace& place)
+{
+    const Tshow_string_data& line = context.list.line(place.line);
+    if (line.type != line_type::sonogram_strip || line.data == 0)
+        return {};
+    const TListViewport& view = context.list.viewport();
+    const int room = view.client_width - view.vertical_scroll_bar_width - place.start.x() -
+                     SHST_strip_margin_right;
+    const int width = std::clamp(room, SHST_smallest_strip_width, SHST_largest_strip_width);
+    return QRect(place.start.x(), place.start.y() + SHST_strip_top_offset, width,
+                 static_cast<int>(line.data));
 }
 
 void SHST_paint_line(QPainter& painter, const TListPaintContext& context, const TLinePlace& place)

@@ -19,11 +19,37 @@
 #include <vector>
 
 class QPainter;
+class QWidget;
 
 namespace velmora
 {
 
 class TListSoundBarHost;
+
+// The pictures of the sonogram strips, as the list paints them (the program's sonogram service
+// computes them; a strip waits with a quiet placeholder until its picture is there).
+class TListSonogramStrips
+{
+  public:
+    virtual ~TListSonogramStrips() = default;
+    // Paints the recording's strip into the rectangle; asks for its sonogram when needed.
+    virtual void paint_strip(QPainter& painter, const Tcupaitem& node, const QRect& rect) const = 0;
+
+    // What the list view tells the strips (fraction: of the recording's length, 0..1).
+    // A paint pass showed these strips (list coordinates); the jobs of the others may stop.
+    virtual void strips_painted(QWidget& view,
+                                const std::vector<std::pair<const Tcupaitem*, QRect>>& strips) = 0;
+    // A click: the recording plays from there through its sound bar.
+    virtual void strip_clicked(TSoundBarRecord& bar, double fraction) = 0;
+    // A drag selects a stretch of the recording.
+    virtual void strip_dragged(const Tcupaitem& node, double from, double to) = 0;
+    virtual void strip_double_clicked(TSoundBarRecord& bar) = 0;
+    // Escape: the last selection goes; false when there was none.
+    virtual bool clear_selection() = 0;
+};
+
+// Until a strip's picture is there: its frame on a pale ground.
+void SHST_paint_strip_placeholder(QPainter& painter, const QRect& rect);
 
 // Draws a species' thumbnail with its top-left corner at the point (the picture loader).
 using TSmallPictureDrawing =
@@ -54,6 +80,8 @@ struct TListPaintContext
     // Sound bars on the lines; none: each bar's place gets a plain placeholder.
     const TListSoundBarHost* sound_bars = nullptr;
     TSmallPictureDrawing small_picture; // none: a frame of the picture's size
+    // The strips' pictures; none: placeholders.
+    const TListSonogramStrips* sonogram_strips = nullptr;
 };
 
 // Where one line lies.
@@ -89,6 +117,9 @@ TTextLayout SHST_line_text_layout(const TListPaintContext& context, const TLineP
 QRect SHST_icon_rect(const TListPaintContext& context, const TLinePlace& place);
 // The rectangle of a small picture line's thumbnail; empty for other lines.
 QRect SHST_small_picture_rect(const TListPaintContext& context, const TLinePlace& place);
+
+// The rectangle of a placed strip line's sonogram; empty for other lines and hidden strips.
+QRect SHST_strip_rect(const TListPaintContext& context, const TLinePlace& place);
 
 // What one paint pass drew.
 struct TPaintPass

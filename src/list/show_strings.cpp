@@ -216,6 +216,22 @@ void SHST_check_list_bitmaps(const std::function<bool(const std::string&)>& has_
             GLB_fatal_error(std::string("Bitmap ") + name + " resource missing");
 }
 
+namespace
+{
+
+// How far a line's content reaches below its drawing position: a small picture's height, a
+// strip's bottom below its line.
+int extent_of(const Tshow_string_data& line)
+{
+    if (line.picture)
+        return line.picture->size().height();
+    if (line.type == line_type::sonogram_strip && line.data > 0)
+        return SHST_strip_top_offset + static_cast<int>(line.data) - line.height;
+    return 0;
+}
+
+} // namespace
+
 // --- The line records.
 
 // Keeps the records of one list's lines in blocks. A line that leaves the list gives up its
@@ -658,6 +674,10 @@ class TShowStrings::TLineBuilder
             lines.back()->node = &node;
             lines.back()->species = species;
         }
+        Tshow_string_data& strip = add(lines, line_type::sonogram_strip, 0, 0);
+        strip.node = &node;
+        strip.species = species;
+        list_.lay_out_strip(strip);
         add_quality_row(lines, node, from_audio_cd);
     }
 
@@ -821,7 +841,7 @@ void TShowStrings::change_names(const TNameSettings& names)
     for (std::size_t i = 0; i < lines_.size(); ++i)
     {
         geometry_[i].height = lines_[i]->height;
-        geometry_[i].extent = lines_[i]->picture ? lines_[i]->picture->size().height() : 0;
+        geometry_[i].extent = extent_of(*lines_[i]);
     }
     relayout_from(0);
     auto renumbered = [&new_index](int line)
@@ -850,7 +870,7 @@ void TShowStrings::insert_lines(int at, TLines new_lines)
     for (std::size_t i = 0; i < new_lines.size(); ++i)
     {
         added[i].height = new_lines[i]->height;
-        added[i].extent = new_lines[i]->picture ? new_lines[i]->picture->size().height() : 0;
+        added[i].extent = extent_of(*new_lines[i]);
         count_owned_parts(*new_lines[i]);
     }
     geometry_.insert(geometry_.begin() + at, added.begin(), added.end());
@@ -883,6 +903,37 @@ void TShowStrings::count_owned_parts(const Tshow_string_data& line)
 {
     if (line.sound_bar || line.picture)
         ++lines_owning_parts_;
+}
+
+// A strip starts below its sound bar; the row of the recording's details keeps its usual distance
+// from the strip's bottom, so the strip's line takes the room the strip needs beyond that row.
+void TShowStrings::lay_out_strip(Tshow_string_data& line) const
+{
+    line.data = static_cast<std::uint32_t>(strip_height_);
+    if (strip_height_ <= 0)
+    {
+        line.indent = 0;
+        line.height = 0;
+        return;
+    }
+    const bool audio_cd = line.node && line.node->recording && !line.node->recording->is_file;
+    line.indent = SHST_strip_indent;
+    line.height =
+        SHST_strip_top_offset + strip_height_ + SHST_strip_gap_below - details_row_height(audio_cd);
+}
+
+void TShowStrings::set_sonogram_strip_height(int height)
+{
+    strip_height_ = std::max(0, height);
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+    {
+        if (lines_[i]->type != line_type::sonogram_strip)
+            continue;
+        lay_out_strip(*lines_[i]);
+        geometry_[i].height = lines_[i]->height;
+        geometry_[i].extent = extent_of(*lines_[i]);
+    }
+    relayout_from(0);
 }
 
 void TShowStrings::set_line_height(int index, int height)

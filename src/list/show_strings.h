@@ -72,7 +72,8 @@ inline constexpr std::uint8_t part_percentage = 26;
 inline constexpr std::uint8_t recording_facts = 27;
 inline constexpr std::uint8_t recording_place = 28;
 inline constexpr std::uint8_t other_species = 29;
-inline constexpr std::uint8_t last = 29;
+inline constexpr std::uint8_t sonogram_strip = 30; // under a sound bar; data: its height or 0
+inline constexpr std::uint8_t last = 30;
 } // namespace line_type
 
 // Fold lines (1, 3, 7, 23) and the regions, families and species they open.
@@ -121,6 +122,19 @@ class TListSoundBars
     // Every bar whose id is above the given id moves down by dy pixels (up when negative).
     virtual void move_bars_below(TSoundBarId id, int dy) = 0;
 };
+
+// --- Sonogram strips.
+
+// A strip starts at this x, this far below the top of its sound bar, and leaves this much room
+// above the recording's details.
+inline constexpr int SHST_strip_indent = 180;
+inline constexpr int SHST_strip_top_offset = 19;
+inline constexpr int SHST_strip_gap_below = 3;
+inline constexpr int SHST_default_strip_height = 64;
+// A strip is as wide as the view allows, within these bounds, this far from its right edge.
+inline constexpr int SHST_smallest_strip_width = 120;
+inline constexpr int SHST_largest_strip_width = 720;
+inline constexpr int SHST_strip_margin_right = 20;
 
 // --- Small pictures.
 
@@ -327,6 +341,12 @@ class TShowStrings : public TRecordingDescriptionService
     // The family's name line text and, when a species is current, ", " and its name line text.
     std::string current_entry_display_name() const;
 
+    // --- Sonogram strips.
+    // Every recording's strip under its sound bar gets this height (0: the strips take no room);
+    // the lines below move, nothing is built again.
+    void set_sonogram_strip_height(int height);
+    int sonogram_strip_height() const { return strip_height_; }
+
     // --- Layout measures.
     // Text height of the list font.
     int text_height() const;
@@ -357,6 +377,7 @@ class TShowStrings : public TRecordingDescriptionService
     void remove_lines(int first, int end);
     void count_owned_parts(const Tshow_string_data& line);
     void set_line_height(int index, int height);
+    void lay_out_strip(Tshow_string_data& line) const;
     void relayout_from(int index);
     void shift_line_references(int first, int removed, int inserted);
 
@@ -384,6 +405,7 @@ class TShowStrings : public TRecordingDescriptionService
     // Lines with a sound-bar record or a picture use: removing lines reads no other line.
     int lines_owning_parts_ = 0;
     std::vector<TLineGeometry> geometry_;
+    int strip_height_ = 0;
     int current_line_ = -1;
     int context_family_line_ = -1;
     int context_species_line_ = -1;

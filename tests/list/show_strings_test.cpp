@@ -377,9 +377,11 @@ TEST_F(ListTest, UnfoldingASpeciesBuildsItsTextHeadingsAndRecordingRows)
         // The rest of the recording's row.
         std::vector<int> row;
         for (int i = line + 2; i < end && list().line(i).type > line_type::sound_bar &&
-                               list().line(i).type <= line_type::part_percentage;
+                               (list().line(i).type <= line_type::part_percentage ||
+                                list().line(i).type == line_type::sonogram_strip);
              ++i)
-            row.push_back(list().line(i).type);
+            if (list().line(i).type != line_type::sonogram_strip)
+                row.push_back(list().line(i).type);
         std::vector<int> expected;
         if (!recording_details(node, list().settings()).empty())
             expected.push_back(line_type::details_fold);
@@ -439,8 +441,10 @@ TEST_F(ListTest, RecordingsOnAudioCDsGetTheirNoteAndATallerRow)
             EXPECT_EQ(note.text, "       CD " + std::string(1, markup::underline) +
                                      recording.audio_cd->title + markup::underline);
             EXPECT_EQ(note.height, 0);
-            // The row of the quality letter is one pixel taller than for a sound file.
-            const Tshow_string_data& row = list().line(i + 3);
+            // The row of the quality letter (after the sonogram strip) is one pixel taller than
+            // for a sound file.
+            EXPECT_EQ(list().line(i + 3).type, line_type::sonogram_strip);
+            const Tshow_string_data& row = list().line(i + 4);
             EXPECT_TRUE(row.type == line_type::details_fold ||
                         row.type == line_type::quality_letter);
             EXPECT_EQ(row.height, list().details_row_height(true));

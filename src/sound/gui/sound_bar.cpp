@@ -451,6 +451,8 @@ void Tsound_bar::build_menu()
     add(texts_[2], &Tsound_bar::open_in_sound_editor);
     add(texts_[3], &Tsound_bar::add_to_play_list);
     add(texts_[4] + "...", &Tsound_bar::make_mp3);
+    if (services_.show_sonogram)
+        add(services_.show_sonogram_caption, &Tsound_bar::show_sonogram);
     menu_item(2)->setEnabled(has_own_file());
     menu_item(3)->setEnabled(false);
     menu_item(4)->setEnabled(false);
@@ -659,6 +661,37 @@ int Tsound_bar::Position()
 }
 
 // --- Playing.
+
+int Tsound_bar::audible_ms()
+{
+    int ms = 0;
+    if (opened_ && player_->GetPosition(ms))
+        return ms;
+    return thumb() * 100;
+}
+
+void Tsound_bar::seek_to_ms(int ms)
+{
+    select_list_item();
+    if (!opened_ && !open_player())
+        return;
+    if (current_bar && current_bar != this)
+        current_bar->Stop_and_close();
+    set_thumb(std::clamp(SB_tenths(ms), 0, std::max(0, thumb_maximum() - 1)));
+    draw_position();
+    if (playing_)
+    {
+        stop_timer();
+        player_->Stop();
+    }
+    enter_playing(play_from_thumb());
+}
+
+void Tsound_bar::show_sonogram()
+{
+    if (services_.show_sonogram)
+        services_.show_sonogram(*this);
+}
 
 void Tsound_bar::Toggle()
 {
@@ -925,6 +958,9 @@ bool Tsound_bar::handle_key(int key, Qt::KeyboardModifiers modifiers)
         return false;
     switch (key)
     {
+    case Qt::Key_S:
+        show_sonogram();
+        return services_.show_sonogram != nullptr;
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:

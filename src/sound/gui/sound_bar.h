@@ -90,6 +90,10 @@ struct TSoundBarServices
     // Making one MP3 file of the recording; none until it exists (the menu item stays
     // disabled).
     std::function<void(Tcupaitem& item, const TRecordingDescriptionService* description)> make_mp3;
+    // Opens the sonogram window of the bar's recording; none: the menu item stays disabled.
+    std::function<void(Tsound_bar& bar)> show_sonogram;
+    // The caption of its menu item.
+    std::string show_sonogram_caption;
 };
 
 // How one bar is made.
@@ -184,6 +188,12 @@ class Tsound_bar
     bool IsAtEnd();
     // Tenths of a second: the player's position when it answers, else the thumb.
     int Position();
+    // What is audible now, in milliseconds (the player's position leaves out what the sound
+    // output still holds); the thumb's when the player is not open.
+    int audible_ms();
+    // Plays from the position, as moving the thumb there and playing does.
+    void seek_to_ms(int ms);
+    void show_sonogram();
 
     // The 200 ms step: follows the player and closes the bar at the end of its stretch.
     void TimerTimer();
@@ -231,7 +241,7 @@ class Tsound_bar
     TBitBtn_sound_bar* button() const { return button_; }
     QScrollBar* scroll_bar() const;
     QMenu* menu() const { return menu_.get(); }
-    QAction* menu_item(int number) const; // 1 info, 2 sound editor, 3 play list, 4 MP3
+    QAction* menu_item(int number) const; // 1 info, 2 sound editor, 3 play list, 4 MP3, 5 sonogram
 
     // Drawing, for the button and the canvas of the texts; the texts with the bar's top-left
     // corner at the painter's origin.

@@ -1,0 +1,230 @@
+// The sonogram strips of a list and the sonogram window: a strip lies under its sound bar, folds
+// away with its species and goes with the View menu's item; a click plays from there, a drag
+// selects a stretch; the window zooms, reads out the point under the pointer and saves a picture.
+
+#include "list/list_sonograms.h"
+#include "sonogram/gui/sonogram_selections.h"
+#include "sonogram/gui/sonogram_window.h"
+#include "support/sound_bar_fixture.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+
+namespace velmora
+{
+namespace
+{
+
+// What the window's context is given before the window is made.
+struct SonogramParts
+{
+    SonogramParts()
+        : service(TSonogramServiceOptions{2, std::size_t{64} << 20, std::string(), {}}),
+          delivery(service), sonograms(service, selections, [] { return std::string(); })
+    {
+    }
+    TSonogramService service;
+    TSonogramDelivery delivery;
+    TSonogramSelections selections;
+    TListSonograms sonograms;
+    QMenu view_menu;
+};
+
+class ListSonogramsTest : public SonogramParts, public test::SoundBarWindowTest
+{
+  protected:
+    ListSonogramsTest()
+        : SoundBarWindowTest(
+              [this](TChildFormContext& context)
+              {
+                  context.attach_sonogram_strips = [this](TShowForm& view)
+                  { sonograms.attach(view); };
+                  context.add_sonogram_menu_item = [this](QMenu& menu)
+                  { sonograms.add_view_menu_item(menu); };
+              })
+    {
+    }
+
+    // A species whose recordings have sound files of 10 s, unfolded at the top of the view.
+    Tspecies& recorded_species()
+    {
+        Tspecies& species = species_with_recordings();
+        for (Tcupaitem* item : own_items(species))
+        {
+            item->recording->length_ms = 10000;
+            write_sound(*item->recording, 10000);
+        }
+        unfold(species);
+        show_at_top(species);
+        return species;
+    }
+    // The strip line under the bar's line.
+    int strip_line_of(const Tsound_bar& bar)
+    {
+        const int line = line_of(bar);
+        for (int i = line + 1; i < list().line_count() && i <= line + 2; ++i)
+            if (list().line(i).type == line_type::sonogram_strip)
+                return i;
+        return -1;
+    }
+    QRect strip_rect(int line)
+    {
+        TListPaintContext context{list(), GLB_list_bitmaps()};
+        return SHST_strip_rect(context, view().line_place(line));
+    }
+    // The list drawn into a picture, strips included, once every sonogram has come.
+    QImage painted_list()
+    {
+        view().viewport()->repaint();
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return sonograms.pictures().pending_count() == 0; }, 10000));
+        QCoreApplication::processEvents();
+        return view().viewport()->grab().toImage();
+    }
+    QAction* sonograms_item()
+    {
+        for (QAction* item : window_->view_menu->actions())
+            if (item->isCheckable())
+                return item;
+        return nullptr;
+    }
+};
+
+// How many pixels of the rectangle differ from the window's colour.
+int drawn_pixels(const QImage& image, const QRect& rect)
+{
+    int drawn = 0;
+    for (int y = std::max(0, rect.top()); y <= std::min(image.height() - 1, rect.bottom()); ++y)
+        for (int x = std::max(0, rect.left()); x <= std::min(image.width() - 1, rect.right()); ++x)
+            drawn += image.pixelColor(x, y) != QColor(Qt::white);
+    return drawn;
+}
+
+TEST_F(ListSonogramsTest, AStripLiesUnderItsBarFoldsWithItsSpeciesAndGoesWithTheMenuItem)
+{
+    Tspecies& species = recorded_species();
+    std::vector<Tsound_bar*> species_bars = bars_of(species);
+    ASSERT_FALSE(species_bars.empty());
+    Tsound_bar& bar = *species_bars.front();
+    const int strip = strip_line_of(bar);
+    ASSERT_GE(strip, 0);
+    const QRect rect = strip_rect(strip).translated(0, -view().scroll_position());
+    // Under the bar, above the recording's next row.
+    EXPECT_GE(rect.top(), bar.top() + bar.height());
+    EXPECT_EQ(rect.height(), SHST_default_strip_height);
+    const TLinePlace next_row = view().line_place(strip + 1);
+    EXPECT_LE(rect.bottom(), next_row.content.y() - view().scroll_position());
+    QImage painted = painted_list();
+    // The tone of 440 Hz draws a line across the strip: many pixels of the sonogram's colours.
+    EXPECT_GT(drawn_pixels(painted, rect), rect.width() / 2);
+
+    // The menu item takes the strips away: the rows close up and nothing is drawn there.
+    QAction* item = sonograms_item();
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isChecked());
+    const int height_with = list().total_height();
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_LT(list().total_height(), height_with);
+    EXPECT_TRUE(strip_rect(strip).isEmpty());
+    // The recording's next row moves up by the strip's room.
+    EXPECT_EQ(next_row.content.y() - view().line_place(strip + 1).content.y(),
+              SHST_strip_top_offset + SHST_default_strip_height + SHST_strip_gap_below -
+                  list().details_row_height(false));
+    item->trigger();
+    EXPECT_EQ(list().total_height(), height_with);
+
+    // Folding the species takes its strips with it.
+    view().set_current_line(list().selectable_line(header_of(species)));
+    press(Qt::Key_Minus, Qt::KeypadModifier);
+    for (int i = 0; i < list().line_count(); ++i)
+        if (list().line(i).type == line_type::sonogram_strip)
+            EXPECT_NE(list().line(i).species, &species);
+}
+
+TEST_F(ListSonogramsTest, AClickInTheStripPlaysFromThereAndADragSelects)
+{
+    Tspecies& species = recorded_species();
+    Tsound_bar& bar = *bars_of(species).front();
+    const int strip = strip_line_of(bar);
+    ASSERT_GE(strip, 0);
+    painted_list();
+    const QRect rect = strip_rect(strip).translated(0, -view().scroll_position());
+    const QPoint at_40(rect.left() + rect.width() * 40 / 100, rect.center().y());
+    QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, at_40);
+    // The bar's thumb (tenths of a second) stands at 40 % of the 10 s.
+    EXPECT_NEAR(bar.thumb(), 40, 1);
+    EXPECT_EQ(Tsound_bar::current(), &bar);
+
+    // A drag from 20 % to 60 %: the stretch is kept for the recording.
+    const QPoint from(rect.left() + rect.width() * 20 / 100, rect.center().y());
+    const QPoint to(rect.left() + rect.width() * 60 / 100, rect.center().y());
+    QTest::mousePress(view().viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, view().viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view().viewport(), &move);
+    QTest::mouseRelease(view().viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    const auto selection = selections.of(bar.item());
+    ASSERT_TRUE(selection);
+    EXPECT_NEAR(selection->from_ms, 2000, 50);
+    EXPECT_NEAR(selection->to_ms, 6000, 50);
+    EXPECT_NEAR(bar.thumb(), 40, 10) << "a drag does not seek";
+    // Escape clears it.
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(selections.of(bar.item()));
+}
+
+TEST_F(ListSonogramsTest, TheWindowZoomsReadsOutThePointAndSavesItsPicture)
+{
+    Tspecies& species = recorded_species();
+    Tsound_bar& bar = *bars_of(species).front();
+    TSonogramWindow* window = sonograms.open_window(bar);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [window]
+        {
+            window->take_sonogram();
+            return window->has_sonogram();
+        },
+        10000));
+    const double fitted = window->columns_per_pixel();
+    window->zoom_time(true);
+    EXPECT_DOUBLE_EQ(window->columns_per_pixel(), fitted / 2);
+    window->zoom_time(false);
+    EXPECT_DOUBLE_EQ(window->columns_per_pixel(), fitted);
+    // Down to single columns and beyond (a column over several pixels).
+    for (int i = 0; i < 20; ++i)
+        window->zoom_time(true);
+    EXPECT_LT(window->columns_per_pixel(), 1.0);
+
+    // The readout of a point: the time under x and the frequency under y.
+    window->zoom_time(false);
+    window->scroll_to_column(0);
+    const QSize size = window->sonogram_size();
+    const QPoint point(SONV_frequency_ruler_width + 100, size.height() / 2);
+    const double seconds = window->seconds_at(point.x());
+    EXPECT_NEAR(seconds, (100.5 * window->columns_per_pixel()) * 128 / 44100.0, 1e-6);
+    EXPECT_NEAR(window->hz_at(point.y()), window->top_hz() / 2, window->top_hz() / size.height());
+    const std::string readout = window->readout_at(point);
+    char expected_time[16];
+    std::snprintf(expected_time, sizeof expected_time, "%.3f", seconds);
+    EXPECT_NE(readout.find(expected_time), std::string::npos) << readout;
+    char expected_khz[16];
+    std::snprintf(expected_khz, sizeof expected_khz, "%.2f", window->hz_at(point.y()) / 1000);
+    EXPECT_NE(readout.find(expected_khz), std::string::npos) << readout;
+
+    // "Save Picture...": the visible sonogram with its rulers and title.
+    test::TempDir folder;
+    const std::string path = folder.path().string() + "/sonogram.png";
+    ASSERT_TRUE(window->save_picture(path));
+    QImage saved(QString::fromStdString(path));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), QSize(size.width() + SONV_frequency_ruler_width,
+                                  size.height() + SONV_time_ruler_height + SONV_title_height));
+    window->close();
+}
+
+} // namespace
+} // namespace velmora
