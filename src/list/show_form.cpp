@@ -517,20 +517,33 @@ bool TShowForm::go_to_item(const Tcupaitem& item)
 {
     if (!engine_ || !item.species)
         return false;
+    const TFindResult found = species_position(*item.species);
+    if (!found.found)
+        return false;
+    if (SHST_is_listed_recording(item, engine_->settings()))
+        return go_to_recording(found, item);
+    return go_to_entry(found);
+}
+
+bool TShowForm::go_to_species(const Tspecies& species)
+{
+    if (!engine_)
+        return false;
+    const TFindResult found = species_position(species);
+    return found.found && go_to_entry(found);
+}
+
+TFindResult TShowForm::species_position(const Tspecies& species) const
+{
     const SHST_TShowStringsData& settings = engine_->settings();
-    const Tspecies& species = *item.species;
     const Tfamily* family = species.family_in_order.at(static_cast<std::size_t>(
         std::clamp(settings.systematic_order, GLB_first_order, GLB_last_order)));
     if (!family || !settings.visible)
-        return false;
+        return {};
     TFindResult found =
         SEARCH_entry_position(data_, family->order, *family, &species, *settings.visible);
     found.matched_name = settings.names().main_name;
-    if (!found.found)
-        return false;
-    if (SHST_is_listed_recording(item, settings))
-        return go_to_recording(found, item);
-    return go_to_entry(found);
+    return found;
 }
 
 bool TShowForm::jump(const std::function<bool()>& go)

@@ -104,6 +104,8 @@ class TShowForm : public QAbstractScrollArea
     // The same for an item of a species: its sound bar when the list shows the item as one of
     // the species' recordings, else the species' name; false when the list does not show it.
     bool go_to_item(const Tcupaitem& item);
+    // The species' name becomes current; false when the list does not show the species.
+    bool go_to_species(const Tspecies& species);
     // Back and Forward over the places the list jumped from (every go_to_ and find that went
     // somewhere); false when there is no place to go to.
     bool go_back();
@@ -195,6 +197,8 @@ class TShowForm : public QAbstractScrollArea
     bool jump(const std::function<bool()>& go);
     bool go_to_recording_now(const TFindResult& found, const Tcupaitem& item);
     bool go_to_entry_now(const TFindResult& found);
+    // Where the list shows the species; not found when its filter hides it.
+    TFindResult species_position(const Tspecies& species) const;
     // The list unfolds to the place and stands there again.
     void restore_place(const TListPlace& place);
     // The names the other-species line at the point cannot go to; empty when none.

@@ -9,7 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
