@@ -103,10 +103,12 @@ int TRecordingsAndOrPicturesListForm::entry_at_cursor() const
 
 void TRecordingsAndOrPicturesListForm::refill()
 {
+    // One paragraph a line, so that the caret's paragraph is the entry's index.
     QString html;
     for (int i = 0; i < list_.count(); ++i)
-        html += (i ? QStringLiteral("<br>") : QString()) + entry_line_html(list_.entry(i), i);
-    Memo->setHtml(QStringLiteral("<p style=\"white-space:pre\">") + html + QStringLiteral("</p>"));
+        html += QStringLiteral("<p style=\"margin:0; white-space:pre\">") +
+                entry_line_html(list_.entry(i), i) + QStringLiteral("</p>");
+    Memo->setHtml(html);
 }
 
 void TRecordingsAndOrPicturesListForm::copy_to_clipboard_menu_itemClick()
