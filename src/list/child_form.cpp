@@ -167,6 +167,14 @@ void TChildForm::create_search_menu()
     search_everything_menu_item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     connect(search_everything_menu_item, &QAction::triggered, this,
             [this] { call_if_set(context_.search_everything, *this); });
+    search_menu->addSeparator();
+    back_menu_item = add_item(search_menu, 24, "back_menu_item", QStringLiteral("\tAlt+Left"));
+    back_menu_item->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    forward_menu_item =
+        add_item(search_menu, 25, "forward_menu_item", QStringLiteral("\tAlt+Right"));
+    forward_menu_item->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    connect(back_menu_item, &QAction::triggered, this, [this] { list_view_->go_back(); });
+    connect(forward_menu_item, &QAction::triggered, this, [this] { list_view_->go_forward(); });
 }
 
 void TChildForm::create_view_menu()
@@ -247,8 +255,16 @@ TShowForm* TChildForm::create_list_view()
     connect(view, &TShowForm::find_requested, this, &TChildForm::find);
     connect(view, &TShowForm::find_again_requested, this, [this] { find_again(false); });
     connect(view, &TShowForm::switch_window_requested, this, &TChildForm::focus_next_window);
+    connect(view, &TShowForm::jump_history_changed, this, &TChildForm::update_back_and_forward);
     setCentralWidget(view);
     return view;
+}
+
+void TChildForm::update_back_and_forward()
+{
+    const bool usable = list_view_ && list_view_->is_filled() && list_view_->isEnabled();
+    back_menu_item->setEnabled(usable && list_view_->jump_history().can_go_back());
+    forward_menu_item->setEnabled(usable && list_view_->jump_history().can_go_forward());
 }
 
 void TChildForm::create_timers()
@@ -302,6 +318,8 @@ void TChildForm::initialize(const TChildFormSetup& setup)
     copy_to_HD_menu_item->setEnabled(bool(context_.copy_to_hard_disk));
     options_menu_item->setEnabled(bool(context_.options));
     search_everything_menu_item->setEnabled(bool(context_.search_everything));
+    back_menu_item->setEnabled(false);
+    forward_menu_item->setEnabled(false);
     about_menu_item->setEnabled(bool(context_.show_about));
     site_descriptions_menu_item->setEnabled(bool(context_.show_site_descriptions));
     if (is_secondary())
@@ -705,6 +723,7 @@ void TChildForm::finish_rebuild()
     saved_place_ = {};
     create_recordings_list();
     list_view_->setFocus();
+    update_back_and_forward();
     update_area_panel(false);
 }
 

@@ -274,6 +274,8 @@ class TChildForm : public QMainWindow
     QAction* find_menu_item = nullptr;
     QAction* find_again_menu_item = nullptr;
     QAction* search_everything_menu_item = nullptr;
+    QAction* back_menu_item = nullptr;
+    QAction* forward_menu_item = nullptr;
     QMenu* view_menu = nullptr;
     QAction* site_descriptions_menu_item = nullptr;
     QMenu* options_menu = nullptr;
@@ -301,6 +303,8 @@ class TChildForm : public QMainWindow
     void create_menus();
     void create_file_menu();
     void create_search_menu();
+    // Back and Forward can be used when the list has places to go to.
+    void update_back_and_forward();
     void create_view_menu();
     void create_options_menu();
     void create_help_menu();

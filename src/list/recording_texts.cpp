@@ -8,6 +8,7 @@
 #include "data/collection.h"
 #include "data/display_names.h"
 #include "list/list_texts.h"
+#include "list/other_species_links.h"
 #include "list/show_strings.h"
 
 #include <algorithm>
@@ -178,25 +179,22 @@ std::string other_species_names(const Tspecies& species, const TNameSettings& na
     return text;
 }
 
+// A name the list can go to is a link; the bracket after it holds no link of its own, so that
+// the line's links are its names in order.
 std::string other_species_text(const Tcupaitem& node, const SHST_TShowStringsData& settings)
 {
-    const Tcutpart& recording = *node.recording;
-    int order = list_order(settings);
-    if (!recording.first_item_in_order[static_cast<std::size_t>(order)])
-        order = GLB_first_order;
     std::string entries;
-    for (const Tcupaitem* other = recording.first_item_in_order[static_cast<std::size_t>(order)];
-         other; other = other->next_in_recording[static_cast<std::size_t>(order)])
+    for (const TOtherSpeciesEntry& entry : SHST_other_species_entries(node, settings))
     {
-        if (other == &node || !other->species)
-            continue;
-        entries += (entries.empty() ? " " : ", ") +
-                   other_species_names(*other->species, settings.names()) +
-                   other_species_facts(*other);
+        const std::string names = other_species_names(*entry.item->species, settings.names());
+        std::string facts = other_species_facts(*entry.item);
+        facts.erase(std::remove(facts.begin(), facts.end(), markup::underline), facts.end());
+        entries +=
+            (entries.empty() ? " " : ", ") + (entry.linked ? underlined(names) : names) + facts;
     }
     if (!entries.empty())
         return shstr_capitalised(1) + entries + ".";
-    if (GLB_edition().number == 101 && recording.is_file)
+    if (GLB_edition().number == 101 && node.recording->is_file)
         return shstr_capitalised(1) + " " + shstr(2) + ".";
     return {};
 }

@@ -5,7 +5,9 @@
 #include "data/collection.h"
 #include "data/visibility.h"
 #include "list/list_texts.h"
+#include "list/other_species_links.h"
 #include "platform/gui/qt_text.h"
+#include "search/search_positions.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -38,6 +41,7 @@ struct TLineHit
 {
     THitKind kind = THitKind::none;
     bool left_half = false; // of an icon
+    int link_index = -1;    // of a link: which of the line's links
 };
 
 // Where the links of the species text and of the recording details start.
@@ -95,6 +99,7 @@ bool in_link_band(const Tshow_string_data& line, const TLinePlace& place, QPoint
         return point.y() >= top + 10 && point.x() >= species_text_links_left;
     case line_type::recording_facts:
     case line_type::recording_place:
+    case line_type::other_species:
         return point.y() >= top + 10 && point.x() >= details_links_left;
     default:
         return false;
@@ -102,16 +107,17 @@ bool in_link_band(const Tshow_string_data& line, const TLinePlace& place, QPoint
 }
 
 // Only the underlined words react: from the underline up to the height of the line's font.
-bool on_link(const TListPaintContext& context, const TLinePlace& place, QPoint point)
+// The index of the link under the point; -1 when none.
+int link_at(const TListPaintContext& context, const TLinePlace& place, QPoint point)
 {
     const Tshow_string_data& line = context.list.line(place.line);
     if (!in_link_band(line, place, point))
-        return false;
+        return -1;
     const TListFont& font = line.font ? *line.font : context.list.fonts().list_font();
     const TTextLayout layout = SHST_line_text_layout(context, place);
-    return find_link(layout.links, point.x(), point.y(), font.height,
-                     place.bottom() + underline_search_below)
-        .found;
+    const TLinkHit hit = find_link(layout.links, point.x(), point.y(), font.height,
+                                   place.bottom() + underline_search_below);
+    return hit.found ? hit.link->link_index : -1;
 }
 
 TLineHit hit_line(const TListPaintContext& context, const TLinePlace& place, QPoint point)
@@ -130,8 +136,8 @@ TLineHit hit_line(const TListPaintContext& context, const TLinePlace& place, QPo
             return {THitKind::picture};
         return {};
     }
-    if (on_link(context, place, point))
-        return {THitKind::link};
+    if (const int link = link_at(context, place, point); link >= 0)
+        return {THitKind::link, false, link};
     return {};
 }
 
@@ -171,6 +177,8 @@ class TShowForm::TClick
             if (!visit(place) || place.start.y() > point_.y() + click_walk_below)
                 break;
         }
+        if (jump_to_ && view_.go_to_item(*jump_to_))
+            return;
         select();
         if (!pictures_opened_)
             view_.setFocus(Qt::MouseFocusReason);
@@ -198,7 +206,7 @@ class TShowForm::TClick
                 pictures_opened_ |= view_.actions_.open_pictures(view_, *line.species);
             return true;
         case THitKind::link:
-            return on_link(line);
+            return on_link(line, hit.link_index);
         default:
             return true;
         }
@@ -267,7 +275,7 @@ class TShowForm::TClick
         }
     }
 
-    bool on_link(const Tshow_string_data& line)
+    bool on_link(const Tshow_string_data& line, int link_index)
     {
         const QPoint at = client_ + QPoint(0, 4);
         const TShowFormActions& actions = view_.actions_;
@@ -294,6 +302,11 @@ class TShowForm::TClick
             else
                 view_.beep();
             return true;
+        case line_type::other_species:
+            // The jump changes the lines: it waits until the walk over them is done.
+            if (line.node)
+                jump_to_ = SHST_other_species_link(*line.node, list_.settings(), link_index);
+            return false;
         default:
             return true;
         }
@@ -320,6 +333,7 @@ class TShowForm::TClick
     bool icon_hit_ = false;
     bool pictures_opened_ = false;
     TFoldResult fold_;
+    const Tcupaitem* jump_to_ = nullptr;
 };
 
 // --- The view.
@@ -504,6 +518,111 @@ bool TShowForm::find(const std::string& text, bool from_top)
 
 bool TShowForm::go_to_entry(const TFindResult& found)
 {
+    return jump([&] { return go_to_entry_now(found); });
+}
+
+bool TShowForm::go_to_recording(const TFindResult& found, const Tcupaitem& item)
+{
+    return jump([&] { return go_to_recording_now(found, item); });
+}
+
+bool TShowForm::go_to_item(const Tcupaitem& item)
+{
+    if (!engine_ || !item.species)
+        return false;
+    const TFindResult found = species_position(*item.species);
+    if (!found.found)
+        return false;
+    if (SHST_is_listed_recording(item, engine_->settings()))
+        return go_to_recording(found, item);
+    return go_to_entry(found);
+}
+
+bool TShowForm::go_to_species(const Tspecies& species)
+{
+    if (!engine_)
+        return false;
+    const TFindResult found = species_position(species);
+    return found.found && go_to_entry(found);
+}
+
+TFindResult TShowForm::species_position(const Tspecies& species) const
+{
+    const SHST_TShowStringsData& settings = engine_->settings();
+    const Tfamily* family = species.family_in_order.at(static_cast<std::size_t>(
+        std::clamp(settings.systematic_order, GLB_first_order, GLB_last_order)));
+    if (!family || !settings.visible)
+        return {};
+    TFindResult found =
+        SEARCH_entry_position(data_, family->order, *family, &species, *settings.visible);
+    found.matched_name = settings.names().main_name;
+    return found;
+}
+
+bool TShowForm::jump(const std::function<bool()>& go)
+{
+    if (!engine_)
+        return false;
+    TListPlace before = place();
+    if (!go())
+        return false;
+    history_.remember(std::move(before));
+    emit jump_history_changed();
+    return true;
+}
+
+bool TShowForm::go_back()
+{
+    if (!engine_)
+        return false;
+    const std::optional<TListPlace> place_before = history_.back(place());
+    if (!place_before)
+        return false;
+    restore_place(*place_before);
+    emit jump_history_changed();
+    return true;
+}
+
+bool TShowForm::go_forward()
+{
+    if (!engine_)
+        return false;
+    const std::optional<TListPlace> place_after = history_.forward(place());
+    if (!place_after)
+        return false;
+    restore_place(*place_after);
+    emit jump_history_changed();
+    return true;
+}
+
+void TShowForm::restore_place(const TListPlace& place)
+{
+    TShowStrings& list = *engine_;
+    update_viewport();
+    const auto bar_of = [&list](int index) -> TSoundBarRecord* {
+        return index >= 0 && index < list.line_count() ? list.line(index).sound_bar.get() : nullptr;
+    };
+    // Going back only unfolds, so the record of the bar that was current stays.
+    TSoundBarRecord* old_bar = bar_of(list.current_line());
+    const int position = SHST_restore_list_place(list, place, viewport()->height());
+    TSoundBarRecord* new_bar = bar_of(list.current_line());
+    if (TListSoundBarHost* host = sound_bar_host(); host && old_bar != new_bar)
+    {
+        if (old_bar)
+            host->set_bar_focus(*old_bar, false);
+        if (new_bar)
+            host->set_bar_focus(*new_bar, true);
+    }
+    set_context_of(list.current_line());
+    update_scroll_range();
+    scroll_to(position);
+    update_viewport();
+    viewport()->update();
+    update_status_text();
+}
+
+bool TShowForm::go_to_entry_now(const TFindResult& found)
+{
     if (!engine_)
         return false;
     update_viewport();
@@ -515,7 +634,7 @@ bool TShowForm::go_to_entry(const TFindResult& found)
     return true;
 }
 
-bool TShowForm::go_to_recording(const TFindResult& found, const Tcupaitem& item)
+bool TShowForm::go_to_recording_now(const TFindResult& found, const Tcupaitem& item)
 {
     if (!engine_ || found.position.species_index < 1)
         return false;
@@ -997,6 +1116,12 @@ bool TShowForm::focusNextPrevChild(bool)
 
 void TShowForm::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::BackButton || event->button() == Qt::ForwardButton)
+    {
+        if (!(event->button() == Qt::BackButton ? go_back() : go_forward()))
+            beep();
+        return;
+    }
     if (!engine_ || event->button() != Qt::LeftButton)
         return;
     close_popups();
@@ -1011,6 +1136,47 @@ void TShowForm::mousePressEvent(QMouseEvent* event)
         return;
     }
     TClick(*this, event->position().toPoint()).run();
+}
+
+bool TShowForm::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const std::string hidden = hidden_species_at(help->pos());
+    if (hidden.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), to_qstring(shstr(20) + " " + hidden), viewport());
+    return true;
+}
+
+// The other-species line under the point, when its text is there and not one of its links.
+std::string TShowForm::hidden_species_at(QPoint client_point) const
+{
+    if (!engine_)
+        return {};
+    const QPoint point = to_list(client_point);
+    const TListPaintContext context = paint_context();
+    const int start = first_line_in_view();
+    QPoint position = start >= 0 ? SHST_position_before(context, start) : QPoint();
+    for (int i = std::max(start, 0); start >= 0 && i < engine_->line_count(); ++i)
+    {
+        const TLinePlace place = SHST_place_line(context, i, position);
+        position = QPoint(place.end_x, place.content.y());
+        if (place.start.y() > point.y() + click_walk_below)
+            break;
+        const Tshow_string_data& line = engine_->line(i);
+        if (line.type != line_type::other_species || !line.node)
+            continue;
+        const TTextLayout layout = SHST_line_text_layout(context, place);
+        const bool on_text =
+            std::any_of(layout.runs.begin(), layout.runs.end(),
+                        [point](const TTextRun& run) { return run.cell().contains(point); });
+        if (on_text && link_at(context, place, point) < 0)
+            return SHST_hidden_other_species(*line.node, engine_->settings());
+    }
+    return {};
 }
 
 void TShowForm::mouseMoveEvent(QMouseEvent* event)
@@ -1168,6 +1334,13 @@ void TShowForm::keyPressEvent(QKeyEvent* event)
     const bool control = (modifiers & Qt::ControlModifier) != 0;
     const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
     const bool plain = modifiers == Qt::NoModifier;
+    if (modifiers == Qt::AltModifier &&
+        (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right))
+    {
+        if (!(event->key() == Qt::Key_Left ? go_back() : go_forward()))
+            beep();
+        return;
+    }
     bool handled = true;
     switch (event->key())
     {

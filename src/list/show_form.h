@@ -7,6 +7,7 @@
 
 #include "core/gui/list_fonts.h"
 #include "data/visibility.h"
+#include "list/jump_history.h"
 #include "list/list_place.h"
 #include "list/recording_texts.h"
 #include "list/show_form_actions.h"
@@ -103,6 +104,16 @@ class TShowForm : public QAbstractScrollArea
     bool go_to_entry(const TFindResult& found);
     // The same for one of the found species' recordings: its sound bar becomes current.
     bool go_to_recording(const TFindResult& found, const Tcupaitem& item);
+    // The same for an item of a species: its sound bar when the list shows the item as one of
+    // the species' recordings, else the species' name; false when the list does not show it.
+    bool go_to_item(const Tcupaitem& item);
+    // The species' name becomes current; false when the list does not show the species.
+    bool go_to_species(const Tspecies& species);
+    // Back and Forward over the places the list jumped from (every go_to_ and find that went
+    // somewhere); false when there is no place to go to.
+    bool go_back();
+    bool go_forward();
+    const TJumpHistory& jump_history() const { return history_; }
     // The main window was activated or deactivated: the current line's highlight follows.
     void set_active(bool active);
 
@@ -131,6 +142,8 @@ class TShowForm : public QAbstractScrollArea
     void find_requested();
     void find_again_requested();
     void switch_window_requested(bool backwards);
+    // A jump, Back or Forward changed what Back and Forward can do.
+    void jump_history_changed();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -139,6 +152,7 @@ class TShowForm : public QAbstractScrollArea
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -188,6 +202,17 @@ class TShowForm : public QAbstractScrollArea
     void update_line_row(int line);
     // After an entry changed: new range, repaint, scroll when the engine asks for it.
     void after_fold(const TFoldResult& result);
+
+    // Runs the jump; when it went somewhere, the place before it is kept for Back.
+    bool jump(const std::function<bool()>& go);
+    bool go_to_recording_now(const TFindResult& found, const Tcupaitem& item);
+    bool go_to_entry_now(const TFindResult& found);
+    // Where the list shows the species; not found when its filter hides it.
+    TFindResult species_position(const Tspecies& species) const;
+    // The list unfolds to the place and stands there again.
+    void restore_place(const TListPlace& place);
+    // The names the other-species line at the point cannot go to; empty when none.
+    std::string hidden_species_at(QPoint client_point) const;
 
     // Find's steps.
     TFindPosition find_start(bool from_top) const;
@@ -240,6 +265,7 @@ class TShowForm : public QAbstractScrollArea
     QString status_text_;
     bool highlighted_ = false;
     bool hand_cursor_ = false;
+    TJumpHistory history_;
 };
 
 } // namespace velmora

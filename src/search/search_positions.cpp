@@ -42,21 +42,31 @@ int visible_species_number(const Tfamily& family, const Tspecies& wanted,
 
 } // namespace
 
-TFindResult search_hit_position(const Tdata& data, const TSearchIndex& index, const TSearchHit& hit,
-                                const TVisibleSpeciesAndRecordings& filter, int main_name)
+TFindResult SEARCH_entry_position(const Tdata& data, int order, const Tfamily& family,
+                                  const Tspecies* species,
+                                  const TVisibleSpeciesAndRecordings& filter)
 {
     TFindResult found;
-    if (hit.hidden)
-        return found;
-    const TSearchRecord& record = index.records().at(hit.record);
-    const int family_number = visible_family_number(data, index.order(), *record.family, filter);
-    const int species_number =
-        record.species ? visible_species_number(*record.family, *record.species, filter) : 0;
-    if (family_number == 0 || (record.species && species_number == 0))
+    const int family_number = visible_family_number(data, order, family, filter);
+    const int species_number = species ? visible_species_number(family, *species, filter) : 0;
+    if (family_number == 0 || (species && species_number == 0))
         return found;
     found.found = true;
     found.position = {family_number, species_number};
-    found.animal_group_code = record.family->animal_group();
+    found.animal_group_code = family.animal_group();
+    return found;
+}
+
+TFindResult search_hit_position(const Tdata& data, const TSearchIndex& index, const TSearchHit& hit,
+                                const TVisibleSpeciesAndRecordings& filter, int main_name)
+{
+    if (hit.hidden)
+        return {};
+    const TSearchRecord& record = index.records().at(hit.record);
+    TFindResult found =
+        SEARCH_entry_position(data, index.order(), *record.family, record.species, filter);
+    if (!found.found)
+        return found;
     const TSearchPlace place = index.field(hit.shown_field).place;
     found.matched_name = place == TSearchPlace::scientific_name       ? 1
                          : place == TSearchPlace::other_language_name ? 2

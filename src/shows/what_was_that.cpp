@@ -4,15 +4,18 @@
 #include "data/display_names.h"
 #include "list/show_form.h"
 #include "platform/gui/qt_text.h"
+#include "sound/gui/sound_bar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QTextCursor>
+#include <QUrl>
 
 namespace velmora
 {
@@ -22,6 +25,15 @@ namespace
 
 constexpr TTextSection window_texts{QLSL_text_section};
 constexpr TTextSection entry_texts{QLL_text_section};
+
+// A line's link: "go:" and the entry's index.
+const QString go_scheme = QStringLiteral("go");
+
+QString entry_line_html(const Telem& entry, int index)
+{
+    return QStringLiteral("<a href=\"%1:%2\">%3</a>")
+        .arg(go_scheme, QString::number(index), to_qstring(entry.text).toHtmlEscaped());
+}
 
 } // namespace
 
@@ -35,12 +47,13 @@ TRecordingsAndOrPicturesListForm::TRecordingsAndOrPicturesListForm(
     setWindowTitle(to_qstring(window_texts.line(1)));
     resize(RPL_window_width, RPL_window_height);
 
-    Memo = new QPlainTextEdit(this);
+    Memo = new QTextBrowser(this);
     Memo->setObjectName(QStringLiteral("Memo"));
-    Memo->setReadOnly(true);
+    Memo->setOpenLinks(false);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo->setLineWrapMode(QTextEdit::NoWrap);
     setCentralWidget(Memo);
+    connect(Memo, &QTextBrowser::anchorClicked, this, &TRecordingsAndOrPicturesListForm::open_link);
 
     edit_menu = menuBar()->addMenu(to_qstring(window_texts.line(2)));
     edit_menu->setObjectName(QStringLiteral("edit_menu"));
@@ -49,13 +62,53 @@ TRecordingsAndOrPicturesListForm::TRecordingsAndOrPicturesListForm(
     copy_to_clipboard_menu_item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(copy_to_clipboard_menu_item, &QAction::triggered, this,
             &TRecordingsAndOrPicturesListForm::copy_to_clipboard_menu_itemClick);
+    edit_menu->addSeparator();
+    go_to_menu_item = edit_menu->addAction(to_qstring(window_texts.line(4)));
+    go_to_menu_item->setObjectName(QStringLiteral("go_to_menu_item"));
+    go_to_menu_item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    play_again_menu_item = edit_menu->addAction(to_qstring(window_texts.line(5)));
+    play_again_menu_item->setObjectName(QStringLiteral("play_again_menu_item"));
+    play_again_menu_item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    // A right click on a line offers both for that line.
+    Memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at)
+            {
+                Memo->setTextCursor(Memo->cursorForPosition(at));
+                QMenu menu(this);
+                menu.addAction(go_to_menu_item);
+                menu.addAction(play_again_menu_item);
+                menu.exec(Memo->viewport()->mapToGlobal(at));
+            });
+    connect(go_to_menu_item, &QAction::triggered, this, [this] { list_.go_to(entry_at_cursor()); });
+    connect(play_again_menu_item, &QAction::triggered, this,
+            [this] { list_.play_again(entry_at_cursor()); });
+}
+
+void TRecordingsAndOrPicturesListForm::open_link(const QUrl& link)
+{
+    bool number_read = false;
+    const int index = link.path().toInt(&number_read);
+    if (!number_read)
+        return;
+    if (link.scheme() == go_scheme)
+        list_.go_to(index);
+}
+
+int TRecordingsAndOrPicturesListForm::entry_at_cursor() const
+{
+    const int line = Memo->textCursor().blockNumber();
+    return std::min(line, list_.count() - 1);
 }
 
 void TRecordingsAndOrPicturesListForm::refill()
 {
-    Memo->clear();
+    // One paragraph a line, so that the caret's paragraph is the entry's index.
+    QString html;
     for (int i = 0; i < list_.count(); ++i)
-        Memo->appendPlainText(to_qstring(list_.entry(i).text));
+        html += QStringLiteral("<p style=\"margin:0; white-space:pre\">") +
+                entry_line_html(list_.entry(i), i) + QStringLiteral("</p>");
+    Memo->setHtml(html);
 }
 
 void TRecordingsAndOrPicturesListForm::copy_to_clipboard_menu_itemClick()
@@ -87,8 +140,9 @@ void TRecordingsAndOrPicturesListForm::keyPressEvent(QKeyEvent* event)
 
 TRecordingsAndOrPicturesList::TRecordingsAndOrPicturesList(QWidget* owner,
                                                            const TNameSettings& names,
-                                                           TSpeciesNameCallback name_of)
-    : names_(names), name_of_(std::move(name_of)),
+                                                           TSpeciesNameCallback name_of,
+                                                           TLogEntryActions actions)
+    : names_(names), name_of_(std::move(name_of)), actions_(std::move(actions)),
       window_(new TRecordingsAndOrPicturesListForm(*this, owner))
 {
 }
@@ -163,12 +217,79 @@ std::string TRecordingsAndOrPicturesList::text() const
     return all;
 }
 
+bool TRecordingsAndOrPicturesList::go_to(int index) const
+{
+    const bool gone =
+        index >= 0 && index < count() && actions_.go_to && actions_.go_to(entry(index));
+    if (!gone)
+        QApplication::beep();
+    return gone;
+}
+
+bool TRecordingsAndOrPicturesList::play_again(int index) const
+{
+    const bool played =
+        index >= 0 && index < count() && actions_.play_again && actions_.play_again(entry(index));
+    if (!played)
+        QApplication::beep();
+    return played;
+}
+
+Tcupaitem* SHOW_recording_item(const Tspecies& species, int recording_number)
+{
+    Tcupaitem* item = species.first_item;
+    for (int n = 1; item && n < recording_number; ++n)
+        item = item->next_of_species;
+    return recording_number > 0 ? item : nullptr;
+}
+
+namespace
+{
+
+// The window's list goes to the entry's recording, or to its species for a picture; the window
+// comes to the front with its list focused.
+bool go_to_in_list(TChildForm& window, const Telem& entry)
+{
+    TShowForm* view = window.list_view();
+    if (!view || !view->is_filled() || !entry.species)
+        return false;
+    const Tcupaitem* item = SHOW_recording_item(*entry.species, entry.recording_number);
+    if (!(item ? view->go_to_item(*item) : view->go_to_species(*entry.species)))
+        return false;
+    window.raise();
+    window.activateWindow();
+    view->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// The bar of the recording's line is made when the line is painted, so the list paints first.
+bool play_in_list(TChildForm& window, const Telem& entry)
+{
+    if (entry.recording_number == 0 || !go_to_in_list(window, entry))
+        return false;
+    TShowForm& view = *window.list_view();
+    view.viewport()->repaint();
+    const TShowStrings& list = view.engine();
+    const int line = list.current_line();
+    const TSoundBarRecord* record = line >= 0 ? list.line(line).sound_bar.get() : nullptr;
+    if (!record || !record->bar)
+        return false;
+    record->bar->Play();
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<TChildFormLog> SHOW_make_log(TChildForm& window)
 {
+    TLogEntryActions actions;
+    actions.go_to = [&window](const Telem& entry) { return go_to_in_list(window, entry); };
+    actions.play_again = [&window](const Telem& entry) { return play_in_list(window, entry); };
     return std::make_unique<TRecordingsAndOrPicturesList>(
         &window, window.list_view()->engine().settings().names(),
         [](const Tspecies& species, const TNameSettings& names)
-        { return trimmed_species_display_name(species, names); });
+        { return trimmed_species_display_name(species, names); },
+        std::move(actions));
 }
 
 TRecordingsAndOrPicturesList* SHOW_log_of(const TChildForm& window)

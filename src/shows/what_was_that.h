@@ -1,7 +1,9 @@
 #pragma once
 // What the shows started from a main window played and showed: the last 200 recordings and
 // pictures, each a numbered line naming the species, so that the user can find out afterwards
-// what that was. The log has a window of its own whose text can be copied.
+// what that was. The log has a window of its own whose text can be copied; each line is a link
+// to its species' entry in the main window's list, and a second action plays the recording
+// again (the Edit menu's item and the line's menu of a right click).
 
 #include "data/records.h"
 #include "data/visibility.h"
@@ -16,7 +18,8 @@
 
 class QAction;
 class QMenu;
-class QPlainTextEdit;
+class QTextBrowser;
+class QUrl;
 
 namespace velmora
 {
@@ -43,6 +46,14 @@ struct Telem
 using TSpeciesNameCallback =
     std::function<std::string(const Tspecies& species, const TNameSettings& names)>;
 
+// What a line's links do in the main window: go to the entry's recording (its species for a
+// picture) and play the recording again; each false when the list cannot show it.
+struct TLogEntryActions
+{
+    std::function<bool(const Telem& entry)> go_to;
+    std::function<bool(const Telem& entry)> play_again;
+};
+
 class TRecordingsAndOrPicturesList;
 
 class TRecordingsAndOrPicturesListForm final : public QMainWindow
@@ -55,15 +66,22 @@ class TRecordingsAndOrPicturesListForm final : public QMainWindow
     void refill();
     void copy_to_clipboard_menu_itemClick();
 
-    QPlainTextEdit* Memo = nullptr;
+    QTextBrowser* Memo = nullptr;
     QMenu* edit_menu = nullptr;
     QAction* copy_to_clipboard_menu_item = nullptr;
+    // On the line of the text cursor (the last line when the cursor is on none).
+    QAction* go_to_menu_item = nullptr;
+    QAction* play_again_menu_item = nullptr;
 
   protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void open_link(const QUrl& link);
+    // The entry of the line the text cursor stands on; -1 when none.
+    int entry_at_cursor() const;
+
     const TRecordingsAndOrPicturesList& list_;
 };
 
@@ -72,7 +90,7 @@ class TRecordingsAndOrPicturesList final : public TChildFormLog
   public:
     // The window is made at once, hidden; it belongs to the owner's windows.
     TRecordingsAndOrPicturesList(QWidget* owner, const TNameSettings& names,
-                                 TSpeciesNameCallback name_of);
+                                 TSpeciesNameCallback name_of, TLogEntryActions actions = {});
     ~TRecordingsAndOrPicturesList() override;
     TRecordingsAndOrPicturesList(const TRecordingsAndOrPicturesList&) = delete;
     TRecordingsAndOrPicturesList& operator=(const TRecordingsAndOrPicturesList&) = delete;
@@ -89,6 +107,9 @@ class TRecordingsAndOrPicturesList final : public TChildFormLog
     int running_number() const { return running_number_; }
     // The entries' texts, one a line.
     std::string text() const;
+    // The entry's links; false (with a beep) when the list cannot go to it.
+    bool go_to(int index) const;
+    bool play_again(int index) const;
     TRecordingsAndOrPicturesListForm* window() const { return window_; }
 
   private:
@@ -98,11 +119,17 @@ class TRecordingsAndOrPicturesList final : public TChildFormLog
     std::vector<Telem> entries_;
     TNameSettings names_;
     TSpeciesNameCallback name_of_;
+    TLogEntryActions actions_;
     int running_number_ = 0;
     QPointer<TRecordingsAndOrPicturesListForm> window_; // owned by the owner window (Qt parent)
 };
 
-// The log of a main window, for its list's names (what its context makes).
+// The item of a species' recording by its number among the species' items (1-based); null when
+// there are fewer.
+Tcupaitem* SHOW_recording_item(const Tspecies& species, int recording_number);
+
+// The log of a main window, for its list's names (what its context makes); its links go to the
+// window's list.
 std::unique_ptr<TChildFormLog> SHOW_make_log(TChildForm& window);
 // The window's log, or none.
 TRecordingsAndOrPicturesList* SHOW_log_of(const TChildForm& window);

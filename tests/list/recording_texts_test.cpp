@@ -4,6 +4,7 @@
 
 #include "core/gui/marked_up_text.h"
 #include "core/gui/recording_dates.h"
+#include "list/list_texts.h"
 #include "list/recording_texts.h"
 #include "list/show_strings.h"
 #include "list/show_strings_data.h"
@@ -244,10 +245,14 @@ TEST_F(RecordingTextsTest, OtherSpeciesAreListedWithTheirShareAndDescription)
     add_heard(also, 100, ' ', "a long description of the song in the background.");
     settings().set_names(TNameSettings{true, true, 2});
     const std::string text = recording_details(node, settings()).other_species;
+    // The names of species the list shows are links.
     const std::string expected =
-        "Other species heard: " + heard.common_name + ". " + markup::italic +
-        heard.scientific_name + markup::italic + " (background. 20%. B. calls), " +
-        also.common_name + ". " + markup::italic + also.scientific_name + markup::italic +
+        "Other species heard: " +
+        underlined(heard.common_name + ". " + markup::italic + heard.scientific_name +
+                   markup::italic) +
+        " (background. 20%. B. calls), " +
+        underlined(also.common_name + ". " + markup::italic + also.scientific_name +
+                   markup::italic) +
         " (background. a long description of the song in the background.).";
     EXPECT_EQ(text, expected);
 }

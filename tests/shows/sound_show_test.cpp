@@ -18,7 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QPushButton>
 #include <set>
 

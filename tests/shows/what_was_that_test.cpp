@@ -9,8 +9,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -115,6 +118,33 @@ TEST_F(RecordingsListTest, CopyPutsTheWholeTextOnTheClipboardAndTheCaretAtTheEnd
     EXPECT_EQ(window.Memo->textCursor().position(), window.Memo->toPlainText().size());
     EXPECT_FALSE(window.Memo->textCursor().hasSelection());
     EXPECT_EQ(window.copy_to_clipboard_menu_item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+}
+
+TEST_F(RecordingsListTest, AClickOnALineGoesToItsEntryAndPlayAgainPlaysTheLineOfTheCaret)
+{
+    std::vector<std::string> done;
+    TRecordingsAndOrPicturesList list(
+        &owner_, TNameSettings{},
+        [](const Tspecies& species, const TNameSettings&) { return species.common_name; },
+        {[&](const Telem& entry) { return done.emplace_back("go to " + entry.text), true; },
+         [&](const Telem& entry) { return done.emplace_back("play " + entry.text), true; }});
+    list.add_recording(heron_, 2);
+    list.add_picture(picture_);
+    list.show();
+    TRecordingsAndOrPicturesListForm& window = *list.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTextCursor second(window.Memo->document()->findBlockByNumber(1));
+    second.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+    const QPoint at = window.Memo->cursorRect(second).center();
+    QTest::mouseClick(window.Memo->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(done, std::vector<std::string>{"go to 2: Picture: Grey Heron (3)"});
+
+    window.Memo->setTextCursor(QTextCursor(window.Memo->document()->findBlockByNumber(0)));
+    window.play_again_menu_item->trigger();
+    window.go_to_menu_item->trigger();
+    EXPECT_EQ(done, (std::vector<std::string>{"go to 2: Picture: Grey Heron (3)",
+                                              "play 1: Recording: Grey Heron (2)",
+                                              "go to 1: Recording: Grey Heron (2)"}));
 }
 
 TEST_F(RecordingsListTest, EscapeClosesTheWindowAndTheLogStays)
