@@ -139,6 +139,28 @@ TEST_F(PlayListFormTest, ADroppedSoundBarIsAppendedWithCountOne)
     EXPECT_FALSE(bars[0]->is_draggable()) << "closing the window ends dragging";
 }
 
+TEST_F(PlayListFormTest, ARowNamesTheSpeciesAndTheRecordingNumberWithoutTheSubspecies)
+{
+    show_list();
+    const auto bars = some_bars();
+    ASSERT_FALSE(bars.empty());
+    Tcupaitem& item = bars[0]->item();
+    Tspecies& species = *item.species;
+    Tsubspecies subspecies{1, "typicus", nullptr};
+    Tsubspecies* const first_subspecies = species.first_subspecies;
+    if (!first_subspecies)
+        species.first_subspecies = &subspecies;
+    item.subspecies_data = std::make_unique<Trecord_ssp_data>(Trecord_ssp_data{&subspecies});
+
+    drop(*bars[0]);
+    const std::string text = rows().recording_text(0);
+    species.first_subspecies = first_subspecies;
+    item.subspecies_data.reset();
+    EXPECT_EQ(text.find("typicus"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with(" # " + std::to_string(bars[0]->recording_number()))) << text;
+    EXPECT_EQ(text.find(','), std::string::npos) << text;
+}
+
 TEST_F(PlayListFormTest, DataFromElsewhereIsNotDropped)
 {
     show_list();
