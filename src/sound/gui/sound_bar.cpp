@@ -921,56 +921,56 @@ bool Tsound_bar::handle_key(int key, Qt::KeyboardModifiers modifiers)
             button_->click();
         return true;
     }
-    if (modifiers != Qt::ShiftModifier)
+    const std::optional<int> position = thumb_for_key(key, modifiers);
+    if (!position)
         return false;
+    move_thumb_to(*position);
+    return true;
+}
+
+// Left and Right seek by a second (with Shift by five), Home and End go to the ends; Up, Down,
+// Page Up and Page Down move the thumb only with Shift and otherwise move the list.
+std::optional<int> Tsound_bar::thumb_for_key(int key, Qt::KeyboardModifiers modifiers) const
+{
+    const bool shift = modifiers == Qt::ShiftModifier;
+    if (!shift && modifiers != Qt::NoModifier)
+        return std::nullopt;
+    const int seek = shift ? SB_long_seek_tenths : SB_seek_tenths;
     switch (key)
     {
     case Qt::Key_Left:
-    case Qt::Key_Up:
+        return thumb() - seek;
     case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
+        return thumb() + seek;
     case Qt::Key_Home:
+        return 0;
     case Qt::Key_End:
-        move_thumb_by_key(key);
-        return true;
+        return thumb_maximum();
     default:
-        return false;
+        break;
+    }
+    if (!shift)
+        return std::nullopt;
+    switch (key)
+    {
+    case Qt::Key_Up:
+        return thumb() - small_step_;
+    case Qt::Key_Down:
+        return thumb() + small_step_;
+    case Qt::Key_PageUp:
+        return thumb() - large_step_;
+    case Qt::Key_PageDown:
+        return thumb() + large_step_;
+    default:
+        return std::nullopt;
     }
 }
 
-void Tsound_bar::move_thumb_by_key(int key)
+void Tsound_bar::move_thumb_to(int position)
 {
     const bool was_playing = playing_;
     if (was_playing)
         Pause();
-    int position = thumb();
-    switch (key)
-    {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        position -= small_step_;
-        break;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        position += small_step_;
-        break;
-    case Qt::Key_PageUp:
-        position -= large_step_;
-        break;
-    case Qt::Key_PageDown:
-        position += large_step_;
-        break;
-    case Qt::Key_Home:
-        position = 0;
-        break;
-    case Qt::Key_End:
-        position = thumb_maximum();
-        break;
-    default:
-        break;
-    }
     set_thumb(std::clamp(position, 0, thumb_maximum()));
     draw_position();
     if (was_playing)

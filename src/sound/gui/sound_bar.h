@@ -47,6 +47,9 @@ inline constexpr int SB_text_count = 20;
 
 // How often a playing bar follows its player, in milliseconds.
 inline constexpr int SB_timer_interval = 200;
+// What Left and Right (and with Shift) move the thumb by, in tenths of seconds.
+inline constexpr int SB_seek_tenths = 10;
+inline constexpr int SB_long_seek_tenths = 50;
 
 // The drive audio CDs are played from (1-based among the CD-audio devices; section GENERAL).
 inline constexpr const char* SB_audio_cd_drive_key = "CD-ROM drive used for audio CDs";
@@ -266,7 +269,8 @@ class Tsound_bar
     void resume_at_thumb();
     bool play_from_thumb();
     void enter_playing(bool started);
-    void move_thumb_by_key(int key);
+    std::optional<int> thumb_for_key(int key, Qt::KeyboardModifiers modifiers) const;
+    void move_thumb_to(int position);
     void on_user_scroll(bool finished);
     void select_list_item();
     void repaint_button();

@@ -135,7 +135,7 @@ TEST_F(SoundBarMenuTest, AnAudioCdBarMovesInWholeSecondsAndHasNoSoundEditor)
 {
     Tsound_bar& bar = first_bar_of(species_with_recordings(true));
     EXPECT_EQ(bar.small_step(), 10);
-    QTest::keyClick(bar.button(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(bar.button(), Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(bar.thumb(), 10);
     bar.prepare_menu();
     EXPECT_FALSE(bar.menu_item(2)->isEnabled());
