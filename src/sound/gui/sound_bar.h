@@ -89,7 +89,9 @@ struct TSoundBarServices
     // The play list window: whether it shows, and adding a recording to it. None until it
     // exists (the menu item stays disabled).
     std::function<bool()> play_list_visible;
-    std::function<void(Tcupaitem& item, int recording_number)> add_to_play_list;
+    // Opens the play list window beside the bar's window when it is not showing, and appends.
+    std::function<void(QWidget& bar_window, Tcupaitem& item, int recording_number)>
+        add_to_play_list;
     // Making one MP3 file of the recording; none until it exists (the menu item stays
     // disabled).
     std::function<void(Tcupaitem& item, const TRecordingDescriptionService* description)> make_mp3;

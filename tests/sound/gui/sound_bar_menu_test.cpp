@@ -302,31 +302,33 @@ TEST_F(SoundBarMenuTest, PlayListAndMp3ItemsWaitForTheirFeaturesAndFollowTheirRu
     EXPECT_FALSE(mp3_bar->menu_item(3)->isEnabled());
     EXPECT_FALSE(mp3_bar->menu_item(4)->isEnabled());
 
-    bool play_list_shows = false;
     std::vector<std::pair<Tcupaitem*, int>> added;
+    std::vector<QWidget*> bar_windows;
     std::vector<Tcupaitem*> exported;
-    services_.play_list_visible = [&] { return play_list_shows; };
-    services_.add_to_play_list = [&](Tcupaitem& item, int number)
-    { added.emplace_back(&item, number); };
+    // The play list window is not showing: the item opens it.
+    services_.play_list_visible = [] { return false; };
+    services_.add_to_play_list = [&](QWidget& bar_window, Tcupaitem& item, int number)
+    {
+        bar_windows.push_back(&bar_window);
+        added.emplace_back(&item, number);
+    };
     services_.make_mp3 = [&](Tcupaitem& item, const TRecordingDescriptionService* description)
     {
         exported.push_back(&item);
         EXPECT_EQ(description, &list());
     };
     mp3_bar->prepare_menu();
-    EXPECT_FALSE(mp3_bar->menu_item(3)->isEnabled());
+    EXPECT_TRUE(mp3_bar->menu_item(3)->isEnabled());
     EXPECT_TRUE(mp3_bar->menu_item(4)->isEnabled());
     pcm_bar->prepare_menu();
     EXPECT_FALSE(pcm_bar->menu_item(4)->isEnabled());
 
-    play_list_shows = true;
-    mp3_bar->prepare_menu();
-    EXPECT_TRUE(mp3_bar->menu_item(3)->isEnabled());
     mp3_bar->menu_item(3)->trigger();
     mp3_bar->menu_item(4)->trigger();
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].first, items[0]);
     EXPECT_EQ(added[0].second, mp3_bar->recording_number());
+    EXPECT_EQ(bar_windows[0], window_.get()) << "the play list docks to the bar's main window";
     ASSERT_EQ(exported.size(), 1u);
     EXPECT_EQ(exported[0], items[0]);
     EXPECT_TRUE(messages().shown().empty());
