@@ -6,6 +6,7 @@
 #include "core/media_files.h"
 #include "core/settings.h"
 #include "core/text_section.h"
+#include "data/display_names.h"
 #include "data/media_paths.h"
 #include "platform/gui/qt_text.h"
 #include "platform/media_devices.h"
@@ -274,6 +275,7 @@ Tsound_bar::Tsound_bar(const TSoundBarSetup& setup, const TSoundBarServices& ser
     left_ = setup.left;
     top_ = setup.top - text_height_;
     create_controls(setup);
+    set_quality_tip();
     create_player();
     build_menu();
     timer_ = std::make_unique<QTimer>();
@@ -416,6 +418,18 @@ int Tsound_bar::left() const
 int Tsound_bar::top() const
 {
     return button_ ? button_->y() - text_height_ : top_;
+}
+
+// The letter under the bar is the recording's quality; the bar's tooltip says so.
+void Tsound_bar::set_quality_tip()
+{
+    const std::string letters = quality_letters(item_->quality_class);
+    if (letters.empty())
+        return;
+    const QString tip = to_qstring(texts_[20] + " " + letters);
+    button_->setToolTip(tip);
+    scroll_bar_->setToolTip(tip);
+    canvas_->setToolTip(tip);
 }
 
 void Tsound_bar::create_player()

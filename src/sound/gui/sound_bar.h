@@ -43,7 +43,7 @@ class TSoundBarScrollBar;
 // The bars' texts: 0 no sound output, 1 to 4 the menu, 5 to 7 a missing track file, 8 to 14 the
 // recording's information, 15 and 16 a sound file that cannot be opened.
 inline constexpr const char* SB_text_section = "SOUNDBARS";
-inline constexpr int SB_text_count = 20;
+inline constexpr int SB_text_count = 23;
 
 // How often a playing bar follows its player, in milliseconds.
 inline constexpr int SB_timer_interval = 200;
@@ -273,6 +273,7 @@ class Tsound_bar
     void enter_playing(bool started);
     std::optional<int> thumb_for_key(int key, Qt::KeyboardModifiers modifiers) const;
     void move_thumb_to(int position);
+    void set_quality_tip();
     void on_user_scroll(bool finished);
     void select_list_item();
     void repaint_button();

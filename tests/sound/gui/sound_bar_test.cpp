@@ -276,6 +276,21 @@ TEST_F(SoundBarTest, KeysSeekBySecondsAndStepsAndGoToTheEnds)
     EXPECT_FALSE(b.IsOpened());
 }
 
+TEST_F(SoundBarTest, TheTooltipSaysTheLetterUnderTheBarIsTheQuality)
+{
+    items_[0]->quality_class = 'B';
+    items_[1]->quality_class = 'X';
+    unfold(species_);
+    for (const auto& [n, letters] : {std::pair<std::size_t, const char*>{0, "B"}, {1, "AAA"}})
+    {
+        Tsound_bar& b = bar(n);
+        const std::string tip = SB_text(20) + " " + letters;
+        EXPECT_EQ(b.button()->toolTip().toStdString(), tip);
+        EXPECT_EQ(b.scroll_bar()->toolTip().toStdString(), tip);
+    }
+    EXPECT_FALSE(SB_text(20).empty());
+}
+
 // The help's keys page names every key the focused bar takes for itself.
 TEST_F(SoundBarTest, TheHelpsKeysPageListsEveryKeyOfTheBar)
 {
