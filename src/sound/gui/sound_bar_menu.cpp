@@ -94,6 +94,9 @@ void Tsound_bar::open_in_sound_editor()
     if (!has_own_file())
         return;
     std::string program = GLB_sound_editing_program();
+    if (!GLB_is_file(program))
+        GLB_message(texts_[21] + " " + path_as_text(program) + "\n" + texts_[22],
+                    mb::icon_exclamation);
     std::unique_ptr<TQtProgramChooser> dialog;
     TProgramChooser* chooser = services_.program_chooser;
     if (!chooser)

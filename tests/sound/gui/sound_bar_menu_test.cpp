@@ -29,10 +29,13 @@ class ScriptedProgramChooser final : public TProgramChooser
     std::optional<std::string> choose_program(const std::string&, const std::string&) override
     {
         ++asked;
+        if (on_ask)
+            on_ask();
         return answer;
     }
     std::optional<std::string> answer;
     int asked = 0;
+    std::function<void()> on_ask;
 };
 
 class SoundBarMenuTest : public SoundBarWindowTest
@@ -253,6 +256,33 @@ TEST_F(SoundEditorTest, AMissingEditorIsChosenFirstAndCancelStartsNothing)
     EXPECT_EQ(chooser_.asked, 2);
     EXPECT_EQ(editor_output(), file + "\n");
     EXPECT_EQ(GLB_sound_editing_program(), editor_);
+}
+
+TEST_F(SoundEditorTest, AMissingEditorIsNamedBeforeTheDialogOpens)
+{
+    Tsound_bar& bar = first_bar_of(species_with_recordings());
+    write_sound(*bar.item().recording, 1500);
+    const std::string missing = scripts_.file("no-editor-here");
+    GLB_write_ini_string(GLB_general_section, GLB_sound_editing_program_key, missing);
+    std::size_t said_before_dialog = 0;
+    chooser_.on_ask = [&] { said_before_dialog = messages().shown().size(); };
+
+    bar.open_in_sound_editor();
+    EXPECT_EQ(chooser_.asked, 1);
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(said_before_dialog, 1u);
+    EXPECT_EQ(messages().shown()[0].text, text(21) + " " + missing + "\n" + text(22));
+    EXPECT_EQ(messages().shown()[0].flags & mb::icon_mask, mb::icon_exclamation);
+
+    // A program that is there opens without a word.
+    chooser_.answer = editor_;
+    bar.open_in_sound_editor();
+    EXPECT_FALSE(editor_output().empty());
+    EXPECT_EQ(chooser_.asked, 2);
+    GLB_write_ini_string(GLB_general_section, GLB_sound_editing_program_key, editor_);
+    bar.open_in_sound_editor();
+    EXPECT_EQ(chooser_.asked, 2);
+    EXPECT_EQ(messages().shown().size(), 2u);
 }
 
 TEST_F(SoundEditorTest, AnEditorThatCannotStartIsExplained)
