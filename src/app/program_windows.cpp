@@ -206,8 +206,9 @@ void connect_play_list(TPlayListForm* play_list, TChildFormContext& windows,
     windows.play_list.may_close = [play_list] { return !play_list->ask_to_save_changes(); };
     windows.play_list.main_window_closed = [play_list] { play_list->main_window_closed(); };
     sound_bars.play_list_visible = [play_list] { return play_list->isVisible(); };
-    sound_bars.add_to_play_list = [play_list](Tcupaitem& item, int recording_number) {
-        play_list->Append({&item, recording_number, 1});
+    sound_bars.add_to_play_list = [play_list](QWidget& bar_window, Tcupaitem& item,
+                                              int recording_number) {
+        play_list->add_from_sound_bar(bar_window, {&item, recording_number, 1});
     };
 }
 

@@ -59,6 +59,15 @@ std::string name_of_kind(TNameKind kind, const std::string& scientific_name,
     return {};
 }
 
+std::string quality_letters(char quality_class)
+{
+    if (quality_class == ' ')
+        return {};
+    if (quality_class == 'X')
+        return "AAA";
+    return std::string(1, quality_class);
+}
+
 std::string species_display_name(const Tspecies& species, const TNameSettings& names,
                                  const Trecord_ssp_data* subspecies)
 {

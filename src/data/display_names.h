@@ -39,6 +39,9 @@ TNamePlaces name_places(const TNameSettings& names, const std::string& scientifi
 std::string name_of_kind(TNameKind kind, const std::string& scientific_name,
                          const std::string& other_language_name);
 
+// The letters a recording's quality class shows: "AAA" for 'X', none for ' ', else the letter.
+std::string quality_letters(char quality_class);
+
 // Two spaces, the first place's name and " (" + the second place's name + ")"; when the first
 // place gives no name, the second place's name alone. With a subspecies statement for a species
 // that has subspecies: ", " + QL_SHSTR line 9 + " " + the subspecies name ("error with

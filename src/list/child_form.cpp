@@ -110,7 +110,12 @@ QMenu* TChildForm::add_menu(int line, const char* name)
 
 QAction* TChildForm::add_item(QMenu* menu, int line, const char* name, const QString& suffix)
 {
-    auto* item = new QAction(to_qstring(menu_texts.line(line)) + suffix, this);
+    QString caption = to_qstring(menu_texts.line(line));
+    // A caption that ends in a full stop ("etc.") shares it with the dots.
+    if (suffix.startsWith(dots))
+        while (caption.endsWith(QLatin1Char('.')))
+            caption.chop(1);
+    auto* item = new QAction(caption + suffix, this);
     item->setObjectName(QString::fromLatin1(name));
     menu->addAction(item);
     return item;

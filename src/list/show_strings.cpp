@@ -149,11 +149,10 @@ std::string species_text(const Tspecies& species)
 
 std::string quality_text(char quality)
 {
+    // A recording without a quality keeps the letter's room.
     if (quality == ' ')
         return "   ";
-    if (quality == 'X')
-        return "AAA";
-    return std::string(1, quality);
+    return quality_letters(quality);
 }
 
 } // namespace

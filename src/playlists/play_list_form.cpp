@@ -677,6 +677,16 @@ void TPlayListForm::show_from(TChildForm& opener)
     show();
 }
 
+void TPlayListForm::add_from_sound_bar(const QWidget& bar_window, const TPlayListInfo& info)
+{
+    if (!isVisible())
+    {
+        place_beside(bar_window);
+        show();
+    }
+    Append(info);
+}
+
 void TPlayListForm::main_window_closed()
 {
     // With the main window's settings, in its one write of the file.
@@ -695,7 +705,7 @@ void TPlayListForm::place_at_coord()
 
 // Docked to the right of the main window when it leaves room, else near the screen's
 // bottom-right corner.
-void TPlayListForm::place_beside(const TChildForm& opener)
+void TPlayListForm::place_beside(const QWidget& opener)
 {
     const QRect screen = screen_of(opener);
     const QRect main = opener.frameGeometry();

@@ -122,6 +122,9 @@ class TPlayListForm : public QMainWindow
 
     // --- For the sound bars and the show.
     void Append(const TPlayListInfo& info);
+    // A sound bar's menu item: shows the window beside the bar's window when it is not
+    // showing, then appends the recording.
+    void add_from_sound_bar(const QWidget& bar_window, const TPlayListInfo& info);
     TNextRecording NextRecording();
     void set_playing(bool playing);
     bool playing() const { return playing_; }
@@ -182,7 +185,7 @@ class TPlayListForm : public QMainWindow
     void take_file(const std::string& path);
     void set_modified();
     void update_caption();
-    void place_beside(const TChildForm& opener);
+    void place_beside(const QWidget& opener);
     void place_at_coord();
     void set_sound_bar_dragging(bool draggable);
     void delete_current_row();

@@ -98,9 +98,10 @@ std::string TPlayListModel::recording_text(int index) const
     if (!info.item || !info.item->species)
         return {};
     const TNameSettings names = names_ ? names_() : TNameSettings{};
-    return trimmed_species_display_name(*info.item->species, names,
-                                        info.item->subspecies_data.get()) +
-           " # " + std::to_string(info.recording_number);
+    // The species and the recording's number among its own; the subspecies is the recording's
+    // own fact, told in its details and its MP3 tag.
+    return trimmed_species_display_name(*info.item->species, names) + " # " +
+           std::to_string(info.recording_number);
 }
 
 std::string TPlayListModel::count_text(int index) const

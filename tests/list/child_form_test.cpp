@@ -473,7 +473,13 @@ TEST_F(MainWindowTest, MenuItemsTakeTheirCaptionsAndLaterFeaturesAreDisabled)
     {
         QAction* item = primary.*c.item;
         SCOPED_TRACE(item->objectName().toStdString());
-        EXPECT_EQ(from_qstring(item->text()), text_line(CHILD_menus_section, c.line) + c.suffix);
+        std::string caption = text_line(CHILD_menus_section, c.line);
+        // A caption ending in a full stop shares it with the dots.
+        if (std::string_view(c.suffix).starts_with("..."))
+            while (caption.ends_with('.'))
+                caption.pop_back();
+        EXPECT_EQ(from_qstring(item->text()), caption + c.suffix);
+        EXPECT_EQ(item->text().indexOf(QStringLiteral("....")), -1);
         EXPECT_EQ(item->isEnabled(), c.enabled);
     }
     const std::pair<QMenu*, int> menus[] = {{primary.file_menu, 1},

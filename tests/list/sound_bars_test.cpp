@@ -56,7 +56,7 @@ TEST_F(SoundBarsTest, FoldingAndUnfoldingASpeciesKeepsWhereEachRecordingWasLeft)
     const Tcupaitem* first = &species_bars[0]->item();
     const Tcupaitem* second = &species_bars[1]->item();
     QTest::keyClick(species_bars[0]->button(), Qt::Key_PageDown, Qt::ShiftModifier);
-    QTest::keyClick(species_bars[1]->button(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(species_bars[1]->button(), Qt::Key_Down, Qt::ShiftModifier);
     const int bars_before = bars().count();
 
     view().set_current_line(list().selectable_line(header_of(species)));

@@ -64,8 +64,8 @@ class PlayListFormTest : public SoundBarWindowTest
         play_list_context_.dialogs = &dialogs_;
         form_ = std::make_unique<TPlayListForm>(play_list_context_);
         services_.play_list_visible = [this] { return form_ && form_->isVisible(); };
-        services_.add_to_play_list = [this](Tcupaitem& item, int number) {
-            form_->Append({&item, number, 1});
+        services_.add_to_play_list = [this](QWidget& bar_window, Tcupaitem& item, int number) {
+            form_->add_from_sound_bar(bar_window, {&item, number, 1});
         };
     }
     ~PlayListFormTest() override { form_.reset(); }
@@ -139,6 +139,28 @@ TEST_F(PlayListFormTest, ADroppedSoundBarIsAppendedWithCountOne)
     EXPECT_FALSE(bars[0]->is_draggable()) << "closing the window ends dragging";
 }
 
+TEST_F(PlayListFormTest, ARowNamesTheSpeciesAndTheRecordingNumberWithoutTheSubspecies)
+{
+    show_list();
+    const auto bars = some_bars();
+    ASSERT_FALSE(bars.empty());
+    Tcupaitem& item = bars[0]->item();
+    Tspecies& species = *item.species;
+    Tsubspecies subspecies{1, "typicus", nullptr};
+    Tsubspecies* const first_subspecies = species.first_subspecies;
+    if (!first_subspecies)
+        species.first_subspecies = &subspecies;
+    item.subspecies_data = std::make_unique<Trecord_ssp_data>(Trecord_ssp_data{&subspecies});
+
+    drop(*bars[0]);
+    const std::string text = rows().recording_text(0);
+    species.first_subspecies = first_subspecies;
+    item.subspecies_data.reset();
+    EXPECT_EQ(text.find("typicus"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with(" # " + std::to_string(bars[0]->recording_number()))) << text;
+    EXPECT_EQ(text.find(','), std::string::npos) << text;
+}
+
 TEST_F(PlayListFormTest, DataFromElsewhereIsNotDropped)
 {
     show_list();
@@ -153,16 +175,17 @@ TEST_F(PlayListFormTest, DataFromElsewhereIsNotDropped)
     EXPECT_FALSE(form_->modified());
 }
 
-TEST_F(PlayListFormTest, TheBarsMenuItemAppendsOnlyWhileTheWindowShows)
+TEST_F(PlayListFormTest, TheBarsMenuItemOpensTheWindowBesideTheMainWindowAndAppends)
 {
     const auto bars = some_bars();
     ASSERT_FALSE(bars.empty());
+    ASSERT_FALSE(form_->isVisible());
     bars[0]->prepare_menu();
-    EXPECT_FALSE(bars[0]->menu_item(3)->isEnabled());
-    show_list();
-    bars[0]->prepare_menu();
-    ASSERT_TRUE(bars[0]->menu_item(3)->isEnabled());
+    ASSERT_TRUE(bars[0]->menu_item(3)->isEnabled()) << "no need to open the window first";
     bars[0]->menu_item(3)->trigger();
+    EXPECT_TRUE(form_->isVisible());
+    ASSERT_EQ(rows().rowCount(), 1);
+    EXPECT_EQ(rows().row(0).item, &bars[0]->item());
     bars[0]->menu_item(3)->trigger();
     ASSERT_EQ(rows().rowCount(), 2);
     EXPECT_EQ(rows().row(1).item, &bars[0]->item());

@@ -22,17 +22,14 @@ struct TMarkupState
     bool underline = false;
     int link_index = -1; // of the link being read, or of the last one
 
-    // Applies a markup character; returns how far the drawing position moves.
-    int apply(char mark)
+    // Applies a markup character; marks take no room.
+    void apply(char mark)
     {
         switch (mark)
         {
         case markup::italic:
-        {
-            const bool was_italic = font.italic();
-            font.setItalic(!was_italic);
-            return was_italic ? 1 : 0;
-        }
+            font.setItalic(!font.italic());
+            break;
         case markup::bold:
             font.setBold(!font.bold());
             break;
@@ -56,7 +53,6 @@ struct TMarkupState
         default:
             break;
         }
-        return 0;
     }
 
     void resize(int pixels)
@@ -65,6 +61,15 @@ struct TMarkupState
         font.setPixelSize(std::max(1, size + pixels));
     }
 };
+
+// An italic run's last letter leans past its advance; the next run starts after it, and by no
+// more, so the space after italics looks like any other.
+int italic_overhang(const QFont& font, const QFontMetrics& metrics, const QString& run)
+{
+    if (!font.italic() || run.isEmpty())
+        return 0;
+    return std::max(0, -metrics.rightBearing(run.back()));
+}
 
 int baseline_for(TVerticalAlignment alignment, int y, int ascent, int descent)
 {
@@ -102,7 +107,7 @@ class TLayoutBuilder
             }
             x = add_run(run, x, y);
             run.clear();
-            x += state_.apply(c);
+            state_.apply(c);
         }
         return add_run(run, x, y);
     }
@@ -129,10 +134,7 @@ class TLayoutBuilder
             layout_.links.push_back({run.x, run.x + run.width, run.baseline - run.ascent,
                                      run.baseline + 1, text, state_.link_index});
         layout_.runs.push_back(run);
-        x += run.width;
-        if (state_.font.italic())
-            x += 2;
-        return x;
+        return x + run.width + italic_overhang(state_.font, metrics, run.text);
     }
 
     TMarkupState state_;
@@ -189,7 +191,7 @@ class TLineMeasure
             }
             closed_width_ += open_run_width();
             open_run_.clear();
-            closed_width_ += state_.apply(c);
+            state_.apply(c);
             metrics_ = QFontMetrics(state_.font);
         }
     }
@@ -202,7 +204,8 @@ class TLineMeasure
     {
         if (open_run_.empty())
             return 0;
-        return metrics_.horizontalAdvance(to_qstring(open_run_)) + (state_.font.italic() ? 2 : 0);
+        const QString run = to_qstring(open_run_);
+        return metrics_.horizontalAdvance(run) + italic_overhang(state_.font, metrics_, run);
     }
 
     TMarkupState state_;

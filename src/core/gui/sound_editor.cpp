@@ -4,8 +4,10 @@
 #include "core/settings.h"
 #include "platform/gui/qt_text.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <cstdlib>
 
 namespace velmora
 {
@@ -25,10 +27,25 @@ QString program_filter()
 
 } // namespace
 
+std::string GLB_default_sound_editing_program(const std::string& search_path)
+{
+    for (const char* name : GLB_common_sound_editors)
+        for (const QString& folder : path_to_qstring(search_path).split(QLatin1Char(':')))
+        {
+            if (folder.isEmpty())
+                continue;
+            const QFileInfo program{QDir(folder), QLatin1String(name)};
+            if (program.isFile() && program.isExecutable())
+                return path_from_qstring(program.absoluteFilePath());
+        }
+    return GLB_usual_sound_editing_program;
+}
+
 std::string GLB_sound_editing_program()
 {
+    const char* path = std::getenv("PATH");
     return GLB_read_ini_string(GLB_general_section, GLB_sound_editing_program_key,
-                               GLB_default_sound_editing_program);
+                               GLB_default_sound_editing_program(path ? path : ""));
 }
 
 bool GLB_maximize_sound_editing_program()

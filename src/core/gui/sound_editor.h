@@ -2,6 +2,7 @@
 // The external sound-editing program a recording can be opened in: its settings and the file
 // dialog that chooses it.
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -13,10 +14,18 @@ namespace velmora
 inline constexpr const char* GLB_sound_editing_program_key = "Sound Editing Program";
 inline constexpr const char* GLB_maximize_sound_editing_program_key =
     "Maximize Sound Editing Program";
-// A sound editor found on most Linux desktops that have one.
-inline constexpr const char* GLB_default_sound_editing_program = "/usr/bin/audacity";
+// Sound editors that many Linux desktops have, in the order the default takes the first one
+// installed.
+inline constexpr std::array<const char*, 5> GLB_common_sound_editors = {
+    "audacity", "tenacity", "ocenaudio", "sweeper", "mhwaveedit"};
+// Where the first of them is usually installed: the default when none is.
+inline constexpr const char* GLB_usual_sound_editing_program = "/usr/bin/audacity";
 
-// GENERAL settings, read at each use.
+// The first common sound editor that is a program file in a folder of search_path (folders
+// separated by ':', as in PATH); the usual one when none is.
+std::string GLB_default_sound_editing_program(const std::string& search_path);
+
+// GENERAL settings, read at each use; the default looks along PATH.
 std::string GLB_sound_editing_program();
 bool GLB_maximize_sound_editing_program();
 

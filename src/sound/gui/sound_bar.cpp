@@ -6,6 +6,7 @@
 #include "core/media_files.h"
 #include "core/settings.h"
 #include "core/text_section.h"
+#include "data/display_names.h"
 #include "data/media_paths.h"
 #include "platform/gui/qt_text.h"
 #include "platform/media_devices.h"
@@ -274,6 +275,7 @@ Tsound_bar::Tsound_bar(const TSoundBarSetup& setup, const TSoundBarServices& ser
     left_ = setup.left;
     top_ = setup.top - text_height_;
     create_controls(setup);
+    set_quality_tip();
     create_player();
     build_menu();
     timer_ = std::make_unique<QTimer>();
@@ -416,6 +418,18 @@ int Tsound_bar::left() const
 int Tsound_bar::top() const
 {
     return button_ ? button_->y() - text_height_ : top_;
+}
+
+// The letter under the bar is the recording's quality; the bar's tooltip says so.
+void Tsound_bar::set_quality_tip()
+{
+    const std::string letters = quality_letters(item_->quality_class);
+    if (letters.empty())
+        return;
+    const QString tip = to_qstring(texts_[20] + " " + letters);
+    button_->setToolTip(tip);
+    scroll_bar_->setToolTip(tip);
+    canvas_->setToolTip(tip);
 }
 
 void Tsound_bar::create_player()
@@ -954,59 +968,59 @@ bool Tsound_bar::handle_key(int key, Qt::KeyboardModifiers modifiers)
             button_->click();
         return true;
     }
-    if (modifiers != Qt::ShiftModifier)
+    const std::optional<int> position = thumb_for_key(key, modifiers);
+    if (!position)
         return false;
+    move_thumb_to(*position);
+    return true;
+}
+
+// Left and Right seek by a second (with Shift by five), Home and End go to the ends; Up, Down,
+// Page Up and Page Down move the thumb only with Shift and otherwise move the list.
+std::optional<int> Tsound_bar::thumb_for_key(int key, Qt::KeyboardModifiers modifiers) const
+{
+    const bool shift = modifiers == Qt::ShiftModifier;
+    if (!shift && modifiers != Qt::NoModifier)
+        return std::nullopt;
+    const int seek = shift ? SB_long_seek_tenths : SB_seek_tenths;
     switch (key)
     {
     case Qt::Key_S:
         show_sonogram();
         return services_.show_sonogram != nullptr;
     case Qt::Key_Left:
-    case Qt::Key_Up:
+        return thumb() - seek;
     case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
+        return thumb() + seek;
     case Qt::Key_Home:
+        return 0;
     case Qt::Key_End:
-        move_thumb_by_key(key);
-        return true;
+        return thumb_maximum();
     default:
-        return false;
+        break;
+    }
+    if (!shift)
+        return std::nullopt;
+    switch (key)
+    {
+    case Qt::Key_Up:
+        return thumb() - small_step_;
+    case Qt::Key_Down:
+        return thumb() + small_step_;
+    case Qt::Key_PageUp:
+        return thumb() - large_step_;
+    case Qt::Key_PageDown:
+        return thumb() + large_step_;
+    default:
+        return std::nullopt;
     }
 }
 
-void Tsound_bar::move_thumb_by_key(int key)
+void Tsound_bar::move_thumb_to(int position)
 {
     const bool was_playing = playing_;
     if (was_playing)
         Pause();
-    int position = thumb();
-    switch (key)
-    {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        position -= small_step_;
-        break;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        position += small_step_;
-        break;
-    case Qt::Key_PageUp:
-        position -= large_step_;
-        break;
-    case Qt::Key_PageDown:
-        position += large_step_;
-        break;
-    case Qt::Key_Home:
-        position = 0;
-        break;
-    case Qt::Key_End:
-        position = thumb_maximum();
-        break;
-    default:
-        break;
-    }
     set_thumb(std::clamp(position, 0, thumb_maximum()));
     draw_position();
     if (was_playing)

@@ -43,10 +43,13 @@ class TSoundBarScrollBar;
 // The bars' texts: 0 no sound output, 1 to 4 the menu, 5 to 7 a missing track file, 8 to 14 the
 // recording's information, 15 and 16 a sound file that cannot be opened.
 inline constexpr const char* SB_text_section = "SOUNDBARS";
-inline constexpr int SB_text_count = 20;
+inline constexpr int SB_text_count = 23;
 
 // How often a playing bar follows its player, in milliseconds.
 inline constexpr int SB_timer_interval = 200;
+// What Left and Right (and with Shift) move the thumb by, in tenths of seconds.
+inline constexpr int SB_seek_tenths = 10;
+inline constexpr int SB_long_seek_tenths = 50;
 
 // The drive audio CDs are played from (1-based among the CD-audio devices; section GENERAL).
 inline constexpr const char* SB_audio_cd_drive_key = "CD-ROM drive used for audio CDs";
@@ -86,7 +89,9 @@ struct TSoundBarServices
     // The play list window: whether it shows, and adding a recording to it. None until it
     // exists (the menu item stays disabled).
     std::function<bool()> play_list_visible;
-    std::function<void(Tcupaitem& item, int recording_number)> add_to_play_list;
+    // Opens the play list window beside the bar's window when it is not showing, and appends.
+    std::function<void(QWidget& bar_window, Tcupaitem& item, int recording_number)>
+        add_to_play_list;
     // Making one MP3 file of the recording; none until it exists (the menu item stays
     // disabled).
     std::function<void(Tcupaitem& item, const TRecordingDescriptionService* description)> make_mp3;
@@ -276,7 +281,9 @@ class Tsound_bar
     void resume_at_thumb();
     bool play_from_thumb();
     void enter_playing(bool started);
-    void move_thumb_by_key(int key);
+    std::optional<int> thumb_for_key(int key, Qt::KeyboardModifiers modifiers) const;
+    void move_thumb_to(int position);
+    void set_quality_tip();
     void on_user_scroll(bool finished);
     void select_list_item();
     void repaint_button();

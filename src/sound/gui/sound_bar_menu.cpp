@@ -55,9 +55,8 @@ std::string editor_error_text()
 
 void Tsound_bar::prepare_menu()
 {
-    const bool play_list_shows =
-        services_.add_to_play_list && services_.play_list_visible && services_.play_list_visible();
-    menu_item(3)->setEnabled(play_list_shows);
+    // The item opens the play list window when it is not showing.
+    menu_item(3)->setEnabled(static_cast<bool>(services_.add_to_play_list));
     menu_item(4)->setEnabled(services_.make_mp3 && can_make_mp3());
 }
 
@@ -95,6 +94,9 @@ void Tsound_bar::open_in_sound_editor()
     if (!has_own_file())
         return;
     std::string program = GLB_sound_editing_program();
+    if (!GLB_is_file(program))
+        GLB_message(texts_[21] + " " + path_as_text(program) + "\n" + texts_[22],
+                    mb::icon_exclamation);
     std::unique_ptr<TQtProgramChooser> dialog;
     TProgramChooser* chooser = services_.program_chooser;
     if (!chooser)
@@ -124,8 +126,8 @@ void Tsound_bar::open_in_sound_editor()
 
 void Tsound_bar::add_to_play_list()
 {
-    if (services_.add_to_play_list)
-        services_.add_to_play_list(*item_, recording_number_);
+    if (services_.add_to_play_list && button_)
+        services_.add_to_play_list(*button_->window(), *item_, recording_number_);
 }
 
 void Tsound_bar::make_mp3()

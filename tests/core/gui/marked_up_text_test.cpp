@@ -65,7 +65,9 @@ TEST_F(MarkedUpLayout, OnlyTheUnderlinedWordIsALink)
     EXPECT_EQ(layout.runs[2].x, link.right);
 }
 
-TEST_F(MarkedUpLayout, ItalicRunsAreFollowedByTwoPixelsAndItsEndByOne)
+// The text after an italic run starts where the run's last letter ends, so a space after italics
+// is as wide as any other and a full stop follows the word closely.
+TEST_F(MarkedUpLayout, TextAfterItalicsStartsWhereTheItalicLettersEnd)
 {
     const TTextLayout layout = lay_out("x\x0By\x0Bz");
     ASSERT_EQ(layout.runs.size(), 3u);
@@ -73,7 +75,18 @@ TEST_F(MarkedUpLayout, ItalicRunsAreFollowedByTwoPixelsAndItsEndByOne)
     EXPECT_TRUE(layout.runs[1].font.italic());
     EXPECT_FALSE(layout.runs[2].font.italic());
     EXPECT_EQ(layout.runs[1].x, 10 + width_of("x"));
-    EXPECT_EQ(layout.runs[2].x, layout.runs[1].x + layout.runs[1].width + 2 + 1);
+    for (const std::string& word : {"Xaermylii", "stream", "y"})
+    {
+        const TTextLayout after = lay_out("a \x0B" + word + "\x0B.");
+        ASSERT_EQ(after.runs.size(), 3u);
+        const TTextRun& italic = after.runs[1];
+        const QFontMetrics metrics(italic.font);
+        const int ink_end =
+            italic.x + italic.width + std::max(0, -metrics.rightBearing(italic.text.back()));
+        EXPECT_EQ(after.runs[2].x, ink_end) << word;
+        // Less than a space of the plain font: no gap that reads as a blank.
+        EXPECT_LT(after.runs[2].x - (italic.x + italic.width), width_of(" ")) << word;
+    }
 }
 
 TEST_F(MarkedUpLayout, BoldAndSizeMarksChangeTheFont)

@@ -3,6 +3,8 @@
 #include "core/settings.h"
 #include "support/test_support.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace velmora
@@ -37,7 +39,8 @@ class SoundEditor : public testing::Test
 
 TEST_F(SoundEditor, SettingsHaveTheirDefaults)
 {
-    EXPECT_EQ(GLB_sound_editing_program(), GLB_default_sound_editing_program);
+    const char* path = std::getenv("PATH");
+    EXPECT_EQ(GLB_sound_editing_program(), GLB_default_sound_editing_program(path ? path : ""));
     EXPECT_FALSE(GLB_maximize_sound_editing_program());
     GLB_write_ini_bool(GLB_general_section, GLB_maximize_sound_editing_program_key, true);
     EXPECT_TRUE(GLB_maximize_sound_editing_program());
@@ -49,9 +52,38 @@ TEST_F(SoundEditor, AChosenProgramIsKeptAndWritten)
     chooser_.answer = "/opt/editor/bin/edit";
     EXPECT_TRUE(choose_sound_editor(chooser_, "Choose the sound editor", program));
     EXPECT_EQ(chooser_.asked_title, "Choose the sound editor");
-    EXPECT_EQ(chooser_.asked_start, GLB_default_sound_editing_program);
+    const char* path = std::getenv("PATH");
+    EXPECT_EQ(chooser_.asked_start, GLB_default_sound_editing_program(path ? path : ""));
     EXPECT_EQ(program, "/opt/editor/bin/edit");
     EXPECT_EQ(GLB_sound_editing_program(), "/opt/editor/bin/edit");
+}
+
+// The default is the first common editor installed along the search path, in the editors'
+// order and then the folders' order; a file that is no program does not count.
+TEST_F(SoundEditor, TheDefaultIsTheFirstCommonEditorThatIsInstalled)
+{
+    const std::string first = dir_.file("first");
+    const std::string second = dir_.file("second");
+    const auto install = [this](const std::string& folder, const char* name, bool program)
+    {
+        const std::string file =
+            dir_.write((std::filesystem::path(folder).filename() / name).string(), "#!/bin/sh\n");
+        std::filesystem::permissions(file, program ? std::filesystem::perms::owner_all
+                                                   : std::filesystem::perms::owner_read);
+        return file;
+    };
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    const std::string search_path = first + "::" + second;
+    EXPECT_EQ(GLB_default_sound_editing_program(search_path), GLB_usual_sound_editing_program);
+
+    install(first, "audacity", false);
+    const std::string sweeper = install(second, "sweeper", true);
+    EXPECT_EQ(GLB_default_sound_editing_program(search_path), sweeper);
+    const std::string ocenaudio = install(first, "ocenaudio", true);
+    EXPECT_EQ(GLB_default_sound_editing_program(search_path), ocenaudio);
+    const std::string audacity = install(second, "audacity", true);
+    EXPECT_EQ(GLB_default_sound_editing_program(search_path), audacity);
 }
 
 TEST_F(SoundEditor, ACancelChangesNothing)

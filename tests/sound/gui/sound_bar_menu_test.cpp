@@ -29,10 +29,13 @@ class ScriptedProgramChooser final : public TProgramChooser
     std::optional<std::string> choose_program(const std::string&, const std::string&) override
     {
         ++asked;
+        if (on_ask)
+            on_ask();
         return answer;
     }
     std::optional<std::string> answer;
     int asked = 0;
+    std::function<void()> on_ask;
 };
 
 class SoundBarMenuTest : public SoundBarWindowTest
@@ -135,7 +138,7 @@ TEST_F(SoundBarMenuTest, AnAudioCdBarMovesInWholeSecondsAndHasNoSoundEditor)
 {
     Tsound_bar& bar = first_bar_of(species_with_recordings(true));
     EXPECT_EQ(bar.small_step(), 10);
-    QTest::keyClick(bar.button(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(bar.button(), Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(bar.thumb(), 10);
     bar.prepare_menu();
     EXPECT_FALSE(bar.menu_item(2)->isEnabled());
@@ -255,6 +258,33 @@ TEST_F(SoundEditorTest, AMissingEditorIsChosenFirstAndCancelStartsNothing)
     EXPECT_EQ(GLB_sound_editing_program(), editor_);
 }
 
+TEST_F(SoundEditorTest, AMissingEditorIsNamedBeforeTheDialogOpens)
+{
+    Tsound_bar& bar = first_bar_of(species_with_recordings());
+    write_sound(*bar.item().recording, 1500);
+    const std::string missing = scripts_.file("no-editor-here");
+    GLB_write_ini_string(GLB_general_section, GLB_sound_editing_program_key, missing);
+    std::size_t said_before_dialog = 0;
+    chooser_.on_ask = [&] { said_before_dialog = messages().shown().size(); };
+
+    bar.open_in_sound_editor();
+    EXPECT_EQ(chooser_.asked, 1);
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(said_before_dialog, 1u);
+    EXPECT_EQ(messages().shown()[0].text, text(21) + " " + missing + "\n" + text(22));
+    EXPECT_EQ(messages().shown()[0].flags & mb::icon_mask, mb::icon_exclamation);
+
+    // A program that is there opens without a word.
+    chooser_.answer = editor_;
+    bar.open_in_sound_editor();
+    EXPECT_FALSE(editor_output().empty());
+    EXPECT_EQ(chooser_.asked, 2);
+    GLB_write_ini_string(GLB_general_section, GLB_sound_editing_program_key, editor_);
+    bar.open_in_sound_editor();
+    EXPECT_EQ(chooser_.asked, 2);
+    EXPECT_EQ(messages().shown().size(), 2u);
+}
+
 TEST_F(SoundEditorTest, AnEditorThatCannotStartIsExplained)
 {
     Tsound_bar& bar = first_bar_of(species_with_recordings());
@@ -302,31 +332,33 @@ TEST_F(SoundBarMenuTest, PlayListAndMp3ItemsWaitForTheirFeaturesAndFollowTheirRu
     EXPECT_FALSE(mp3_bar->menu_item(3)->isEnabled());
     EXPECT_FALSE(mp3_bar->menu_item(4)->isEnabled());
 
-    bool play_list_shows = false;
     std::vector<std::pair<Tcupaitem*, int>> added;
+    std::vector<QWidget*> bar_windows;
     std::vector<Tcupaitem*> exported;
-    services_.play_list_visible = [&] { return play_list_shows; };
-    services_.add_to_play_list = [&](Tcupaitem& item, int number)
-    { added.emplace_back(&item, number); };
+    // The play list window is not showing: the item opens it.
+    services_.play_list_visible = [] { return false; };
+    services_.add_to_play_list = [&](QWidget& bar_window, Tcupaitem& item, int number)
+    {
+        bar_windows.push_back(&bar_window);
+        added.emplace_back(&item, number);
+    };
     services_.make_mp3 = [&](Tcupaitem& item, const TRecordingDescriptionService* description)
     {
         exported.push_back(&item);
         EXPECT_EQ(description, &list());
     };
     mp3_bar->prepare_menu();
-    EXPECT_FALSE(mp3_bar->menu_item(3)->isEnabled());
+    EXPECT_TRUE(mp3_bar->menu_item(3)->isEnabled());
     EXPECT_TRUE(mp3_bar->menu_item(4)->isEnabled());
     pcm_bar->prepare_menu();
     EXPECT_FALSE(pcm_bar->menu_item(4)->isEnabled());
 
-    play_list_shows = true;
-    mp3_bar->prepare_menu();
-    EXPECT_TRUE(mp3_bar->menu_item(3)->isEnabled());
     mp3_bar->menu_item(3)->trigger();
     mp3_bar->menu_item(4)->trigger();
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].first, items[0]);
     EXPECT_EQ(added[0].second, mp3_bar->recording_number());
+    EXPECT_EQ(bar_windows[0], window_.get()) << "the play list docks to the bar's main window";
     ASSERT_EQ(exported.size(), 1u);
     EXPECT_EQ(exported[0], items[0]);
     EXPECT_TRUE(messages().shown().empty());

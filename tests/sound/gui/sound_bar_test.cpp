@@ -236,7 +236,7 @@ TEST_F(SoundBarTest, ShiftEndOnAPlayingBarEndsIt)
     EXPECT_TRUE(messages().shown().empty());
 }
 
-TEST_F(SoundBarTest, ShiftKeysMoveTheThumbBySmallAndLargeSteps)
+TEST_F(SoundBarTest, KeysSeekBySecondsAndStepsAndGoToTheEnds)
 {
     items_[0]->recording->length_ms = 10000; // thumb 0..100
     unfold(species_);
@@ -246,21 +246,28 @@ TEST_F(SoundBarTest, ShiftKeysMoveTheThumbBySmallAndLargeSteps)
     struct Case
     {
         int key;
+        Qt::KeyboardModifiers modifiers;
         int thumb;
     };
-    for (const Case& c : {Case{Qt::Key_Right, 45}, Case{Qt::Key_Down, 45}, Case{Qt::Key_Left, 35},
-                          Case{Qt::Key_Up, 35}, Case{Qt::Key_PageDown, 60},
-                          Case{Qt::Key_PageUp, 20}, Case{Qt::Key_Home, 0}, Case{Qt::Key_End, 100}})
+    const auto shift = Qt::ShiftModifier;
+    const auto plain = Qt::NoModifier;
+    for (const Case& c : {Case{Qt::Key_Right, plain, 50}, Case{Qt::Key_Left, plain, 30},
+                          Case{Qt::Key_Right, shift, 90}, Case{Qt::Key_Left, shift, 0},
+                          Case{Qt::Key_Home, plain, 0}, Case{Qt::Key_End, plain, 100},
+                          Case{Qt::Key_Down, shift, 45}, Case{Qt::Key_Up, shift, 35},
+                          Case{Qt::Key_PageDown, shift, 60}, Case{Qt::Key_PageUp, shift, 20},
+                          Case{Qt::Key_Home, shift, 0}, Case{Qt::Key_End, shift, 100}})
     {
         key(b, Qt::Key_Home, Qt::ShiftModifier);
         key(b, Qt::Key_PageDown, Qt::ShiftModifier);
         key(b, Qt::Key_PageDown, Qt::ShiftModifier);
         ASSERT_EQ(b.thumb(), 40);
-        key(b, c.key, Qt::ShiftModifier);
-        EXPECT_EQ(b.thumb(), c.thumb) << "key " << c.key;
+        key(b, c.key, c.modifiers);
+        EXPECT_EQ(b.thumb(), c.thumb) << "key " << c.key << " shift " << (c.modifiers == shift);
         EXPECT_EQ(b.position_text(), SB_seconds_text(c.thumb, 1));
     }
     // Moves stop at the ends.
+    key(b, Qt::Key_Right, Qt::ShiftModifier);
     key(b, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(b.thumb(), 100);
     key(b, Qt::Key_Home, Qt::ShiftModifier);
@@ -269,7 +276,66 @@ TEST_F(SoundBarTest, ShiftKeysMoveTheThumbBySmallAndLargeSteps)
     EXPECT_FALSE(b.IsOpened());
 }
 
-TEST_F(SoundBarTest, ShiftRightOnAPlayingBarPlaysOnHalfASecondLater)
+TEST_F(SoundBarTest, TheTooltipSaysTheLetterUnderTheBarIsTheQuality)
+{
+    items_[0]->quality_class = 'B';
+    items_[1]->quality_class = 'X';
+    unfold(species_);
+    for (const auto& [n, letters] : {std::pair<std::size_t, const char*>{0, "B"}, {1, "AAA"}})
+    {
+        Tsound_bar& b = bar(n);
+        const std::string tip = SB_text(20) + " " + letters;
+        EXPECT_EQ(b.button()->toolTip().toStdString(), tip);
+        EXPECT_EQ(b.scroll_bar()->toolTip().toStdString(), tip);
+    }
+    EXPECT_FALSE(SB_text(20).empty());
+}
+
+// The help's keys page names every key the focused bar takes for itself.
+TEST_F(SoundBarTest, TheHelpsKeysPageListsEveryKeyOfTheBar)
+{
+    items_[0]->recording->length_ms = 10000;
+    unfold(species_);
+    Tsound_bar& b = bar(0);
+    const std::string page = test::read_file(test::source_dir() / "help" / "keys.html");
+    const std::size_t start = page.find("<h2 id=\"sound-bar\">");
+    ASSERT_NE(start, std::string::npos);
+    const std::string section = page.substr(start);
+    const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_Space, "Space"},
+                                                    {Qt::Key_Left, "Left"},
+                                                    {Qt::Key_Right, "Right"},
+                                                    {Qt::Key_Up, "Up"},
+                                                    {Qt::Key_Down, "Down"},
+                                                    {Qt::Key_PageUp, "Page Up"},
+                                                    {Qt::Key_PageDown, "Page Down"},
+                                                    {Qt::Key_Home, "Home"},
+                                                    {Qt::Key_End, "End"}};
+    int taken = 0;
+    for (const auto& [key, name] : keys)
+    {
+        const std::string plain = std::string("<kbd>") + name + "</kbd>";
+        const std::string shifted = "<kbd>Shift</kbd>+" + plain;
+        // Listed without Shift: some mention not preceded by "+".
+        bool listed_plain = false;
+        for (std::size_t at = section.find(plain); at != std::string::npos;
+             at = section.find(plain, at + 1))
+            listed_plain = listed_plain || at == 0 || section[at - 1] != '+';
+        // Space plays (its own test shows it); Shift with Space too, which the page need not say.
+        if (key == Qt::Key_Space || b.handle_key(key, Qt::NoModifier))
+        {
+            ++taken;
+            EXPECT_TRUE(listed_plain) << name;
+        }
+        if (key != Qt::Key_Space && b.handle_key(key, Qt::ShiftModifier))
+        {
+            ++taken;
+            EXPECT_NE(section.find(shifted), std::string::npos) << "Shift+" << name;
+        }
+    }
+    EXPECT_GE(taken, 11);
+}
+
+TEST_F(SoundBarTest, ShiftDownOnAPlayingBarPlaysOnHalfASecondLater)
 {
     give_file(0, 3000);
     unfold(species_);
@@ -278,14 +344,14 @@ TEST_F(SoundBarTest, ShiftRightOnAPlayingBarPlaysOnHalfASecondLater)
     click(b); // paused, so the position holds still
     const int before = b.thumb();
     click(b);
-    key(b, Qt::Key_Right, Qt::ShiftModifier);
+    key(b, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_TRUE(b.IsPlaying());
     EXPECT_GE(b.thumb(), before + 5);
     b.TimerTimer();
     EXPECT_GE(b.thumb(), before + 5);
 }
 
-TEST_F(SoundBarTest, ArrowsWithoutShiftMoveTheListsCurrentLine)
+TEST_F(SoundBarTest, UpAndDownWithoutShiftMoveTheListsCurrentLine)
 {
     items_[0]->recording->length_ms = 10000;
     unfold(species_);
@@ -302,8 +368,8 @@ TEST_F(SoundBarTest, ArrowsWithoutShiftMoveTheListsCurrentLine)
     press(Qt::Key_Up);
     EXPECT_EQ(list().current_line(), line);
     EXPECT_TRUE(b.button()->hasFocus());
-    key(b, Qt::Key_Right);
-    EXPECT_EQ(list().current_line(), list().next_entry(line));
+    key(b, Qt::Key_Up);
+    EXPECT_LT(list().current_line(), line);
     EXPECT_EQ(b.thumb(), 0);
 }
 
