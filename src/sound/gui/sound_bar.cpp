@@ -968,6 +968,11 @@ bool Tsound_bar::handle_key(int key, Qt::KeyboardModifiers modifiers)
             button_->click();
         return true;
     }
+    if (key == Qt::Key_S && modifiers == Qt::ShiftModifier)
+    {
+        show_sonogram();
+        return services_.show_sonogram != nullptr;
+    }
     const std::optional<int> position = thumb_for_key(key, modifiers);
     if (!position)
         return false;
@@ -985,9 +990,6 @@ std::optional<int> Tsound_bar::thumb_for_key(int key, Qt::KeyboardModifiers modi
     const int seek = shift ? SB_long_seek_tenths : SB_seek_tenths;
     switch (key)
     {
-    case Qt::Key_S:
-        show_sonogram();
-        return services_.show_sonogram != nullptr;
     case Qt::Key_Left:
         return thumb() - seek;
     case Qt::Key_Right:
