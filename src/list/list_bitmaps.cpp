@@ -1,8 +1,7 @@
 #include "list/list_bitmaps.h"
 
-#include "list/show_strings.h"
-
 #include "core/gui/device_pictures.h"
+#include "list/show_strings.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -70,7 +70,10 @@ QRect TDevicePicture::centred_box(double left, double top, int size) const
     int side = device_length(size);
     if ((side - line_width_) % 2 != 0)
         ++side;
-    return QRect(device_length(left), device_length(top), side, side);
+    // Its side may be rounded up: it starts on the pixel its corner falls in, so that it ends
+    // inside the picture.
+    return QRect(static_cast<int>(std::floor(left * ratio_)),
+                 static_cast<int>(std::floor(top * ratio_)), side, side);
 }
 
 QImage TDevicePicture::take()

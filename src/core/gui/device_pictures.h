@@ -35,7 +35,10 @@ class TDevicePicture
     QRect device_rect(const QRectF& points) const;
 
     // Fills a rectangle in points.
-    void fill(const QRectF& points, const QColor& colour) { fill_device(device_rect(points), colour); }
+    void fill(const QRectF& points, const QColor& colour)
+    {
+        fill_device(device_rect(points), colour);
+    }
     // Fills a rectangle of device pixels.
     void fill_device(const QRect& device, const QColor& colour);
     // A frame of line_width() device pixels inside the device rectangle.

@@ -98,7 +98,8 @@ const std::map<std::string, TBitmapDrawing>& drawn_bitmaps()
         {SB_playing_bitmap, [](double r) { return sign_bitmap(true, false, false, r); }},
         {SB_not_playing_cursor_bitmap, [](double r) { return sign_bitmap(false, true, false, r); }},
         {SB_playing_cursor_bitmap, [](double r) { return sign_bitmap(true, true, false, r); }},
-        {SB_audio_cd_not_playing_bitmap, [](double r) { return sign_bitmap(false, false, true, r); }},
+        {SB_audio_cd_not_playing_bitmap,
+         [](double r) { return sign_bitmap(false, false, true, r); }},
         {SB_audio_cd_playing_bitmap, [](double r) { return sign_bitmap(true, false, true, r); }},
         {SB_drag_cursor_bitmap, [](double) { return drag_cursor(); }},
     };
