@@ -268,7 +268,7 @@ bool TBigPictureForm::load_current()
     next_ok_ = reachable_file_exists(false);
     auto [entry, added] = display_infos_.try_emplace(file_);
     if (added && isMaximized())
-        entry->second.zoom_factor = big_picture::fit_factor(client_size(), picture_size_);
+        entry->second.zoom_factor = big_picture::fit_factor(client_size(), picture_points());
     return true;
 }
 
@@ -394,10 +394,23 @@ const TPictureDisplayInfoClass* TBigPictureForm::display_info(const std::string&
     return found == display_infos_.end() ? nullptr : &found->second;
 }
 
+QSize BP_picture_points(QSize picture, double ratio)
+{
+    if (ratio <= 0)
+        return picture;
+    return QSize(std::max(1, static_cast<int>(std::lround(picture.width() / ratio))),
+                 std::max(1, static_cast<int>(std::lround(picture.height() / ratio))));
+}
+
+QSize TBigPictureForm::picture_points() const
+{
+    return BP_picture_points(picture_size_, devicePixelRatio());
+}
+
 QSize TBigPictureForm::normal_size() const
 {
     const QScreen* shown_on = screen();
-    return big_picture::normal_window_size(picture_size_,
+    return big_picture::normal_window_size(picture_points(),
                                            shown_on ? shown_on->geometry().size() : QSize());
 }
 
@@ -495,12 +508,12 @@ void TBigPictureForm::paintEvent(QPaintEvent*)
     {
         TPictureDisplayInfoClass& shown = info();
         if (shown.zoom_factor < 0)
-            shown.zoom_factor = big_picture::fit_factor(client_size(), picture_size_);
-        placed = big_picture::zoomed_placement(area, picture_size_, shown.zoom_factor);
+            shown.zoom_factor = big_picture::fit_factor(client_size(), picture_points());
+        placed = big_picture::zoomed_placement(area, picture_points(), shown.zoom_factor);
     }
     else
     {
-        placed = big_picture::stretched_placement(area, picture_size_);
+        placed = big_picture::stretched_placement(area, picture_points());
     }
     const QSize client = client_size();
     colour_button_may_show_ =
@@ -509,9 +522,19 @@ void TBigPictureForm::paintEvent(QPaintEvent*)
     drawn_ = QRect(placed.rect.left() - 1, placed.rect.top() - 1, placed.rect.width() + 1,
                    placed.rect.height() + 1)
                  .translated(origin);
-    decode_finer_for(drawn_.size());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(drawn_, image_);
+    decode_finer_for(drawn_.size() * devicePixelRatio());
+    if (placed.factor == 1.0 && image_.size() == picture_size_)
+    {
+        // At 100 % one photograph pixel on one screen pixel, not enlarged to the points.
+        QImage own_pixels = image_;
+        own_pixels.setDevicePixelRatio(devicePixelRatio());
+        painter.drawImage(drawn_.topLeft(), own_pixels);
+    }
+    else
+    {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(drawn_, image_);
+    }
     set_factor(placed.factor);
 }
 
@@ -537,10 +560,10 @@ void TBigPictureForm::compute_scroll_ranges()
     }
     TPictureDisplayInfoClass& shown = info();
     if (shown.zoom_factor < 0)
-        shown.zoom_factor = big_picture::fit_factor(size(), picture_size_);
+        shown.zoom_factor = big_picture::fit_factor(size(), picture_points());
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     ranges_ =
-        big_picture::scroll_ranges(size(), picture_size_, shown.zoom_factor, {extent, extent});
+        big_picture::scroll_ranges(size(), picture_points(), shown.zoom_factor, {extent, extent});
     horizontal_bar_->setVisible(ranges_.horizontal_needed);
     vertical_bar_->setVisible(ranges_.vertical_needed);
     const QSize client = client_size();
@@ -594,7 +617,7 @@ void TBigPictureForm::zoom(double step)
         return;
     double old_factor = zoom_factor();
     if (old_factor <= 0)
-        old_factor = big_picture::fit_factor(client_size(), picture_size_);
+        old_factor = big_picture::fit_factor(client_size(), picture_points());
     const double new_factor = big_picture::zoomed_factor(old_factor, step);
     if (!isMaximized())
     {
@@ -634,11 +657,11 @@ void TBigPictureForm::zoom_normal_window(double factor, double unsnapped, bool e
         return std::pair{
             big_picture::zoomed_window_axis(
                 frameGeometry().x(), width(),
-                static_cast<int>(std::lround(picture_size_.width() * zoomed)), frame.width(),
+                static_cast<int>(std::lround(picture_points().width() * zoomed)), frame.width(),
                 min_normal_client_width, maximum.width(), desktop.width()),
             big_picture::zoomed_window_axis(
                 frameGeometry().y(), height(),
-                static_cast<int>(std::lround(picture_size_.height() * zoomed)), frame.height(),
+                static_cast<int>(std::lround(picture_points().height() * zoomed)), frame.height(),
                 min_normal_client_height, maximum.height(), desktop.height())};
     };
     auto [across, down] = spans(factor);

@@ -95,6 +95,9 @@ struct TBigPictureOpening
     Tbig_picture* picture = nullptr; // none: the first reachable one
 };
 
+// A photograph's size in points on a screen of the device pixel ratio.
+QSize BP_picture_points(QSize picture, double ratio);
+
 class TBigPictureForm : public QWidget
 {
   public:
@@ -118,6 +121,9 @@ class TBigPictureForm : public QWidget
 
     const Tbig_picture* current_picture() const { return picture_; }
     QSize picture_size() const { return picture_size_; }
+    // The photograph's size in the window's points: at 100 % each of its pixels is one pixel of
+    // the screen, also where a point is 1.5 or 2 pixels.
+    QSize picture_points() const;
     QSize decoded_size() const { return image_.size(); }
     double zoom_factor() const;
     QString size_text() const;

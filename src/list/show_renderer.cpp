@@ -1,5 +1,6 @@
 #include "list/show_renderer.h"
 
+#include "core/gui/device_pictures.h"
 #include "core/gui/text_renderer.h"
 #include "list/show_form_actions.h"
 
@@ -71,7 +72,8 @@ void paint_icon(QPainter& painter, const TListPaintContext& context, const TLine
         return;
     const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    painter.drawImage(place.content + TListBitmaps::offset(number), context.bitmaps.bitmap(number));
+    painter.drawImage(place.content + TListBitmaps::offset(number),
+                      context.bitmaps.bitmap(number, device_ratio(painter)));
     painter.setCompositionMode(mode);
 }
 

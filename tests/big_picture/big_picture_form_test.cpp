@@ -557,3 +557,31 @@ TEST_F(BigPictureForm, AClickOnThePictureClosesThePanelsAndHeldArrowsHideTheCont
 
 } // namespace
 } // namespace velmora
+
+namespace velmora
+{
+namespace
+{
+
+// At 100 % a photograph takes its pixels' count of screen pixels: in points, its size divided
+// by the screen's device pixel ratio.
+TEST(BigPicturePoints, APhotographTakesOneScreenPixelForEachOfItsPixels)
+{
+    struct TCase
+    {
+        QSize picture;
+        double ratio;
+        QSize points;
+    };
+    const TCase cases[] = {
+        {{800, 600}, 1.0, {800, 600}},
+        {{800, 600}, 2.0, {400, 300}},
+        {{800, 600}, 1.5, {533, 400}},
+        {{1, 1}, 2.0, {1, 1}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(BP_picture_points(c.picture, c.ratio), c.points) << c.ratio;
+}
+
+} // namespace
+} // namespace velmora

@@ -9,6 +9,7 @@
 #include "list/show_renderer.h"
 #include "platform/gui/qt_text.h"
 #include "support/demo_environment.h"
+#include "support/device_pixels.h"
 #include "support/pixel_counts.h"
 
 #include <QApplication>
@@ -829,6 +830,69 @@ TEST(ListRenderer, PaintsTheLinesOfAnAreaIntoAnImage)
     EXPECT_EQ(name.content, QPoint(SHST_position_before(context, second + 1).x(), y));
     EXPECT_GT(count_pixels(image, area, is_dark), 20);
     EXPECT_EQ(count_pixels(image, QRect(0, 0, 400, area.top()), is_dark), 0);
+}
+
+// A fold box on a screen of 1.5 or 2 device pixels a point is drawn on the device pixels: a grey
+// frame equally wide on its four sides and a black sign in its exact middle, in no colour
+// between (an enlarged box of points has frame lines one and two pixels wide at 1.5).
+TEST(ListRenderer, FoldBoxesAreSharpAndEvenAtEveryPixelRatio)
+{
+    TDemoEnvironment environment(small_collection(3));
+    TListFonts fonts(15);
+    TShowStrings list(environment.data(), fonts);
+    SHST_TShowStringsData settings(environment.data(), SHST_window_section(1));
+    list.build_from_settings(settings);
+    const TListPaintContext context{list, GLB_list_bitmaps(), Qt::white, -1, nullptr, {}};
+    int fold = -1;
+    for (int i = 0; i < list.line_count() && fold < 0; ++i)
+        if (list.line(i).type == line_type::family_fold)
+            fold = i;
+    ASSERT_GE(fold, 0);
+    const TLinePlace place = SHST_place_line(context, fold);
+    const QRect icon = SHST_icon_rect(context, place);
+    const bool plus = SHST_icon_number(list.line(fold)) == 1;
+    const QRgb grey = qRgb(128, 128, 128);
+    const QRgb black = qRgb(0, 0, 0);
+    for (const double ratio : test::pixel_ratios)
+    {
+        SCOPED_TRACE(ratio);
+        QImage image = test::device_image(QSize(icon.right() + 10, icon.bottom() + 10), ratio);
+        {
+            QPainter painter(&image);
+            SHST_paint_line(painter, context, place);
+        }
+        const QRect device(QPoint(static_cast<int>(icon.left() * ratio) - 2,
+                                  static_cast<int>(icon.top() * ratio) - 2),
+                           QPoint(static_cast<int>(std::ceil((icon.right() + 1) * ratio)) + 2,
+                                  static_cast<int>(std::ceil((icon.bottom() + 1) * ratio)) + 2));
+        EXPECT_EQ(count_pixels(image, device,
+                               [&](QRgb pixel) {
+                                   return pixel != grey && pixel != black &&
+                                          pixel != qRgb(255, 255, 255);
+                               }),
+                  0);
+        const QRect box = test::bounds_of(image, device, grey);
+        ASSERT_FALSE(box.isEmpty());
+        const int line = std::max(1, static_cast<int>(std::lround(ratio)));
+        const int quarter_y = box.top() + box.height() / 4;
+        const int quarter_x = box.left() + box.width() / 4;
+        EXPECT_EQ(test::run_length(image, {box.left(), quarter_y}, {1, 0}, grey), line);
+        EXPECT_EQ(test::run_length(image, {box.right(), quarter_y}, {-1, 0}, grey), line);
+        EXPECT_EQ(test::run_length(image, {quarter_x, box.top()}, {0, 1}, grey), line);
+        EXPECT_EQ(test::run_length(image, {quarter_x, box.bottom()}, {0, -1}, grey), line);
+        const QRect sign = test::bounds_of(image, box, black);
+        ASSERT_FALSE(sign.isEmpty());
+        EXPECT_EQ(sign.left() - box.left(), box.right() - sign.right());
+        EXPECT_EQ(sign.top() - box.top(), box.bottom() - sign.bottom());
+        // The bar across at the sign's left end, the bar down at its top.
+        const QRect across =
+            test::bounds_of(image, QRect(sign.left(), box.top(), 1, box.height()), black);
+        EXPECT_EQ(across.height(), line);
+        if (plus)
+            EXPECT_EQ(test::bounds_of(image, QRect(box.left(), sign.top(), box.width(), 1), black)
+                          .width(),
+                      line);
+    }
 }
 
 // --- Filling, names, find.

@@ -2,6 +2,7 @@
 
 #include "core/base_directory.h"
 #include "core/globals.h"
+#include "core/gui/device_pictures.h"
 #include "core/gui/list_fonts.h"
 #include "core/media_files.h"
 #include "core/settings.h"
@@ -591,7 +592,7 @@ void Tsound_bar::draw_button(QPainter& painter, const QRect& rect, bool pressed)
     }
     const bool focused = button_->hasFocus();
     painter.drawImage(rect.topLeft() + QPoint(bitmap_inset, bitmap_inset),
-                      GLB_sound_bar_bitmaps().bitmap(playing_, focused));
+                      GLB_sound_bar_bitmaps().bitmap(playing_, focused, device_ratio(painter)));
 }
 
 void Tsound_bar::draw_texts(QPainter& painter) const
@@ -614,11 +615,19 @@ void Tsound_bar::draw_texts(QPainter& painter) const
                          baseline, length);
     }
     if (has_frame())
-    {
-        painter.setPen(text_colour_);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(-1, text_height_ - 1, width_ + 1, scroll_bar_height_ + 1);
-    }
+        draw_frame(painter);
+}
+
+// A line one point wide on each side, one point outside the button and the scroll bar: filled
+// as rectangles, so that it covers whole device pixels beside the controls at every ratio.
+void Tsound_bar::draw_frame(QPainter& painter) const
+{
+    const QRectF outer(-1, text_height_ - 1, width_ + 2, scroll_bar_height_ + 2);
+    const QRectF inner = outer.adjusted(1, 1, -1, -1);
+    painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), 1), text_colour_);
+    painter.fillRect(QRectF(outer.left(), inner.bottom(), outer.width(), 1), text_colour_);
+    painter.fillRect(QRectF(outer.left(), inner.top(), 1, inner.height()), text_colour_);
+    painter.fillRect(QRectF(inner.right(), inner.top(), 1, inner.height()), text_colour_);
 }
 
 void Tsound_bar::draw_position()

@@ -237,6 +237,7 @@ class Tsound_bar
     const std::string& position_text() const { return last_position_text_; }
     const std::string& length_text() const { return last_length_text_; }
     bool shows_texts() const { return show_texts_; }
+    void draw_frame(QPainter& painter) const;
     bool has_frame() const;
     TPlayerKind player_kind() const { return player_kind_; }
     TSoundBarId id() const { return id_; }

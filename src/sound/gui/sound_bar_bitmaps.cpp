@@ -1,5 +1,7 @@
 #include "sound/gui/sound_bar_bitmaps.h"
 
+#include "core/gui/device_pictures.h"
+
 #include <QPainter>
 #include <QPolygon>
 #include <map>
@@ -23,8 +25,9 @@ QImage blank()
     return image;
 }
 
-void draw_play_sign(QPainter& painter, const QColor& colour)
+void draw_play_sign(TDevicePicture& picture, const QColor& colour)
 {
+    QPainter& painter = picture.shapes();
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     const QPolygon triangle({QPoint(2, 0), QPoint(2, SB_bitmap_size - 1),
@@ -32,34 +35,37 @@ void draw_play_sign(QPainter& painter, const QColor& colour)
     painter.drawPolygon(triangle);
 }
 
-void draw_pause_sign(QPainter& painter, const QColor& colour)
+// Two bars of equal width, as far from the edges as each other.
+void draw_pause_sign(TDevicePicture& picture, const QColor& colour)
 {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawRect(1, 0, 3, SB_bitmap_size);
-    painter.drawRect(SB_bitmap_size - 4, 0, 3, SB_bitmap_size);
+    const int side = picture.device_length(SB_bitmap_size);
+    const int edge = picture.device_length(1);
+    const int bar = picture.device_length(3);
+    picture.fill_device(QRect(edge, 0, bar, side), colour);
+    picture.fill_device(QRect(side - edge - bar, 0, bar, side), colour);
 }
 
 // A little disc behind the sign: the recording plays from an audio CD.
-void draw_disc(QPainter& painter)
+void draw_disc(TDevicePicture& picture)
 {
+    QPainter& painter = picture.shapes();
     painter.setPen(disc_colour);
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(0, 0, SB_bitmap_size - 1, SB_bitmap_size - 1);
 }
 
-QImage sign_bitmap(bool playing, bool focused, bool audio_cd)
+QImage sign_bitmap(bool playing, bool focused, bool audio_cd, double ratio)
 {
-    QImage image = blank();
-    QPainter painter(&image);
+    TDevicePicture picture(QSize(SB_bitmap_size, SB_bitmap_size), ratio,
+                           QImage::Format_ARGB32_Premultiplied, Qt::transparent);
     if (audio_cd)
-        draw_disc(painter);
+        draw_disc(picture);
     const QColor& colour = focused ? focused_sign_colour : sign_colour;
     if (playing)
-        draw_pause_sign(painter, colour);
+        draw_pause_sign(picture, colour);
     else
-        draw_play_sign(painter, colour);
-    return image;
+        draw_play_sign(picture, colour);
+    return picture.take();
 }
 
 QImage drag_cursor()
@@ -83,16 +89,19 @@ QImage drag_cursor()
     return image;
 }
 
-const std::map<std::string, QImage (*)()>& drawn_bitmaps()
+using TBitmapDrawing = QImage (*)(double ratio);
+
+const std::map<std::string, TBitmapDrawing>& drawn_bitmaps()
 {
-    static const std::map<std::string, QImage (*)()> bitmaps{
-        {SB_not_playing_bitmap, [] { return sign_bitmap(false, false, false); }},
-        {SB_playing_bitmap, [] { return sign_bitmap(true, false, false); }},
-        {SB_not_playing_cursor_bitmap, [] { return sign_bitmap(false, true, false); }},
-        {SB_playing_cursor_bitmap, [] { return sign_bitmap(true, true, false); }},
-        {SB_audio_cd_not_playing_bitmap, [] { return sign_bitmap(false, false, true); }},
-        {SB_audio_cd_playing_bitmap, [] { return sign_bitmap(true, false, true); }},
-        {SB_drag_cursor_bitmap, drag_cursor},
+    static const std::map<std::string, TBitmapDrawing> bitmaps{
+        {SB_not_playing_bitmap, [](double r) { return sign_bitmap(false, false, false, r); }},
+        {SB_playing_bitmap, [](double r) { return sign_bitmap(true, false, false, r); }},
+        {SB_not_playing_cursor_bitmap, [](double r) { return sign_bitmap(false, true, false, r); }},
+        {SB_playing_cursor_bitmap, [](double r) { return sign_bitmap(true, true, false, r); }},
+        {SB_audio_cd_not_playing_bitmap,
+         [](double r) { return sign_bitmap(false, false, true, r); }},
+        {SB_audio_cd_playing_bitmap, [](double r) { return sign_bitmap(true, false, true, r); }},
+        {SB_drag_cursor_bitmap, [](double) { return drag_cursor(); }},
     };
     return bitmaps;
 }
@@ -106,28 +115,35 @@ constexpr std::array<const char*, 6> bitmap_names{
 
 } // namespace
 
-std::optional<QImage> SB_sound_bar_bitmap_resource(const std::string& name)
+std::optional<QImage> SB_sound_bar_bitmap_resource(const std::string& name, double ratio)
 {
     const auto found = drawn_bitmaps().find(name);
     if (found == drawn_bitmaps().end())
         return std::nullopt;
-    return found->second();
+    return found->second(ratio);
 }
 
-TSoundBarBitmaps::TSoundBarBitmaps()
+const TSoundBarBitmaps::TSet& TSoundBarBitmaps::set(double ratio) const
 {
-    for (std::size_t i = 0; i < bitmap_names.size(); ++i)
-        bitmaps_[i] = SB_sound_bar_bitmap_resource(bitmap_names[i]).value_or(blank());
+    auto drawn = sets_.find(ratio);
+    if (drawn == sets_.end())
+    {
+        TSet bitmaps;
+        for (std::size_t i = 0; i < bitmap_names.size(); ++i)
+            bitmaps[i] = SB_sound_bar_bitmap_resource(bitmap_names[i], ratio).value_or(blank());
+        drawn = sets_.emplace(ratio, std::move(bitmaps)).first;
+    }
+    return drawn->second;
 }
 
-const QImage& TSoundBarBitmaps::bitmap(bool playing, bool focused) const
+const QImage& TSoundBarBitmaps::bitmap(bool playing, bool focused, double ratio) const
 {
-    return bitmaps_[(playing ? 1 : 0) + (focused ? 2 : 0)];
+    return set(ratio)[(playing ? 1 : 0) + (focused ? 2 : 0)];
 }
 
-const QImage& TSoundBarBitmaps::audio_cd_bitmap(bool playing) const
+const QImage& TSoundBarBitmaps::audio_cd_bitmap(bool playing, double ratio) const
 {
-    return bitmaps_[playing ? 5 : 4];
+    return set(ratio)[playing ? 5 : 4];
 }
 
 const TSoundBarBitmaps& GLB_sound_bar_bitmaps()

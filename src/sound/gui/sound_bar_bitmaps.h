@@ -1,10 +1,12 @@
 #pragma once
 // The bitmaps of the sound bars' buttons: the play sign while a bar is not playing, the pause
 // sign while it plays, each also in the form a focused button shows, and two for bars of audio
-// CDs. The program draws them itself; every button shares the one set.
+// CDs. The program draws them itself, for the screen's device pixel ratio; every button shares
+// the one set of each ratio.
 
 #include <QImage>
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -26,21 +28,23 @@ inline constexpr int SB_drag_cursor_size = 32;
 // The side of every button bitmap; it stands 2 pixels inside the button's edge.
 inline constexpr int SB_bitmap_size = 10;
 
-// The program's bitmap of a resource name; none when the program has no bitmap of that name.
-std::optional<QImage> SB_sound_bar_bitmap_resource(const std::string& name);
+// The program's bitmap of a resource name, drawn for the device pixel ratio (the drag cursor
+// only at 1); none when the program has no bitmap of that name.
+std::optional<QImage> SB_sound_bar_bitmap_resource(const std::string& name, double ratio = 1.0);
 
 class TSoundBarBitmaps
 {
   public:
-    TSoundBarBitmaps();
-
-    // The button's face for its state.
-    const QImage& bitmap(bool playing, bool focused) const;
-    // Loaded with the others; no button draws them.
-    const QImage& audio_cd_bitmap(bool playing) const;
+    // The button's face for its state, drawn for the ratio at first use.
+    const QImage& bitmap(bool playing, bool focused, double ratio = 1.0) const;
+    // Drawn like the others; no button draws them.
+    const QImage& audio_cd_bitmap(bool playing, double ratio = 1.0) const;
 
   private:
-    std::array<QImage, 6> bitmaps_;
+    using TSet = std::array<QImage, 6>;
+    const TSet& set(double ratio) const;
+
+    mutable std::map<double, TSet> sets_;
 };
 
 // The shared set, loaded at first use.
