@@ -40,6 +40,10 @@ constexpr int drive_columns = 4;
 constexpr QSize folder_button_size(20, 18);
 // A row's second check box and its "..." button stand this far from the right.
 constexpr int second_column_room = 55;
+int second_column_room_for(int check_width, int folder_width)
+{
+    return std::max(second_column_room, check_width + 10 + folder_width + 5);
+}
 // The least room between the first header and the help button.
 constexpr int header_gap = 10;
 // A row's name is given room for this many characters.
@@ -365,7 +369,18 @@ void TFrameSelectAudioCDs::place_rows()
     const int room = static_cast<int>(std::lround(2 * fonts.average_character_width()));
     second_header->move(width - room - second_header->width(), 25);
     help_button->move(second_header->x() - 2 * help_button->width(), 5);
-    const int second_column = width - second_column_room;
+    // The "..." buttons grow with the text; the second column makes room for them.
+    const QFontMetrics metrics(font());
+    const QSize folder_size = folder_button_size.expandedTo(
+        QSize(metrics.horizontalAdvance(QStringLiteral("...")) + 8, metrics.height() + 4));
+    int checks = 0;
+    for (const TRow& row : rows_)
+    {
+        row.folder->setFixedSize(folder_size);
+        row.on_hard_disk->adjustSize();
+        checks = std::max(checks, row.on_hard_disk->width());
+    }
+    const int second_column = width - second_column_room_for(checks, folder_size.width());
     int top = first_header->y() + first_header->height() + 10;
     int bottom = top;
     for (const TRow& row : rows_)
@@ -396,12 +411,18 @@ QSize TFrameSelectAudioCDs::needed_size() const
     const int headers = first_header->x() + first_header->width() + header_gap +
                         2 * help_button->width() + second_header->width() + room;
     int owned = 0;
+    int checks = 0;
+    int folder_width = folder_button_size.width();
     for (const TRow& row : rows_)
+    {
         owned = std::max(owned, row.owned->width());
+        checks = std::max(checks, row.on_hard_disk->width());
+        folder_width = std::max(folder_width, row.folder->width());
+    }
     const int rows =
         first_header->x() + 10 + owned + 10 +
         static_cast<int>(std::lround(fonts.average_character_width() * row_name_characters)) + 15 +
-        second_column_room;
+        second_column_room_for(checks, folder_width);
     return {std::max(headers, rows), panel->height()};
 }
 

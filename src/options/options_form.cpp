@@ -165,11 +165,10 @@ void TOptionsForm::showEvent(QShowEvent* event)
 
 void TOptionsForm::fit_pages()
 {
-    // Every page gets the room of the showing one: what the dialog adds around a page is
-    // measured on that one, whichever page showed when the dialog last closed.
-    resize(default_client_size);
-    place_buttons();
-    const QSize around = size() - pages_->currentWidget()->size();
+    // Every page gets the room of the showing one: what the tabs add around a page is measured
+    // on the page and the tabs as they were last laid out together.
+    const QSize around = pages_->size() - pages_->currentWidget()->size() +
+                         QSize(2 * margin, margin + button_row_height);
     QSize page = default_client_size - around;
     if (pages_->isTabVisible(area_index_))
         page = page.expandedTo(area_->needed_size() + QSize(2, 2));
