@@ -11,8 +11,12 @@
 #include "platform/text_encoding.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
@@ -56,6 +60,38 @@ std::vector<QString> wrapped(const QString& text, const QFontMetrics& metrics, i
     return lines;
 }
 
+// The failure list, written line under line as the window writes its text; it scrolls inside
+// the window.
+class TFailureLines final : public QWidget
+{
+  public:
+    explicit TFailureLines(QWidget* parent) : QWidget(parent) {}
+    void set_lines(std::vector<QString> lines)
+    {
+        lines_ = std::move(lines);
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        int y = 0;
+        for (const QString& line : lines_)
+        {
+            painter.drawText(text_left, y + metrics.ascent(), line);
+            y += line_height;
+        }
+    }
+
+  private:
+    std::vector<QString> lines_;
+};
+
+// A frame of this height is assumed before the window manager has framed the window.
+constexpr int assumed_frame_height = 30;
+
 } // namespace
 
 TMakeAllMP3FilesForm::TMakeAllMP3FilesForm(const Tdata& collection, TMP3FileMaker& maker,
@@ -78,6 +114,13 @@ TMakeAllMP3FilesForm::TMakeAllMP3FilesForm(const Tdata& collection, TMP3FileMake
     cancel_button = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel_button->setObjectName(QStringLiteral("cancel_button"));
     connect(cancel_button, &QPushButton::clicked, this, &TMakeAllMP3FilesForm::reject);
+    failure_area = new QScrollArea(this);
+    failure_area->setObjectName(QStringLiteral("failure_area"));
+    failure_area->setFrameShape(QFrame::NoFrame);
+    failure_area->setBackgroundRole(QPalette::Window);
+    failure_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    failure_area->setWidget(new TFailureLines(failure_area));
+    failure_area->setWidgetResizable(false);
     timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("timer"));
     timer->setInterval(50);
@@ -140,13 +183,28 @@ void TMakeAllMP3FilesForm::make_current()
         failure_list_ += "\n" + failure;
         place_button();
         repaint();
-        const std::string question = GLB_edition().english ? "Do you want to stop making MP3 files?"
-                                                           : "Quiere parar hacer archivos MP3?";
-        if (GLB_message(question, mb::yes_no | mb::icon_question) == mb::id_yes)
-            stopped_ = true;
+        if (ask_after_failure_)
+            ask_after_failure(failure);
     }
     place_button();
     repaint();
+}
+
+void TMakeAllMP3FilesForm::ask_after_failure(const std::string& failure)
+{
+    // The question names the recording and why it failed, and lets the user go on without
+    // answering it for every further failure of the run.
+    const std::string question = GLB_edition().english ? "Do you want to stop making MP3 files?"
+                                                       : "Quiere parar hacer archivos MP3?";
+    std::string shown = failure;
+    if (!maker_.failure_reason().empty())
+        shown += "\n" + maker_.failure_reason();
+    const TCheckedAnswer answer =
+        GLB_message_with_check(shown + "\n\n" + question, mb::yes_no | mb::icon_question, text(9));
+    if (answer.button == mb::id_yes)
+        stopped_ = true;
+    else if (answer.checked)
+        ask_after_failure_ = false;
 }
 
 void TMakeAllMP3FilesForm::finish()
@@ -173,31 +231,94 @@ void TMakeAllMP3FilesForm::reject()
     QDialog::reject();
 }
 
-QString TMakeAllMP3FilesForm::shown_text() const
+QString TMakeAllMP3FilesForm::head_text() const
 {
     std::string folder = maker_.output_folder();
     if (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    std::string shown = status_text_ + "\n" + text(5) + " \"" + path_as_text(folder) + "\".";
-    if (!failure_list_.empty())
-        shown += "\n" + failure_list_;
-    return to_qstring(shown);
+    return to_qstring(status_text_ + "\n" + text(5) + " \"" + path_as_text(folder) + "\".");
+}
+
+int TMakeAllMP3FilesForm::wrap_width() const
+{
+    return width() - 40;
+}
+
+std::vector<QString> TMakeAllMP3FilesForm::head_lines() const
+{
+    return wrapped(head_text(), QFontMetrics(font()), wrap_width());
+}
+
+std::vector<QString> TMakeAllMP3FilesForm::failure_lines() const
+{
+    if (failure_list_.empty())
+        return {};
+    // Beside a scroll bar the lines are wrapped that much narrower.
+    const int bar = failure_area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+                        ? failure_area->verticalScrollBar()->sizeHint().width()
+                        : 0;
+    return wrapped(to_qstring(failure_list_), QFontMetrics(font()), wrap_width() - bar);
 }
 
 std::vector<QString> TMakeAllMP3FilesForm::shown_lines() const
 {
-    return wrapped(shown_text(), QFontMetrics(font()), width() - 40);
+    std::vector<QString> lines = head_lines();
+    const std::vector<QString> failures = failure_lines();
+    lines.insert(lines.end(), failures.begin(), failures.end());
+    return lines;
+}
+
+int TMakeAllMP3FilesForm::height_limit() const
+{
+    const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown_on)
+        return QWIDGETSIZE_MAX;
+    const int frame = isVisible() && frameGeometry().height() > height()
+                          ? frameGeometry().height() - height()
+                          : assumed_frame_height;
+    return shown_on->availableGeometry().height() - frame;
 }
 
 void TMakeAllMP3FilesForm::place_button()
 {
-    const int lines = static_cast<int>(shown_lines().size());
-    const int button_top = first_line_top + line_height * (lines - 1) + button_gap;
+    // The failure list begins on the line after the folder's; its last line is followed by the
+    // room above the button.
+    const int list_top = first_line_top + line_height * static_cast<int>(head_lines().size());
+    const int room_below = cancel_button->height() + bottom_margin;
+    const int area_room = std::max(height_limit() - list_top - room_below, 2 * line_height);
+    const auto list_height = [this]
+    { return line_height * static_cast<int>(failure_lines().size()) + button_gap - line_height; };
+    const bool scrolls = list_height() > area_room;
+    failure_area->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
+    const int content = list_height();
+    const int area_height = std::min(content, area_room);
+    failure_area->setGeometry(0, list_top, width(), area_height);
+    auto* lines = static_cast<TFailureLines*>(failure_area->widget());
+    lines->resize(failure_area->viewport()->width(), content);
+    lines->set_lines(failure_lines());
+    if (scrolls)
+        failure_area->verticalScrollBar()->setValue(failure_area->verticalScrollBar()->maximum());
+    const int button_top = list_top + area_height;
     cancel_button->move((width() - cancel_button->width()) / 2, button_top);
-    const int needed = button_top + cancel_button->height() + bottom_margin;
-    // The window grows with its text and never shrinks.
+    const int needed = button_top + room_below;
+    // The window grows with its text, never past the work area, and never shrinks.
     if (needed > height())
+    {
         setFixedSize(width(), needed);
+        keep_on_screen();
+    }
+}
+
+void TMakeAllMP3FilesForm::keep_on_screen()
+{
+    const QScreen* shown_on = screen();
+    if (!shown_on || !isVisible())
+        return;
+    const QRect work_area = shown_on->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame.bottom() > work_area.bottom())
+        move(x(), std::max(work_area.top(), frame.top() - (frame.bottom() - work_area.bottom())));
 }
 
 void TMakeAllMP3FilesForm::paintEvent(QPaintEvent* event)
@@ -206,7 +327,7 @@ void TMakeAllMP3FilesForm::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QFontMetrics metrics(font());
     int y = first_line_top;
-    for (const QString& line : shown_lines())
+    for (const QString& line : head_lines())
     {
         painter.drawText(text_left, y + metrics.ascent(), line);
         y += line_height;

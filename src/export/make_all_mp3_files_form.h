@@ -12,6 +12,7 @@
 #include <vector>
 
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace velmora
@@ -42,10 +43,18 @@ class TMakeAllMP3FilesForm final : public QDialog
     int total() const { return total_; }
     const std::string& status_text() const { return status_text_; }
     const std::string& failure_list() const { return failure_list_; }
-    // What the window writes, line by line as wrapped to its width.
+    // What the window writes, line by line as wrapped to its width: the progress and the folder
+    // at the top, then the failure list, which scrolls once the window has reached the height of
+    // the screen's work area.
     std::vector<QString> shown_lines() const;
+    std::vector<QString> head_lines() const;
+    std::vector<QString> failure_lines() const;
+    // Whether a failure still asks the user to stop (until the user ticks "go on without
+    // asking again").
+    bool asks_after_failure() const { return ask_after_failure_; }
 
     QPushButton* cancel_button = nullptr;
+    QScrollArea* failure_area = nullptr;
     QTimer* timer = nullptr;
 
   public slots:
@@ -60,7 +69,12 @@ class TMakeAllMP3FilesForm final : public QDialog
     void make_current();
     void finish();
     void place_button();
-    QString shown_text() const;
+    void ask_after_failure(const std::string& failure);
+    // The tallest the window may be: its frame within the screen's work area.
+    int height_limit() const;
+    void keep_on_screen();
+    int wrap_width() const;
+    QString head_text() const;
     std::string text(int n) const;
 
     const Tdata& data_;
@@ -71,6 +85,7 @@ class TMakeAllMP3FilesForm final : public QDialog
     bool running_ = false;
     bool asking_ = false;
     bool stopped_ = false;
+    bool ask_after_failure_ = true;
     int made_ = 0;
     int total_ = 0;
     std::string status_text_;

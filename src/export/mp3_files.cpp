@@ -129,12 +129,14 @@ TMP3FileMaker::TResult TMP3FileMaker::MakeOne(const Tcupaitem& item, bool intera
                                               const TRecordingDescriptionService& texts)
 {
     failure_text.clear();
+    failure_reason_.clear();
     const std::string name = MP3_recording_name(item, texts);
     const auto fail = [&](const std::string& message)
     {
         if (interactive)
             show_error(message);
         failure_text = name;
+        failure_reason_ = message;
         return TResult::failed;
     };
     if (!item.recording || !item.recording->is_file)

@@ -48,11 +48,15 @@ class TMP3FileMaker
 
     // Empty until a file was made.
     const std::string& output_folder() const { return output_folder_; }
+    // Why the last MakeOne failed, in the words an interactive one shows; empty after a success
+    // and when the failure was shown already.
+    const std::string& failure_reason() const { return failure_reason_; }
 
   private:
     bool settle_output_folder();
 
     std::string output_folder_;
+    std::string failure_reason_;
 };
 
 inline constexpr const char* MP3_folder_purpose_known =

@@ -20,6 +20,11 @@ QSize TFrameSelectAreaForOptions::show_area(const TArea& area)
     return size().expandedTo(frame_->size());
 }
 
+QSize TFrameSelectAreaForOptions::needed_size() const
+{
+    return frame_ ? frame_->size() : QSize();
+}
+
 bool TFrameSelectAreaForOptions::can_close() const
 {
     if (!frame_ || frame_->can_close())

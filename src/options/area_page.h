@@ -26,6 +26,8 @@ class TFrameSelectAreaForOptions : public QWidget
     // Copies the frame's choice into the scheme.
     void take_selection(TArea& area) const;
     TFrameSelectArea* selection_frame() const { return frame_; }
+    // The size of the selection frame (none before the first show).
+    QSize needed_size() const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

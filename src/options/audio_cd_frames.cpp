@@ -38,6 +38,19 @@ namespace fs = std::filesystem;
 
 constexpr int drive_columns = 4;
 constexpr QSize folder_button_size(20, 18);
+// A row's second check box and its "..." button stand this far from the right.
+constexpr int second_column_room = 55;
+int second_column_room_for(int check_width, int folder_width)
+{
+    return std::max(second_column_room, check_width + 10 + folder_width + 5);
+}
+// The least room between the first header and the help button.
+constexpr int header_gap = 10;
+// A row's name is given room for this many characters.
+constexpr int row_name_characters = 24;
+// The page's frames: their left, and the room between them.
+constexpr int frame_left = 30;
+constexpr int frame_gap = 10;
 
 constexpr TTextSection player_frame_texts{OPT_audio_cd_player_frame_section};
 constexpr TTextSection my_audio_cds_texts{OPT_my_audio_cds_frame_section};
@@ -184,7 +197,6 @@ TFrameAudioCDImages::TFrameAudioCDImages(TCdImageChooser& chooser, QWidget* pare
 {
     gb = new QGroupBox(to_qstring(player_frame_texts.line(3)), this);
     images = new QListWidget(gb);
-    images->setFixedHeight(images->fontMetrics().height() * 4);
     images->setMinimumWidth(360);
     Button_add = new QPushButton(to_qstring(player_frame_texts.line(4)), gb);
     Button_remove = new QPushButton(to_qstring(player_frame_texts.line(5)), gb);
@@ -208,6 +220,12 @@ TFrameAudioCDImages::TFrameAudioCDImages(TCdImageChooser& chooser, QWidget* pare
 
 void TFrameAudioCDImages::show_images()
 {
+    // Four rows in the font the dialog shows now, and the frame as large as that asks.
+    images->setFixedHeight(images->fontMetrics().height() * 4);
+    for (QLayout* layout : findChildren<QLayout*>())
+        layout->invalidate();
+    adjustSize();
+    resize(sizeHint());
     images->clear();
     for (const std::string& image : CD_image_list())
         images->addItem(path_to_qstring(image));
@@ -351,7 +369,18 @@ void TFrameSelectAudioCDs::place_rows()
     const int room = static_cast<int>(std::lround(2 * fonts.average_character_width()));
     second_header->move(width - room - second_header->width(), 25);
     help_button->move(second_header->x() - 2 * help_button->width(), 5);
-    const int second_column = width - 55;
+    // The "..." buttons grow with the text; the second column makes room for them.
+    const QFontMetrics metrics(font());
+    const QSize folder_size = folder_button_size.expandedTo(
+        QSize(metrics.horizontalAdvance(QStringLiteral("...")) + 8, metrics.height() + 4));
+    int checks = 0;
+    for (const TRow& row : rows_)
+    {
+        row.folder->setFixedSize(folder_size);
+        row.on_hard_disk->adjustSize();
+        checks = std::max(checks, row.on_hard_disk->width());
+    }
+    const int second_column = width - second_column_room_for(checks, folder_size.width());
     int top = first_header->y() + first_header->height() + 10;
     int bottom = top;
     for (const TRow& row : rows_)
@@ -371,6 +400,30 @@ void TFrameSelectAudioCDs::place_rows()
     }
     panel->setGeometry(0, 0, width, bottom + 10);
     setMinimumHeight(panel->height());
+}
+
+QSize TFrameSelectAudioCDs::needed_size() const
+{
+    const TListFonts& fonts = GLB_list_fonts();
+    const int room = static_cast<int>(std::lround(2 * fonts.average_character_width()));
+    // The headers and the help button between them on one line, and each row's name given
+    // room for a few words beside its check boxes.
+    const int headers = first_header->x() + first_header->width() + header_gap +
+                        2 * help_button->width() + second_header->width() + room;
+    int owned = 0;
+    int checks = 0;
+    int folder_width = folder_button_size.width();
+    for (const TRow& row : rows_)
+    {
+        owned = std::max(owned, row.owned->width());
+        checks = std::max(checks, row.on_hard_disk->width());
+        folder_width = std::max(folder_width, row.folder->width());
+    }
+    const int rows =
+        first_header->x() + 10 + owned + 10 +
+        static_cast<int>(std::lround(fonts.average_character_width() * row_name_characters)) + 15 +
+        second_column_room_for(checks, folder_width);
+    return {std::max(headers, rows), panel->height()};
 }
 
 void TFrameSelectAudioCDs::resizeEvent(QResizeEvent* event)
@@ -416,6 +469,21 @@ void TFrameAudioCDsSettings::place()
     const QWidget* last = image_files;
     const int top = last->y() + last->height() + 10;
     cds->setGeometry(5, top, width() - 10, std::max(height() - top - 5, 0));
+}
+
+QSize TFrameAudioCDsSettings::needed_size() const
+{
+    int width = 0;
+    int top = 0;
+    for (const QWidget* frame :
+         {static_cast<const QWidget*>(player), static_cast<const QWidget*>(image_files)})
+        if (!frame->isHidden())
+        {
+            width = std::max(width, frame_left + frame->width() + frame_gap);
+            top += frame_gap + frame->height();
+        }
+    const QSize rows = cds->needed_size();
+    return {std::max(width, rows.width() + 10), top + frame_gap + rows.height() + 5};
 }
 
 void TFrameAudioCDsSettings::resizeEvent(QResizeEvent* event)

@@ -121,6 +121,8 @@ class TFrameSelectAudioCDs : public QWidget
     // "..." of a row (0-based).
     void choose_folder(int row);
     void place_rows();
+    // The least size at which the headers, the help button and the rows do not overlap.
+    QSize needed_size() const;
 
     struct TRow
     {
@@ -157,6 +159,8 @@ class TFrameAudioCDsSettings : public QWidget
     // The drive choice, then the rows; true when the set changed.
     bool collect(TByteSet& available) const;
     void place();
+    // The page size at which its frames and rows fit.
+    QSize needed_size() const;
 
     TFrameChooseAudioCDPlayer* player = nullptr;
     TFrameAudioCDImages* image_files = nullptr;

@@ -86,7 +86,8 @@ int TOptionsForm::run_options(TChildForm& window)
     if (!view || !view->is_filled())
         return QDialog::Rejected;
     window_ = &window;
-    resize(default_client_size);
+    // The frames measure their texts in the font they will show.
+    setFont(GLB_list_fonts().list_font().font);
     settings_->show_for(*view);
     const TVisibleSpeciesAndRecordings& visible = *view->engine().settings().visible;
     if (pages_->isTabVisible(audio_cd_index_))
@@ -94,12 +95,7 @@ int TOptionsForm::run_options(TChildForm& window)
     const bool area_page = edition_has_area_page() && visible.selected_area;
     pages_->setTabVisible(area_index_, area_page);
     if (area_page)
-    {
-        const QSize needed = area_->show_area(*visible.selected_area);
-        const QSize room = area_->size();
-        resize(width() + std::max(0, needed.width() - room.width() + 2),
-               height() + std::max(0, needed.height() - room.height() + 2));
-    }
+        area_->show_area(*visible.selected_area);
     if (!pages_->isTabVisible(pages_->currentIndex()))
         pages_->setCurrentIndex(0);
 
@@ -162,13 +158,25 @@ void TOptionsForm::rebuild(TChildForm& window, bool show_threatened, int order)
 
 void TOptionsForm::showEvent(QShowEvent* event)
 {
-    setFont(GLB_list_fonts().list_font().font);
     QDialog::showEvent(event);
-    // Wide frames in the settings page's second column widen the dialog until they fit.
-    if (const int missing = settings_->needed_width() - settings_->width(); missing > 0)
-        resize(width() + missing, height());
-    place_buttons();
+    fit_pages();
     pages_->setFocus();
+}
+
+void TOptionsForm::fit_pages()
+{
+    // Every page gets the room of the showing one: what the tabs add around a page is measured
+    // on the page and the tabs as they were last laid out together.
+    const QSize around = pages_->size() - pages_->currentWidget()->size() +
+                         QSize(2 * margin, margin + button_row_height);
+    QSize page = default_client_size - around;
+    if (pages_->isTabVisible(area_index_))
+        page = page.expandedTo(area_->needed_size() + QSize(2, 2));
+    if (pages_->isTabVisible(audio_cd_index_))
+        page = page.expandedTo(audio_cds_->needed_size());
+    page = settings_->needed_size(page);
+    resize(page + around);
+    place_buttons();
 }
 
 void TOptionsForm::resizeEvent(QResizeEvent* event)

@@ -66,6 +66,8 @@ class TOptionsForm : public QDialog
 
   private:
     void place_buttons();
+    // The dialog as large as its largest page needs, the settings page's columns included.
+    void fit_pages();
     // At OK: whether the list must be built again.
     bool collect(TChildForm& window, bool& show_threatened, int& order);
     void rebuild(TChildForm& window, bool show_threatened, int order);

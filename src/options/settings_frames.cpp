@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velmora
 {
@@ -36,6 +37,11 @@ constexpr int main_scientific = 1;
 constexpr int main_other_language = 2;
 // The label and the edit of the text size stand this far apart.
 constexpr int text_size_gap = 15;
+// A page keeps this much room below its lowest frame.
+constexpr int page_bottom_room = 5;
+// The lines that say what each main-name item means: item 0 the other-language name, 1 the
+// scientific one.
+constexpr int main_item_texts[2] = {5, 6};
 
 constexpr TTextSection settings_frame_texts{OPT_settings_frame_section};
 constexpr TTextSection names_frame_texts{OPT_names_frame_section};
@@ -49,11 +55,28 @@ bool same_names(const TNameSettings& a, const TNameSettings& b)
            a.show_other_language == b.show_other_language && a.main_name == b.main_name;
 }
 
-// A frame is as large as its contents ask; the page places it by that size.
+// A frame is as large as its contents ask; the page places it by that size. The dialog's font
+// is the list font, set after the frames were made: every layout measures its texts again.
 void fit(QWidget& frame)
 {
+    for (QLayout* layout : frame.findChildren<QLayout*>())
+        layout->invalidate();
     frame.adjustSize();
     frame.resize(frame.sizeHint());
+}
+
+// The lowest bottom of the frames as the page would place them.
+int frames_bottom(const std::vector<QWidget*>& frames, QSize page)
+{
+    std::vector<TFrameBox> boxes;
+    for (const QWidget* frame : frames)
+        boxes.push_back({frame->size(), !frame->isHidden()});
+    const std::vector<QPoint> positions = frame_positions(boxes, page);
+    int bottom = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i].visible)
+            bottom = std::max(bottom, positions[i].y() + boxes[i].size.height());
+    return bottom;
 }
 
 } // namespace
@@ -97,17 +120,23 @@ TFrameNameSettings::TFrameNameSettings(QWidget* parent) : QWidget(parent)
     gb = new QGroupBox(to_qstring(names_frame_texts.line(1)), this);
     OtherLanguageCheckbox = new QCheckBox(to_qstring(names_frame_texts.line(2)), gb);
     ScientificCheckbox = new QCheckBox(to_qstring(names_frame_texts.line(3)), gb);
-    rg_main_language = new QGroupBox(to_qstring(names_frame_texts.line(4)), gb);
-    auto* radio_layout = new QVBoxLayout(rg_main_language);
+    main_language_caption = new QLabel(to_qstring(names_frame_texts.line(4)), gb);
+    rg_main_language = new QButtonGroup(this);
+    auto* grid = new QGridLayout(gb);
+    grid->addWidget(main_language_caption, 0, 1);
+    QCheckBox* const boxes[2] = {OtherLanguageCheckbox, ScientificCheckbox};
     for (int i = 0; i < 2; ++i)
     {
-        main_item[i] = new QRadioButton(QStringLiteral(" "), rg_main_language);
-        radio_layout->addWidget(main_item[i]);
+        // Blank captions: each stands on the line of the check box whose name it makes main,
+        // and says so to a screen reader and in its tooltip.
+        main_item[i] = new QRadioButton(QStringLiteral(" "), gb);
+        const QString meaning = to_qstring(names_frame_texts.line(main_item_texts[i]));
+        main_item[i]->setAccessibleName(meaning);
+        main_item[i]->setToolTip(meaning);
+        rg_main_language->addButton(main_item[i], i);
+        grid->addWidget(boxes[i], i + 1, 0);
+        grid->addWidget(main_item[i], i + 1, 1, Qt::AlignHCenter);
     }
-    auto* grid = new QGridLayout(gb);
-    grid->addWidget(OtherLanguageCheckbox, 0, 0);
-    grid->addWidget(ScientificCheckbox, 1, 0);
-    grid->addWidget(rg_main_language, 0, 1, 2, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(gb);
@@ -310,8 +339,6 @@ TFrameSelectSoundEditorProgram::TFrameSelectSoundEditorProgram(TProgramChooser& 
     edit_control->setReadOnly(true);
     edit_control->setMinimumWidth(260);
     Button_select_file = new QPushButton(QStringLiteral("..."), gb);
-    Button_select_file->setFixedWidth(
-        Button_select_file->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     auto* box_layout = new QHBoxLayout(gb);
     box_layout->setSpacing(0);
     box_layout->addWidget(edit_control);
@@ -329,7 +356,10 @@ void TFrameSelectSoundEditorProgram::show_program()
     program_ = GLB_sound_editing_program();
     remembered_ = program_;
     edit_control->setText(path_to_qstring(program_));
-    Button_select_file->setFixedHeight(edit_control->sizeHint().height());
+    // In the font the dialog shows now.
+    Button_select_file->setFixedSize(
+        Button_select_file->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16,
+        edit_control->sizeHint().height());
 }
 
 void TFrameSelectSoundEditorProgram::choose()
@@ -377,6 +407,8 @@ void TFrameSettings::show_for(TShowForm& view)
     sound_editor->show_program();
     if (volume)
         volume->Load();
+    for (QWidget* frame : frames())
+        fit(*frame);
     place();
 }
 
@@ -393,9 +425,18 @@ void TFrameSettings::place()
     place_frames(frames(), size());
 }
 
-int TFrameSettings::needed_width() const
+QSize TFrameSettings::needed_size(QSize page) const
 {
-    return page_width_for_frames(frames(), size());
+    // A wider page may move frames into the second column, a taller one back into the first.
+    for (int tries = 0; tries < 4; ++tries)
+    {
+        page.setWidth(std::max(page.width(), page_width_for_frames(frames(), page)));
+        const int bottom = frames_bottom(frames(), page) + page_bottom_room;
+        if (bottom <= page.height())
+            break;
+        page.setHeight(bottom);
+    }
+    return page;
 }
 
 void TFrameSettings::resizeEvent(QResizeEvent* event)

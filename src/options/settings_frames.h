@@ -60,7 +60,9 @@ class TFrameNameSettings : public QWidget
     QGroupBox* gb = nullptr;
     QCheckBox* OtherLanguageCheckbox = nullptr;
     QCheckBox* ScientificCheckbox = nullptr;
-    QGroupBox* rg_main_language = nullptr;
+    // The caption above the two main-name items, and the items as one choice.
+    QLabel* main_language_caption = nullptr;
+    QButtonGroup* rg_main_language = nullptr;
     // Item 0 beside the other-language check box (main = other language), item 1 beside the
     // scientific one (main = scientific).
     QRadioButton* main_item[2] = {};
@@ -177,8 +179,8 @@ class TFrameSettings : public QWidget
     // The frames in the order of the page.
     std::vector<QWidget*> frames() const;
     void place();
-    // The page width at which every frame fits.
-    int needed_width() const;
+    // The page size, at least the given one, at which every frame fits.
+    QSize needed_size(QSize page) const;
 
     TFrameNameSettings* names = nullptr;
     TFrameShowThreatenedStatuses* threatened = nullptr;

@@ -143,13 +143,41 @@ void TAutomatedMessages::log(const std::string& json_line)
         log_ << json_line << '\n' << std::flush;
 }
 
+TCheckedAnswer TAutomatedMessages::answer_box(const std::string& caption, const std::string& text,
+                                              int flags, std::string& line)
+{
+    std::string scripted = lower_case(next_answer());
+    const std::string checked_word = " checked";
+    const bool checked = scripted.size() > checked_word.size() &&
+                         scripted.compare(scripted.size() - checked_word.size(),
+                                          checked_word.size(), checked_word) == 0;
+    if (checked)
+        scripted = std::string(trimmed(scripted.substr(0, scripted.size() - checked_word.size())));
+    const int id = button_id(scripted);
+    const int answer = box_offers(flags, id) ? id : mb::default_answer(flags);
+    line = std::string("{\"caption\":") + json_string(cp1252_to_utf8(caption)) +
+           ",\"text\":" + json_string(cp1252_to_utf8(text)) + ",\"buttons\":\"" +
+           buttons_name(flags) + "\",\"icon\":\"" + icon_name(flags) + "\",\"answer\":\"" +
+           button_word(answer) + "\"";
+    return {answer, checked};
+}
+
 int TAutomatedMessages::show(const std::string& caption, const std::string& text, int flags)
 {
-    const int scripted = button_id(lower_case(next_answer()));
-    const int answer = box_offers(flags, scripted) ? scripted : mb::default_answer(flags);
-    log(std::string("{\"caption\":") + json_string(cp1252_to_utf8(caption)) +
-        ",\"text\":" + json_string(cp1252_to_utf8(text)) + ",\"buttons\":\"" + buttons_name(flags) +
-        "\",\"icon\":\"" + icon_name(flags) + "\",\"answer\":\"" + button_word(answer) + "\"}");
+    std::string line;
+    const int answer = answer_box(caption, text, flags, line).button;
+    log(line + "}");
+    return answer;
+}
+
+TCheckedAnswer TAutomatedMessages::show_with_check(const std::string& caption,
+                                                   const std::string& text, int flags,
+                                                   const std::string& check_text)
+{
+    std::string line;
+    const TCheckedAnswer answer = answer_box(caption, text, flags, line);
+    log(line + ",\"check\":" + json_string(cp1252_to_utf8(check_text)) +
+        ",\"checked\":" + (answer.checked ? "true" : "false") + "}");
     return answer;
 }
 

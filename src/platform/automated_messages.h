@@ -4,10 +4,11 @@
 // by tests and scripts. It never shows a window.
 //
 // Answers file: one answer a line, taken in order, one line by each box or dialog. A box takes
-// "ok", "cancel", "yes" or "no" when its buttons offer it; a folder dialog takes "folder:<path>"
-// (that folder) or "cancel", a file dialog "file:<path>" or "cancel". A line that does not fit,
-// and every box or dialog after the last line, gets the default: a box its default button, a
-// dialog a cancel.
+// "ok", "cancel", "yes" or "no" when its buttons offer it (a box with a check box ticks it when
+// the word is followed by a blank and "checked": "no checked"); a folder dialog takes
+// "folder:<path>" (that folder) or "cancel", a file dialog "file:<path>" or "cancel". A line that
+// does not fit, and every box or dialog after the last line, gets the default: a box its default
+// button, a dialog a cancel.
 
 #include "platform/folder_dialog.h"
 #include "platform/messages.h"
@@ -27,6 +28,8 @@ class TAutomatedMessages final : public TMessages, public TFolderDialog
     TAutomatedMessages(const std::string& log_file, const std::string& answers_file);
 
     int show(const std::string& caption, const std::string& text, int flags) override;
+    TCheckedAnswer show_with_check(const std::string& caption, const std::string& text, int flags,
+                                   const std::string& check_text) override;
     std::optional<std::string> choose_folder(const std::string& title,
                                              const std::string& start_folder) override;
     // A file to open or to write, logged like a folder dialog.
@@ -37,6 +40,9 @@ class TAutomatedMessages final : public TMessages, public TFolderDialog
     std::optional<std::string> choose_path(const std::string& dialog, const std::string& prefix,
                                            const std::string& title,
                                            const std::string& start_folder);
+    // The box's answer and its log line (without the closing brace).
+    TCheckedAnswer answer_box(const std::string& caption, const std::string& text, int flags,
+                              std::string& line);
     std::string next_answer();
     void log(const std::string& json_line);
 

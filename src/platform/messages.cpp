@@ -74,6 +74,12 @@ int GLB_message_with_caption(const std::string& text, const std::string& caption
     return GLB_messages().show(caption, text, flags);
 }
 
+TCheckedAnswer GLB_message_with_check(const std::string& text, int flags,
+                                      const std::string& check_text)
+{
+    return GLB_messages().show_with_check(common_caption, text, flags, check_text);
+}
+
 void GLB_set_fatal_handler(std::function<void(int, const std::string&)> handler)
 {
     fatal_handler = std::move(handler);

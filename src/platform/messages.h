@@ -38,12 +38,28 @@ constexpr int id_no = 7;
 int default_answer(int flags);
 } // namespace mb
 
+// The answer of a box that also offers a check box: the button pressed (mb::id_*) and whether
+// the check box was ticked.
+struct TCheckedAnswer
+{
+    int button = 0;
+    bool checked = false;
+};
+
 // Shows one modal box and returns the button pressed (mb::id_*).
 class TMessages
 {
   public:
     virtual ~TMessages() = default;
     virtual int show(const std::string& caption, const std::string& text, int flags) = 0;
+    // The box with a check box under its text (such as "do not ask again"), unticked at first.
+    // A service that offers none answers the box alone, unticked.
+    virtual TCheckedAnswer show_with_check(const std::string& caption, const std::string& text,
+                                           int flags, const std::string& check_text)
+    {
+        (void)check_text;
+        return {show(caption, text, flags), false};
+    }
 };
 
 // Installs the service used by GLB_message; nullptr restores the default one, which writes the
@@ -56,6 +72,8 @@ const std::string& GLB_message_caption();
 
 int GLB_message(const std::string& text, int flags);
 int GLB_message_with_caption(const std::string& text, const std::string& caption, int flags);
+TCheckedAnswer GLB_message_with_check(const std::string& text, int flags,
+                                      const std::string& check_text);
 
 // Shows the text with the stop icon, then ends the program with exit code 1 through the fatal
 // handler (std::exit by default; tests install one that throws TFatalExit).

@@ -9,7 +9,11 @@
 #include "platform/text_encoding.h"
 #include "support/case_names.h"
 
+#include <QFont>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -309,7 +313,21 @@ TEST_F(MakeAllMP3FilesTest, TheWindowMakesEveryMP3RecordingAndListsTheOthers)
                                       " MP3 files were made (of " + std::to_string(items.size()) +
                                       ").");
     EXPECT_EQ(static_cast<int>(messages().shown().size()), others);
-    EXPECT_EQ(messages().shown().front().text, "Do you want to stop making MP3 files?");
+    // The question keeps its words, after the recording that failed and why.
+    const auto first_other =
+        std::find_if(items.begin(), items.end(),
+                     [](const Tcupaitem* item) { return !mp3_file(*item->recording); });
+    const ShownBox asked = messages().shown().front();
+    EXPECT_EQ(asked.check_text, "Go on without asking again in this run");
+    // Why: what the sound bar's own MP3 command says of that recording.
+    messages().clear();
+    std::string failure;
+    TMP3FileMaker interactive;
+    make_one(interactive, **first_other, true, failure);
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(asked.text, MP3_recording_name(**first_other, list()) + "\n" +
+                              messages().shown().front().text +
+                              "\n\nDo you want to stop making MP3 files?");
     // The text grew the window: the button stays below the last line.
     const int lines = static_cast<int>(form.shown_lines().size());
     EXPECT_EQ(form.cancel_button->y(), 12 + 15 * (lines - 1) + 30);
@@ -333,6 +351,59 @@ TEST_F(MakeAllMP3FilesTest, YesAtAFailureStopsTheRun)
     EXPECT_EQ(messages().shown().size(), 1u);
     EXPECT_NE(form.status_text().find("Finished: " + std::to_string(form.made())),
               std::string::npos);
+}
+
+TEST_F(MakeAllMP3FilesTest, GoingOnWithoutAskingAgainAsksOnceAndMakesTheRest)
+{
+    write_every_sound();
+    messages().answer_next_checked(mb::id_no);
+    TMP3FileMaker maker;
+    TMakeAllMP3FilesForm form(data(), maker);
+    form.init_additional(order(), filter(), list());
+    run_to_end(form);
+
+    const auto items = listed_own_items();
+    const auto convertible =
+        std::count_if(items.begin(), items.end(),
+                      [](const Tcupaitem* item) { return mp3_file(*item->recording); });
+    ASSERT_LT(convertible + 1, static_cast<long>(items.size())) << "needs two failures";
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_TRUE(messages().shown().front().checked);
+    EXPECT_FALSE(form.asks_after_failure());
+    EXPECT_EQ(form.made(), convertible);
+    // Every failure is still listed.
+    for (const Tcupaitem* item : items)
+        if (!mp3_file(*item->recording))
+            EXPECT_NE(form.failure_list().find("\n" + MP3_recording_name(*item, list())),
+                      std::string::npos);
+}
+
+TEST_F(MakeAllMP3FilesTest, TheWindowStaysInsideTheWorkAreaAndItsFailureListScrolls)
+{
+    // No sound file is there: every recording fails, more than the screen has lines for.
+    TMP3FileMaker maker;
+    TMakeAllMP3FilesForm form(data(), maker);
+    // A large font wraps each failure over several lines: more than the screen has room for.
+    QFont large = form.font();
+    large.setPixelSize(40);
+    form.setFont(large);
+    form.init_additional(order(), filter(), list());
+    form.show();
+    const QRect work_area = form.screen()->availableGeometry();
+    ASSERT_GT(3 * 15 * form.total(), work_area.height()) << "too few recordings to fill the screen";
+    messages().answer_next_checked(mb::id_no);
+    run_to_end(form);
+
+    EXPECT_LE(form.frameGeometry().height(), work_area.height());
+    EXPECT_TRUE(work_area.contains(form.frameGeometry())) << form.frameGeometry().y();
+    EXPECT_TRUE(form.rect().contains(form.cancel_button->geometry()));
+    // The list scrolls, and shows its last line.
+    const QScrollBar* bar = form.failure_area->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(form.failure_area->widget()->height(),
+              15 * static_cast<int>(form.failure_lines().size()) + 15);
+    EXPECT_LE(form.failure_area->geometry().bottom(), form.cancel_button->y());
 }
 
 TEST_F(MakeAllMP3FilesTest, ClosingWhileRunningAsksAndNoGoesOn)

@@ -23,6 +23,7 @@
 #include "platform/gui/qt_text.h"
 #include "sound/gui/sound_bar.h"
 #include "support/demo_environment.h"
+#include "support/english_texts.h"
 #include "support/scripted_folder_dialog.h"
 #include "web/web_browser_settings.h"
 #include "writers/sound_writers.h"
@@ -164,6 +165,192 @@ class OptionsTest : public ::testing::TestWithParam<int>
     std::unique_ptr<TOptionsForm> dialog_;
     std::vector<std::string> saved_images_;
 };
+
+// --- Every page fits its texts.
+
+// What a control's text needs: a label its text, a check box or radio button its indicator and
+// text, a push button its text and a margin, a group box its title.
+struct TCutText
+{
+    QString what;
+    int width;
+    int needed;
+};
+
+std::vector<TCutText> cut_texts(const QWidget& page)
+{
+    std::vector<TCutText> cut;
+    const auto check = [&cut](const QWidget& control, const QString& text, int needed)
+    {
+        if (control.isVisibleTo(control.window()) && control.width() < needed)
+            cut.push_back({text, control.width(), needed});
+    };
+    for (const QLabel* label : page.findChildren<QLabel*>())
+    {
+        if (label->wordWrap())
+            continue;
+        const QString text = QString(label->text()).remove(QLatin1Char('&'));
+        check(*label, text, QFontMetrics(label->font()).horizontalAdvance(text));
+    }
+    for (const QAbstractButton* button : page.findChildren<QAbstractButton*>())
+    {
+        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        const int advance = QFontMetrics(button->font()).horizontalAdvance(text);
+        const bool indicator =
+            qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button);
+        check(*button, text, indicator ? button->sizeHint().width() : advance + 6);
+    }
+    for (const QGroupBox* box : page.findChildren<QGroupBox*>())
+        check(*box, box->title(), QFontMetrics(box->font()).horizontalAdvance(box->title()));
+    return cut;
+}
+
+// Controls of the page whose rectangles meet (a control and the ones inside it excepted).
+std::vector<QString> overlapping_controls(const QWidget& page)
+{
+    std::vector<const QWidget*> controls;
+    for (const QWidget* widget : page.findChildren<QWidget*>())
+        if (widget->isVisibleTo(&page) &&
+            (qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
+             qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QSpinBox*>(widget) ||
+             qobject_cast<const QListWidget*>(widget)))
+            controls.push_back(widget);
+    std::vector<QString> found;
+    const auto on_page = [&page](const QWidget* widget)
+    { return QRect(widget->mapTo(&page, QPoint(0, 0)), widget->size()); };
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            if (!controls[i]->isAncestorOf(controls[j]) &&
+                !controls[j]->isAncestorOf(controls[i]) &&
+                on_page(controls[i]).intersects(on_page(controls[j])))
+                found.push_back(controls[i]->objectName() + QStringLiteral(" \"") +
+                                controls[i]->property("text").toString() +
+                                QStringLiteral("\" and \"") +
+                                controls[j]->property("text").toString() + QStringLiteral("\""));
+    return found;
+}
+
+struct TLanguageFile
+{
+    const char* language;
+    const char* file_name;
+};
+
+class OptionsFitTest : public OptionsTest
+{
+};
+
+TEST_F(OptionsFitTest, EveryPageFitsItsTextsAtEveryTextSizeInEveryLanguage)
+{
+    const TLanguageFile languages[] = {{"English", "Velmora.txt"},
+                                       {"Spanish", "Velmora_es.txt"},
+                                       {"Dutch", "Velmora_nl.txt"},
+                                       {"Portuguese", "Velmora_pt.txt"}};
+    for (const TLanguageFile& language : languages)
+    {
+        const Ttextfile_handler texts = Ttextfile_handler::from_text(
+            test::read_file(test::source_dir() / "resources" / language.file_name));
+        GLB_set_textfile(&texts);
+        // A dialog made with this language's texts; the window stays.
+        dialog_.reset();
+        for (const int size : {8, GLB_default_text_size, 18, GLB_largest_text_size})
+        {
+            GLB_build_list_fonts(size);
+            int pages_seen = 0;
+            run(
+                [&](TOptionsForm& form)
+                {
+                    for (int page = 0; page < form.page_control()->count(); ++page)
+                    {
+                        if (!form.page_control()->isTabVisible(page))
+                            continue;
+                        form.page_control()->setCurrentIndex(page);
+                        QApplication::processEvents();
+                        const QWidget& shown = *form.page_control()->widget(page);
+                        const std::string where = std::string(language.language) + ", size " +
+                                                  std::to_string(size) + ", page " +
+                                                  std::to_string(page);
+                        for (const TCutText& cut : cut_texts(shown))
+                            ADD_FAILURE() << where << ": \"" << cut.what.toStdString() << "\" is "
+                                          << cut.width << " wide, its text " << cut.needed;
+                        for (const QString& overlap : overlapping_controls(shown))
+                            ADD_FAILURE() << where << ": overlapping " << overlap.toStdString();
+                        // The page's frames stay inside it, where the screen leaves the
+                        // dialog the height it asks for.
+                        if (size != GLB_largest_text_size)
+                            for (const QWidget* frame : shown.findChildren<QWidget*>(
+                                     QString(), Qt::FindDirectChildrenOnly))
+                                if (frame->isVisibleTo(&shown))
+                                    EXPECT_TRUE(shown.rect().contains(frame->geometry()))
+                                        << where << ": " << frame->metaObject()->className() << " "
+                                        << frame->geometry().right() << ","
+                                        << frame->geometry().bottom() << " in " << shown.width()
+                                        << "x" << shown.height();
+                        ++pages_seen;
+                    }
+                    cancel(form);
+                });
+            EXPECT_EQ(pages_seen, 3) << language.language << " " << size;
+        }
+        dialog_.reset();
+        GLB_set_textfile(&environment_.texts());
+    }
+}
+
+TEST_F(OptionsFitTest, ReopenedOnTheAreaPageTheDialogIsAsWideAsTheSettingsPageNeeds)
+{
+    GLB_build_list_fonts(18);
+    int first_width = 0;
+    run(
+        [&](TOptionsForm& form)
+        {
+            first_width = form.width();
+            form.page_control()->setCurrentIndex(1);
+            cancel(form);
+        });
+    int reopened_width = 0;
+    run(
+        [&](TOptionsForm& form)
+        {
+            reopened_width = form.width();
+            EXPECT_EQ(form.page_control()->currentIndex(), 1);
+            form.page_control()->setCurrentIndex(0);
+            QApplication::processEvents();
+            const QWidget& page = *form.page_control()->widget(0);
+            for (const TCutText& cut : cut_texts(page))
+                ADD_FAILURE() << "\"" << cut.what.toStdString() << "\" is " << cut.width
+                              << " wide, its text " << cut.needed;
+            cancel(form);
+        });
+    EXPECT_EQ(reopened_width, first_width);
+}
+
+// --- The main-name items.
+
+TEST_F(OptionsTest, EachMainNameItemStandsOnTheLineOfItsCheckBoxAndSaysWhatItMeans)
+{
+    run(
+        [](TOptionsForm& form)
+        {
+            QApplication::processEvents();
+            const TFrameNameSettings& names = *form.settings_page()->names;
+            const QCheckBox* boxes[2] = {names.OtherLanguageCheckbox, names.ScientificCheckbox};
+            const char* meanings[2] = {"Common names are the main names",
+                                       "Scientific names are the main names"};
+            for (int i = 0; i < 2; ++i)
+            {
+                const QRadioButton& item = *names.main_item[i];
+                EXPECT_EQ(item.text(), QStringLiteral(" "));
+                const QRect box(boxes[i]->mapTo(names.gb, QPoint(0, 0)), boxes[i]->size());
+                const QRect shown(item.mapTo(names.gb, QPoint(0, 0)), item.size());
+                EXPECT_EQ(shown.center().y(), box.center().y()) << i;
+                EXPECT_GT(shown.left(), box.right()) << i;
+                EXPECT_EQ(item.accessibleName().toStdString(), meanings[i]);
+                EXPECT_EQ(item.toolTip().toStdString(), meanings[i]);
+            }
+            cancel(form);
+        });
+}
 
 // --- Names.
 

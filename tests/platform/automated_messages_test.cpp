@@ -70,6 +70,45 @@ TEST_F(AutomatedMessagesTest, WritesOneJsonLinePerBox)
                               "\"answer\":\"yes\"}");
 }
 
+TEST_F(AutomatedMessagesTest, ABoxWithACheckBoxTicksItWhenTheAnswerSaysCheckedAndLogsIt)
+{
+    struct Case
+    {
+        const char* answer;
+        int button;
+        bool checked;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no checked", mb::id_no, true, "\"answer\":\"no\",\"check\":\"Go on\",\"checked\":true}"},
+        {"No  Checked", mb::id_no, true, "\"answer\":\"no\",\"check\":\"Go on\",\"checked\":true}"},
+        {"no", mb::id_no, false, "\"answer\":\"no\",\"check\":\"Go on\",\"checked\":false}"},
+        {"yes checked", mb::id_yes, true,
+         "\"answer\":\"yes\",\"check\":\"Go on\",\"checked\":true}"},
+    };
+    std::string answers;
+    for (const Case& c : cases)
+        answers += std::string(c.answer) + "\n";
+    answers += "no checked\n";
+    TAutomatedMessages messages = with_answers(answers);
+    for (const Case& c : cases)
+    {
+        const TCheckedAnswer answer = messages.show_with_check("T", "Stop?", mb::yes_no, "Go on");
+        EXPECT_EQ(answer.button, c.button) << c.answer;
+        EXPECT_EQ(answer.checked, c.checked) << c.answer;
+    }
+    // A box without a check box takes the button and keeps its log line as it was.
+    EXPECT_EQ(messages.show("T", "Stop?", mb::yes_no), mb::id_no);
+    const auto lines = log_lines();
+    ASSERT_EQ(lines.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(lines[i], std::string("{\"caption\":\"T\",\"text\":\"Stop?\",\"buttons\":"
+                                        "\"yesno\",\"icon\":\"none\",") +
+                                cases[i].logged);
+    EXPECT_EQ(lines.back(), "{\"caption\":\"T\",\"text\":\"Stop?\",\"buttons\":\"yesno\","
+                            "\"icon\":\"none\",\"answer\":\"no\"}");
+}
+
 TEST_F(AutomatedMessagesTest, NamesButtonsAndIcons)
 {
     struct Case

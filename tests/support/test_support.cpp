@@ -24,15 +24,28 @@ ScriptedMessages::~ScriptedMessages()
     GLB_set_fatal_handler(nullptr);
 }
 
+TCheckedAnswer ScriptedMessages::next(int flags)
+{
+    if (answers_.empty())
+        return {mb::default_answer(flags), false};
+    const TCheckedAnswer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
 int ScriptedMessages::show(const std::string& caption, const std::string& text, int flags)
 {
-    int answer = mb::default_answer(flags);
-    if (!answers_.empty())
-    {
-        answer = answers_.front();
-        answers_.pop_front();
-    }
+    const int answer = next(flags).button;
     shown_.push_back({caption, text, flags, answer});
+    return answer;
+}
+
+TCheckedAnswer ScriptedMessages::show_with_check(const std::string& caption,
+                                                 const std::string& text, int flags,
+                                                 const std::string& check_text)
+{
+    const TCheckedAnswer answer = next(flags);
+    shown_.push_back({caption, text, flags, answer.button, check_text, answer.checked});
     return answer;
 }
 

@@ -21,6 +21,9 @@ struct ShownBox
     std::string text;
     int flags = 0;
     int answer = 0;
+    // A box with a check box: its caption and whether the answer ticked it.
+    std::string check_text;
+    bool checked = false;
 };
 
 // Installs itself for its lifetime; answers from the queue, then the default button.
@@ -31,13 +34,19 @@ class ScriptedMessages final : public TMessages
     ScriptedMessages();
     ~ScriptedMessages() override;
     int show(const std::string& caption, const std::string& text, int flags) override;
+    TCheckedAnswer show_with_check(const std::string& caption, const std::string& text, int flags,
+                                   const std::string& check_text) override;
 
-    void answer_next(int id) { answers_.push_back(id); }
+    void answer_next(int id) { answers_.push_back({id, false}); }
+    // The next box's button, with its check box ticked (a box without one ignores the tick).
+    void answer_next_checked(int id) { answers_.push_back({id, true}); }
     const std::vector<ShownBox>& shown() const { return shown_; }
     void clear() { shown_.clear(); }
 
   private:
-    std::deque<int> answers_;
+    TCheckedAnswer next(int flags);
+
+    std::deque<TCheckedAnswer> answers_;
     std::vector<ShownBox> shown_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/gui/qt_text.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -88,6 +89,18 @@ QWidget* GLB_dialog_owner()
 
 int TQtMessages::show(const std::string& caption, const std::string& text, int flags)
 {
+    return ask(caption, text, flags, nullptr).button;
+}
+
+TCheckedAnswer TQtMessages::show_with_check(const std::string& caption, const std::string& text,
+                                            int flags, const std::string& check_text)
+{
+    return ask(caption, text, flags, &check_text);
+}
+
+TCheckedAnswer TQtMessages::ask(const std::string& caption, const std::string& text, int flags,
+                                const std::string* check_text)
+{
     // The box goes with its owner should that be closed while it shows.
     QPointer<QMessageBox> box =
         new QMessageBox(box_icon(flags), to_qstring(caption), to_qstring(text),
@@ -95,9 +108,12 @@ int TQtMessages::show(const std::string& caption, const std::string& text, int f
     // Texts hold file names and disc data: never read them as markup.
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(standard_button(mb::default_answer(flags)));
+    if (check_text)
+        box->setCheckBox(new QCheckBox(to_qstring(*check_text)));
     const int clicked = box->exec();
+    const bool checked = box && box->checkBox() && box->checkBox()->isChecked();
     delete box;
-    return result_id(clicked, flags);
+    return {result_id(clicked, flags), checked};
 }
 
 } // namespace velmora

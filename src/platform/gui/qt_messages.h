@@ -21,8 +21,12 @@ class TQtMessages final : public TMessages
     explicit TQtMessages(QWidget* parent = nullptr) : parent_(parent) {}
 
     int show(const std::string& caption, const std::string& text, int flags) override;
+    TCheckedAnswer show_with_check(const std::string& caption, const std::string& text, int flags,
+                                   const std::string& check_text) override;
 
   private:
+    TCheckedAnswer ask(const std::string& caption, const std::string& text, int flags,
+                       const std::string* check_text);
     QWidget* parent_;
 };
 
