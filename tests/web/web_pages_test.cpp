@@ -290,7 +290,8 @@ TEST(WebBrowserForm, ItsBarGoesBackAndForwardAndFollowsThePage)
     ASSERT_TRUE(wait_for_title(form, QStringLiteral("Second")));
     EXPECT_EQ(form.windowTitle().toStdString(), "URL: " + second);
     form.reload_button->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.WebBrowser->title() == QStringLiteral("Second"); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form.WebBrowser->title() == QStringLiteral("Second"); }, 20000));
 }
 
 } // namespace
