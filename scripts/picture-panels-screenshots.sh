@@ -37,8 +37,7 @@ keys "$main_window" Escape
 # The species' pictures (Ctrl+P): the window's title ends with the photographer after the copyright sign.
 keys "$main_window" ctrl+p
 picture_window="$(find_window $'\u00A9')"
-# Without a window manager nothing maximizes the window: give it most of the screen instead.
-xdotool windowmove --sync "$picture_window" 0 0 windowsize --sync "$picture_window" 1200 860
+# The window covers the work area by itself, also without a window manager that maximizes it.
 sleep 1
 keys "$picture_window" ctrl+i
 shoot 3-picture-information

@@ -13,7 +13,7 @@ PACKAGES=(
   gmt-gshhg-low libnetcdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  espeak-ng sox ffmpeg rsync
+  espeak-ng sox ffmpeg rsync xdg-utils
   fonts-liberation
   xvfb xauth x11-apps x11-utils imagemagick xdotool openbox
   qt6-webengine-dev

@@ -327,7 +327,7 @@ void TProgram::connect_prepare_for_audio_cd()
 void TProgram::install_web_browsers()
 {
     WEB_read_browser_settings();
-    web_browsers_ = std::make_unique<TWebBrowsers>(open_link);
+    web_browsers_ = std::make_unique<TWebBrowsers>(hand_link_to_desktop);
     WEB_set_web_browsers(web_browsers_.get());
     forget_web_browsers_.set([] { WEB_set_web_browsers(nullptr); });
 }

@@ -838,6 +838,15 @@ void TBigPictureForm::close_panels()
         panels_->close_all();
 }
 
+void TBigPictureForm::show_maximized_on(const QScreen* screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+}
+
 TBigPictureForm* open_big_picture(TBigPictureShared& shared, const TBigPictureOpening& opening,
                                   int current_month, QWidget* owner)
 {
@@ -846,7 +855,7 @@ TBigPictureForm* open_big_picture(TBigPictureShared& shared, const TBigPictureOp
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (!form->init_big_picture(opening))
         return nullptr;
-    form->showMaximized();
+    form->show_maximized_on(owner ? owner->screen() : nullptr);
     return form.release();
 }
 

@@ -20,6 +20,7 @@
 
 class QLabel;
 class QPushButton;
+class QScreen;
 class QScrollBar;
 class QToolButton;
 
@@ -109,6 +110,9 @@ class TBigPictureForm : public QWidget
     bool init_big_picture(const TBigPictureOpening& opening);
     // Replaces the picture shown; keeps the old one when the new file cannot be loaded.
     bool show_picture(Tspecies& species, Tbig_picture& picture);
+    // Shows the window maximized on the screen (none: the main screen). It covers the screen's
+    // work area first, so that it does so also where no window manager maximizes it.
+    void show_maximized_on(const QScreen* screen);
     void set_panels(std::unique_ptr<TBigPicturePanels> panels);
     // Asks for a background colour starting from the current one; nullopt: cancelled.
     using TColourChooser = std::function<std::optional<QColor>(QWidget& owner, QColor current)>;

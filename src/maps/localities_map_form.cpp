@@ -146,9 +146,16 @@ void TLocalitiesMapForm::show_tooltip(int index, QPoint mouse)
     const QRect hot(mapToGlobal(anchor - QPoint(reach, reach)),
                     QSize(2 * reach + 1, 2 * reach + 1));
     const QColor colour = fonts().list_font().colour;
+    // The tooltip is as high as its lines when each is drawn from the top of its cell, on the
+    // tooltip's own colour.
     TTooltipDrawing drawing =
         [colour](QPainter& painter, QPoint position, int line_height, const std::string& shown)
-    { draw_marked_up_text(painter, position, line_height, shown, painter.font(), colour); };
+    {
+        TTextPaintOptions options;
+        options.transparent = true;
+        draw_marked_up_text(painter, position, line_height, shown, painter.font(), colour, options,
+                            TVerticalAlignment::top);
+    };
     tooltip_ = new TTooltipForm(this, font, mapToGlobal(anchor + tooltip_offset), widest + 10,
                                 lines, hot, std::move(drawing), text);
     tooltip_->setAttribute(Qt::WA_DeleteOnClose);

@@ -10,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -298,10 +297,7 @@ TBigPictureDemoForm* start_slide_show(TSlideShowContext& context, QWidget& owner
         return nullptr;
     form->set_panels(BP_make_panels(context.map_opener));
     form->start();
-    // The work area first, for screens whose window manager does not maximize windows.
-    if (const QScreen* screen = owner.screen())
-        form->setGeometry(screen->availableGeometry());
-    form->showMaximized();
+    form->show_maximized_on(owner.screen());
     return form.release();
 }
 

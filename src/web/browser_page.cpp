@@ -49,8 +49,35 @@ bool TBrowserPage::stays_in_place(const QUrl& url) const
            url.host() == shown_.host();
 }
 
+bool TBrowserPage::is_local_address(const QUrl& url)
+{
+    return url.isLocalFile() || url.scheme() == QLatin1String(WEB_page_scheme);
+}
+
 bool TBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame)
 {
+    // Back and forward go to pages this page showed before. Between a web page and a local
+    // page the page is shown afresh, with the rules of its kind: a local page never runs with
+    // a web page's scripts.
+    if (is_main_frame && type == NavigationTypeBackForward)
+    {
+        if (is_local_address(url) == local_)
+        {
+            shown_ = url;
+            return true;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, url]
+            {
+                if (is_local_address(url))
+                    show_local_page(url);
+                else
+                    show_web_page(url);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
     if (!local_ || stays_in_place(url))
         return true;
     if (is_main_frame && type == NavigationTypeLinkClicked)

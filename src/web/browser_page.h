@@ -28,6 +28,8 @@ class TBrowserPage : public QWebEnginePage
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
 
   private:
+    // A file's page or a page of a folder of pages.
+    static bool is_local_address(const QUrl& url);
     void allow_scripts_and_files(bool allowed);
     bool stays_in_place(const QUrl& url) const;
 

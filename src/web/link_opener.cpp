@@ -131,19 +131,29 @@ void tell_link_refused(const std::string& link)
                 mb::icon_exclamation);
 }
 
-bool open_link(const std::string& link)
+void tell_link_not_opened(const std::string& link)
+{
+    GLB_message("The link \"" + link +
+                    "\" could not be opened: no program to open it could be started.",
+                mb::icon_stop);
+}
+
+bool hand_link_to_desktop(const std::string& link)
 {
     const TLinkTarget target = link_target(link);
-    if (target.kind == TLinkKind::refused)
+    return target.kind != TLinkKind::refused && GLB_open_document(target.address);
+}
+
+bool open_link(const std::string& link)
+{
+    if (link_target(link).kind == TLinkKind::refused)
     {
         tell_link_refused(link);
         return false;
     }
-    if (!GLB_open_document(target.address))
+    if (!hand_link_to_desktop(link))
     {
-        GLB_message("The link \"" + link +
-                        "\" could not be opened: no program to open it could be started.",
-                    mb::icon_stop);
+        tell_link_not_opened(link);
         return false;
     }
     return true;

@@ -34,6 +34,13 @@ TLinkTarget link_target(const std::string& link);
 // The message for a link that link_target refuses.
 void tell_link_refused(const std::string& link);
 
+// The message for a link that no program could be started for.
+void tell_link_not_opened(const std::string& link);
+
+// Hands the link to the desktop's opener without a message: false when link_target refuses it
+// or the opener could not be started.
+bool hand_link_to_desktop(const std::string& link);
+
 // Hands the link to the desktop's opener; a refused link, or one the opener could not be
 // started for, gets a message. True when the link was handed on.
 bool open_link(const std::string& link);

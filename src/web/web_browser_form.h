@@ -1,12 +1,16 @@
 #pragma once
 // A window that shows one web page: the program's own browser, used instead of the desktop's
 // when the settings say so. A page of a file or of a folder of pages is shown as a local page
-// (browser_page.h).
+// (browser_page.h). A bar above the page goes back, forward and loads the page again, and shows
+// the page's title and address as they change; the caption is "URL: " and the address.
 
 #include <QUrl>
 #include <QWidget>
 #include <string>
 
+class QLabel;
+class QLineEdit;
+class QToolButton;
 class QWebEngineView;
 
 namespace velmora
@@ -40,6 +44,11 @@ class TWebBrowserForm : public QWidget
     void show_folder_page(const std::string& address, const QUrl& page_address);
     const std::string& address() const { return address_; }
     QWebEngineView* WebBrowser = nullptr;
+    QToolButton* back_button = nullptr;
+    QToolButton* forward_button = nullptr;
+    QToolButton* reload_button = nullptr;
+    QLabel* title_label = nullptr;
+    QLineEdit* address_field = nullptr;
 
   signals:
     // A user's click on a link that leaves a local page; the link rules decide what it opens.
@@ -50,8 +59,11 @@ class TWebBrowserForm : public QWidget
     void showEvent(QShowEvent* event) override;
 
   private:
+    QWidget* make_bar();
     void keep(const std::string& address, const QUrl& page_address);
     void navigate();
+    // The caption, the address field and the buttons follow the page the browser is at.
+    void follow_page(const QUrl& url);
 
     TBrowserPage* page_ = nullptr;
     std::string address_;

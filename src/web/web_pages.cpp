@@ -33,10 +33,8 @@ bool TWebBrowsers::open_web_page(QWidget* caller, const std::string& address)
 {
     if (address.empty())
         return false;
-    if (!WEB_browser_settings().use_integrated_browser)
-        return desktop_opener_(address);
-    // The embedded browser would run a script address or show a program's bytes; the same
-    // addresses as the desktop's opener are refused.
+    // The desktop's opener and the embedded browser would run a script address or a program;
+    // both refuse the same addresses.
     const TLinkTarget target = link_target(address);
     if (target.kind == TLinkKind::refused)
     {
@@ -44,8 +42,8 @@ bool TWebBrowsers::open_web_page(QWidget* caller, const std::string& address)
         return false;
     }
     // A mail address is no page: the desktop's mail program writes the mail.
-    if (target.kind == TLinkKind::mail)
-        return desktop_opener_(address);
+    if (!WEB_browser_settings().use_integrated_browser || target.kind == TLinkKind::mail)
+        return open_on_desktop(address);
     TWebBrowserForm& window = window_for_next_page(caller);
     window.show_address(target.address);
     present(window);
@@ -56,8 +54,10 @@ bool TWebBrowsers::open_folder_page(QWidget* caller, const TPageFolder& folder,
                                     const std::string& file, const std::string& fragment)
 {
     const std::string address = WEB_file_address(file, fragment);
-    if (!WEB_browser_settings().use_integrated_browser)
-        return desktop_opener_(address);
+    // The pages come with the collection or the program: where the desktop cannot open them,
+    // the own browser shows them.
+    if (!WEB_browser_settings().use_integrated_browser && desktop_opener_(address))
+        return true;
     const QUrl page_address = WEB_page_address(folder, file, fragment);
     if (page_address.isEmpty() || link_target(address).kind != TLinkKind::file)
     {
@@ -71,8 +71,17 @@ bool TWebBrowsers::open_folder_page(QWidget* caller, const TPageFolder& folder,
     return true;
 }
 
+bool TWebBrowsers::open_on_desktop(const std::string& address)
+{
+    if (desktop_opener_(address))
+        return true;
+    tell_link_not_opened(address);
+    return false;
+}
+
 void TWebBrowsers::present(TWebBrowserForm& window)
 {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
     window.activateWindow();

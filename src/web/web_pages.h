@@ -16,7 +16,7 @@ namespace velmora
 class TWebBrowserForm;
 struct TPageFolder;
 
-// Hands an address to the desktop; true when it was handed on.
+// Hands an address to the desktop without a message; true when it was handed on.
 using TDesktopOpener = std::function<bool(const std::string& link)>;
 
 class TWebBrowsers
@@ -36,8 +36,9 @@ class TWebBrowsers
     bool open_web_page(QWidget* caller, const std::string& address);
     // A page of a folder of pages (its file, names as on the disc, and an anchor or ""): the
     // desktop's opener gets the file's address; the own browser shows it as a page of the
-    // folder, which reads no file outside it. False, with a message, for a file that lies
-    // outside the folder or is a program.
+    // folder, which reads no file outside it, also when no opener of the desktop could be
+    // started for it. False, with a message, for a file that lies outside the folder or is a
+    // program.
     bool open_folder_page(QWidget* caller, const TPageFolder& folder, const std::string& file,
                           const std::string& fragment);
 
@@ -51,6 +52,9 @@ class TWebBrowsers
     TWebBrowserForm& window_for_next_page(QWidget* caller);
     // The link a user clicks in a window's local page opens like every link.
     void open_clicked_links(TWebBrowserForm& window);
+    // The desktop's opener, with the message when it could not be started.
+    bool open_on_desktop(const std::string& address);
+    // Shows the window with its page in front, also when it was minimized.
     static void present(TWebBrowserForm& window);
 
     TDesktopOpener desktop_opener_;

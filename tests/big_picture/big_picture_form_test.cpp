@@ -506,6 +506,18 @@ TEST_F(BigPictureForm, EachOpeningMakesAWindowThatGoesWithItsOwner)
     EXPECT_TRUE(one.isNull());
 }
 
+TEST_F(BigPictureForm, OpensOverTheWorkAreaAlsoWhereNothingMaximizesIt)
+{
+    write_picture(add_picture(), 40, 30);
+    auto owner = std::make_unique<QWidget>();
+    const QPointer<TBigPictureForm> window = open_big_picture(shared_, opening(), 5, owner.get());
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isMaximized());
+    // Where no window manager maximizes the window, it keeps its geometry from before.
+    ASSERT_NE(window->screen(), nullptr);
+    EXPECT_EQ(window->normalGeometry(), window->screen()->availableGeometry());
+}
+
 TEST_F(BigPictureForm, ZoomingARestoredWindowResizesItToThePicture)
 {
     const Tbig_picture& first = add_picture();

@@ -141,5 +141,34 @@ TEST_F(ProgramHelp, PagesShowInTheProgramsOwnBrowserWindow)
     EXPECT_TRUE(messages_.shown().empty());
 }
 
+TEST_F(ProgramHelp, WhereTheDesktopCannotOpenThePagesTheOwnBrowserShowsThem)
+{
+    const TWebBrowserSettings saved = WEB_browser_settings();
+    WEB_browser_settings() = {false, true};
+    int asked = 0;
+    TWebBrowsers browsers(
+        [&asked](const std::string&)
+        {
+            ++asked;
+            return false; // no opener could be started
+        });
+    WEB_set_web_browsers(&browsers);
+    const bool shown = GLB_help_contents();
+    const bool readme_shown = GLB_help_readme();
+    WEB_set_web_browsers(nullptr);
+    WEB_browser_settings() = saved;
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(readme_shown);
+    EXPECT_EQ(asked, 2);
+    ASSERT_NE(browsers.browser_window(), nullptr);
+    EXPECT_TRUE(browsers.browser_window()->isVisible());
+    EXPECT_EQ(
+        std::filesystem::path(QUrl(QString::fromStdString(browsers.browser_window()->address()))
+                                  .toLocalFile()
+                                  .toStdString()),
+        std::filesystem::path(GLB_help_page(GLB_help_readme_page)));
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
 } // namespace
 } // namespace velmora

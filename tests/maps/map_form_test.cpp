@@ -9,6 +9,7 @@
 // clang-format on
 #include "core/base_directory.h"
 #include "core/edition.h"
+#include "core/gui/tooltip_form.h"
 #include "core/media_files.h"
 #include "core/textfile.h"
 #include "data/collection.h"
@@ -21,6 +22,7 @@
 #include "support/recorded_opener.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -520,6 +522,62 @@ TEST_F(LocalitiesMap, TooltipNamesTheLocalityAndItsPageAndAClickOpensIt)
     QTest::mouseClick(&form, Qt::LeftButton, {}, at);
     EXPECT_EQ(form.tooltip(), nullptr);
     EXPECT_NE(opener.opened().find("sites.htm#alpha"), std::string::npos);
+}
+
+// Dark pixels: the text, not the tooltip's background and not its green frame.
+bool is_text_pixel(QRgb pixel)
+{
+    return qGray(pixel) < 128 && pixel != QColor(0, 128, 0).rgb();
+}
+
+TEST_F(LocalitiesMap, TheTooltipDrawsEachLineInsideItsFrame)
+{
+    add("L1", "Alpha", -74.5, 8.25, "sites.htm#alpha");
+    data_.index_site_descriptions();
+    TLocalitiesMapForm form(nullptr, data_);
+    form.show_localities_map();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QPoint at = form.markers()[0].main;
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), form.mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &move);
+    ASSERT_NE(form.tooltip(), nullptr);
+    TTooltipForm& tooltip = *form.tooltip();
+    QImage shot(tooltip.size(), QImage::Format_RGB32);
+    tooltip.render(&shot);
+    // The first line begins with the locality's name drawn from the top of its cell, as the
+    // name drawn alone there shows it; a few edge pixels may differ with the background.
+    QImage name(shot.size(), QImage::Format_RGB32);
+    name.fill(Qt::white);
+    {
+        QPainter painter(&name);
+        painter.setFont(tooltip.font());
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(5, 2 + QFontMetrics(tooltip.font()).ascent()),
+                         QStringLiteral("Alpha"));
+    }
+    const int line_height = tooltip.line_height();
+    const QRect inside = shot.rect().adjusted(1, 1, -1, -1);
+    const QRect first_line(
+        inside.left(), inside.top(),
+        5 + QFontMetrics(tooltip.font()).horizontalAdvance(QStringLiteral("Alpha")), line_height);
+    const int name_pixels = count_pixels(name, first_line, is_text_pixel);
+    ASSERT_GT(name_pixels, 20);
+    int differing = 0;
+    for (int y = first_line.top(); y <= first_line.bottom(); ++y)
+        for (int x = first_line.left(); x <= first_line.right(); ++x)
+            differing += is_text_pixel(shot.pixel(x, y)) != is_text_pixel(name.pixel(x, y));
+    EXPECT_LE(differing, name_pixels / 10) << "of " << name_pixels;
+    // Three lines: the name, the short description and the page; each has text in its cell.
+    ASSERT_EQ(shot.height(), 3 * line_height + 2);
+    for (int line = 1; line < 3; ++line)
+        EXPECT_GT(
+            count_pixels(shot,
+                         QRect(inside.left(), 2 + line * line_height, inside.width(), line_height),
+                         is_text_pixel),
+            20)
+            << "line " << line;
 }
 
 TEST_F(LocalitiesMap, CollectionWithoutPagesShowsTheBareMap)

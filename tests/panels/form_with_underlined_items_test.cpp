@@ -111,7 +111,7 @@ TEST_F(UnderlinedItems, WithTheOwnBrowserTheLinkShowsInTheBrowserWindow)
 {
     const TWebBrowserSettings saved = WEB_browser_settings();
     WEB_browser_settings() = {true, true};
-    TWebBrowsers browsers(open_link);
+    TWebBrowsers browsers(hand_link_to_desktop);
     WEB_set_web_browsers(&browsers);
     TempDir dir;
     const std::string page = "file://" + dir.write("reeds.htm", "<p>reeds</p>");

@@ -8,8 +8,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
 #include <QUrl>
 #include <QWebEngineView>
 #include <filesystem>
@@ -200,6 +204,30 @@ TEST_F(WebPagesTest, TheProgramWideOpenerUsesTheInstalledWindows)
     EXPECT_EQ(browsers_.browser_window()->address(), address);
 }
 
+TEST_F(WebPagesTest, AMinimizedWindowComesBackWithTheNextPage)
+{
+    use(true, true);
+    ASSERT_TRUE(browsers_.open_web_page(nullptr, page("first.htm", "First")));
+    TWebBrowserForm* window = browsers_.browser_window();
+    ASSERT_NE(window, nullptr);
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+    ASSERT_TRUE(browsers_.open_web_page(nullptr, page("second.htm", "Second")));
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WebPagesTest, APageTheDesktopCannotOpenIsSaidSo)
+{
+    use(false, true);
+    TWebBrowsers failing([](const std::string&) { return false; });
+    EXPECT_FALSE(failing.open_web_page(nullptr, "www.example.org"));
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, "The link \"www.example.org\" could not be opened: no "
+                                         "program to open it could be started.");
+    EXPECT_EQ(failing.browser_window(), nullptr);
+}
+
 TEST(WebBrowserForm, ShowsItsAddressInTheCaptionAndIgnoresAnEmptyOne)
 {
     TempDir dir;
@@ -220,6 +248,50 @@ TEST(WebBrowserForm, ShowsItsAddressInTheCaptionAndIgnoresAnEmptyOne)
     EXPECT_EQ(form.address(), address);
     EXPECT_EQ(form.windowTitle().toStdString(), "URL: " + address);
     EXPECT_EQ(form.WebBrowser->url().toString(QUrl::FullyEncoded).toStdString(), address);
+}
+
+// Waits until the window's page has loaded and shows the title.
+bool wait_for_title(TWebBrowserForm& form, const QString& title)
+{
+    return QTest::qWaitFor([&] { return form.title_label->text() == title; }, 20000);
+}
+
+TEST(WebBrowserForm, ItsBarGoesBackAndForwardAndFollowsThePage)
+{
+    TempDir dir;
+    const auto page = [&dir](const std::string& name, const std::string& title)
+    {
+        return file_address(dir.write(name, "<html><head><title>" + title +
+                                                "</title></head><body>" + title +
+                                                "</body></html>"));
+    };
+    const std::string first = page("first.htm", "First");
+    const std::string second = page("second.htm", "Second");
+    TWebBrowserForm form(TWebBrowserForm::TOnClose::hide);
+    form.show();
+    form.show_address(first);
+    ASSERT_TRUE(wait_for_title(form, QStringLiteral("First")));
+    EXPECT_FALSE(form.back_button->isEnabled());
+    form.show_address(second);
+    ASSERT_TRUE(wait_for_title(form, QStringLiteral("Second")));
+    EXPECT_EQ(form.windowTitle().toStdString(), "URL: " + second);
+    EXPECT_EQ(form.address_field->text().toStdString(), second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.back_button->isEnabled(); }, 5000));
+    EXPECT_FALSE(form.forward_button->isEnabled());
+
+    form.back_button->click();
+    ASSERT_TRUE(wait_for_title(form, QStringLiteral("First")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.forward_button->isEnabled(); }, 5000));
+    const QString first_shown = QUrl(QString::fromStdString(first)).toDisplayString();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("URL: ") + first_shown);
+    EXPECT_EQ(form.address_field->text(), first_shown);
+
+    form.forward_button->click();
+    ASSERT_TRUE(wait_for_title(form, QStringLiteral("Second")));
+    EXPECT_EQ(form.windowTitle().toStdString(), "URL: " + second);
+    form.reload_button->click();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form.WebBrowser->title() == QStringLiteral("Second"); }, 20000));
 }
 
 } // namespace
