@@ -97,12 +97,11 @@ std::optional<std::string> relative_to_base(const std::string& path)
 
 void show_problem(TImportProblem problem)
 {
-    static const std::map<TImportProblem, int> line_of{
-        {TImportProblem::unreadable, 24},
-        {TImportProblem::too_large, 8},
-        {TImportProblem::not_xml, 6},
-        {TImportProblem::truncated, 7},
-        {TImportProblem::entity_declarations, 9}};
+    static const std::map<TImportProblem, int> line_of{{TImportProblem::unreadable, 24},
+                                                       {TImportProblem::too_large, 8},
+                                                       {TImportProblem::not_xml, 6},
+                                                       {TImportProblem::truncated, 7},
+                                                       {TImportProblem::entity_declarations, 9}};
     const int line = line_of.at(problem);
     // A file that cannot be read is told as the play list window tells it.
     GLB_message(problem == TImportProblem::unreadable ? PL_text(line) : PLF_text(line),

@@ -28,13 +28,13 @@ struct TExportTrack
     // The recording's stretch of its file or audio-CD track, in milliseconds.
     int start_ms = 0;
     int length_ms = 0;
-    std::string location;    // empty: other players cannot play the row from a path
-    std::string title;       // the species' name
-    std::string creator;     // the recordist
-    std::string album;       // the edition's title
-    std::string annotation;  // locality, date, other species
-    std::string image;       // the species' picture file; empty when there is none
-    int duration_ms = 0;     // as it plays: the recording's length times the times it plays
+    std::string location;   // empty: other players cannot play the row from a path
+    std::string title;      // the species' name
+    std::string creator;    // the recordist
+    std::string album;      // the edition's title
+    std::string annotation; // locality, date, other species
+    std::string image;      // the species' picture file; empty when there is none
+    int duration_ms = 0;    // as it plays: the recording's length times the times it plays
 };
 
 // "file://" and the path, percent-encoded.
