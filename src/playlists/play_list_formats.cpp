@@ -105,7 +105,12 @@ class TXspfReader
     {
         TImportedList list;
         if (!read_root())
+        {
+            // Well-formed so far but no XSPF play list: not one that can be read.
             list.problem = problem();
+            if (list.problem == TImportProblem::none)
+                list.problem = TImportProblem::not_xml;
+        }
         while (list.problem == TImportProblem::none && next_start_element())
             if (xml_.name() == QLatin1String("track") && in_xspf())
                 list.tracks.push_back(read_track());
