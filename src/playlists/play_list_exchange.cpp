@@ -28,7 +28,10 @@ std::string plain_utf8(const std::string& cp1252)
 {
     std::string text = cp1252_to_utf8(cp1252);
     std::erase(text, '\r');
-    return text;
+    const std::size_t first = text.find_first_not_of(" \n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \n") + 1 - first);
 }
 
 std::string species_picture(const Tspecies& species)
