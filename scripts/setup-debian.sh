@@ -18,6 +18,7 @@ PACKAGES=(
   xvfb xauth x11-apps x11-utils imagemagick xdotool openbox
   qt6-webengine-dev
   desktop-file-utils appstream genisoimage fuseiso
+  libxml2-utils
 )
 
 missing=()

@@ -127,6 +127,7 @@ class TProgram
     void connect_shows();
     void make_primary_window();
     void connect_prepare_for_audio_cd();
+    void connect_play_list_exports();
     void install_web_browsers();
     void connect_options();
     void make_find_dialog();

@@ -320,6 +320,26 @@ void TProgram::connect_prepare_for_audio_cd()
         if (TShowForm* view = main_window_->list_view())
             PREP_prepare_for_audio_cd(rows, row_texts, {view->engine(), PREP_choose_target_folder});
     };
+    connect_play_list_exports();
+}
+
+// The play list's exports for other players: texts from the first main window's list, and a
+// row's MP3 file made as an audio CD's are.
+void TProgram::connect_play_list_exports()
+{
+    play_list_context_->recording_texts = [this]() -> const TRecordingDescriptionService*
+    {
+        TShowForm* view = main_window_ ? main_window_->list_view() : nullptr;
+        return view ? &view->engine() : nullptr;
+    };
+    play_list_context_->make_mp3_file = [this](const TPlayListInfo& row, int row_number,
+                                               const std::string& row_text,
+                                               const std::string& folder)
+    {
+        const TRecordingDescriptionService* texts = play_list_context_->recording_texts();
+        const std::string path = folder + "/" + PREP_file_name(row_number, row_text);
+        return texts && MP3_make_file(*row.item, row.count, path, *texts) ? path : std::string();
+    };
 }
 
 // Web pages open through the program's browser windows or the desktop's opener, as the settings

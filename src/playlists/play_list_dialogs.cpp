@@ -1,6 +1,7 @@
 #include "playlists/play_list_dialogs.h"
 
 #include "platform/gui/qt_text.h"
+#include "playlists/play_list_exchange.h"
 #include "playlists/play_list_file.h"
 
 #include <QFileDialog>
@@ -25,6 +26,15 @@ void set_up(QFileDialog& dialog, const std::string& folder)
     dialog.setNameFilter(QStringLiteral("*.") + QString::fromLatin1(PL_file_extension));
 }
 
+// XSPF first: the kind a new name gets.
+void set_up_exchange(QFileDialog& dialog, const std::string& folder)
+{
+    dialog.setDirectory(path_to_qstring(folder));
+    dialog.setDefaultSuffix(QString::fromLatin1(PLF_xspf_extension));
+    dialog.setNameFilters({to_qstring(PLF_text(13)) + QStringLiteral(" (*.xspf)"),
+                           to_qstring(PLF_text(14)) + QStringLiteral(" (*.m3u8 *.m3u)")});
+}
+
 } // namespace
 
 std::optional<std::string> TQtPlayListDialogs::open_file(const std::string& title,
@@ -46,6 +56,26 @@ std::optional<std::string> TQtPlayListDialogs::save_file(const std::string& titl
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(path_to_qstring(file_name));
+    return run(dialog);
+}
+
+std::optional<std::string> TQtPlayListDialogs::open_exchange_file(const std::string& title,
+                                                                  const std::string& folder)
+{
+    QFileDialog dialog(parent_, to_qstring(title));
+    set_up_exchange(dialog, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return run(dialog);
+}
+
+std::optional<std::string> TQtPlayListDialogs::save_exchange_file(const std::string& title,
+                                                                  const std::string& folder)
+{
+    QFileDialog dialog(parent_, to_qstring(title));
+    set_up_exchange(dialog, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
     return run(dialog);
 }
 

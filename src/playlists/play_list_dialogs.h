@@ -21,9 +21,20 @@ class TPlayListDialogs
     virtual std::optional<std::string> save_file(const std::string& title,
                                                  const std::string& folder,
                                                  const std::string& file_name) = 0;
+    // The same for the play lists other players read (XSPF or M3U8, by the name's extension).
+    virtual std::optional<std::string> open_exchange_file(const std::string& title,
+                                                          const std::string& folder)
+    {
+        return open_file(title, folder);
+    }
+    virtual std::optional<std::string> save_exchange_file(const std::string& title,
+                                                          const std::string& folder)
+    {
+        return save_file(title, folder, {});
+    }
 };
 
-// The desktop's file dialogs for files with the extension "pl".
+// The desktop's file dialogs for files with the extension "pl", and for XSPF and M3U8 files.
 class TQtPlayListDialogs final : public TPlayListDialogs
 {
   public:
@@ -32,6 +43,10 @@ class TQtPlayListDialogs final : public TPlayListDialogs
                                          const std::string& folder) override;
     std::optional<std::string> save_file(const std::string& title, const std::string& folder,
                                          const std::string& file_name) override;
+    std::optional<std::string> open_exchange_file(const std::string& title,
+                                                  const std::string& folder) override;
+    std::optional<std::string> save_exchange_file(const std::string& title,
+                                                  const std::string& folder) override;
 
   private:
     QWidget* parent_;

@@ -11,6 +11,7 @@
 #include "list/top_forms.h"
 #include "platform/gui/qt_text.h"
 #include "platform/messages.h"
+#include "playlists/play_list_exchange.h"
 #include "playlists/play_list_model.h"
 #include "playlists/play_sound_options_frame.h"
 #include "sound/gui/sound_bar.h"
@@ -259,7 +260,19 @@ void TPlayListForm::create_menus()
     open_list_menu_item = add(file_menu, 4, "open_list_menu_item", dots, QKeySequence::Open);
     save_menu_item = add(file_menu, 5, "save_menu_item", {}, QKeySequence::Save);
     save_as_menu_item = add(file_menu, 6, "save_as_menu_item", dots, {});
-    file_menu->addSeparator()->setVisible(false);
+    file_menu->addSeparator();
+    auto add_format_item = [this](int index, const char* name)
+    {
+        auto* item = new QAction(to_qstring(PLF_text(index)), this);
+        item->setObjectName(QString::fromLatin1(name));
+        file_menu->addAction(item);
+        return item;
+    };
+    export_menu_item = add_format_item(1, "export_menu_item");
+    export_with_mp3_files_menu_item = add_format_item(2, "export_with_mp3_files_menu_item");
+    import_menu_item = add_format_item(3, "import_menu_item");
+    export_menu_item->setEnabled(bool(context_.recording_texts));
+    export_with_mp3_files_menu_item->setEnabled(context_.recording_texts && context_.make_mp3_file);
 
     extra_submenu_item = bar->addMenu(text(7));
     extra_submenu_item->setObjectName(QStringLiteral("extra_submenu_item"));
@@ -276,6 +289,10 @@ void TPlayListForm::create_menus()
     connect(open_list_menu_item, &QAction::triggered, this, &TPlayListForm::open_list);
     connect(save_menu_item, &QAction::triggered, this, &TPlayListForm::save);
     connect(save_as_menu_item, &QAction::triggered, this, &TPlayListForm::save_as);
+    connect(export_menu_item, &QAction::triggered, this, &TPlayListForm::export_list);
+    connect(export_with_mp3_files_menu_item, &QAction::triggered, this,
+            &TPlayListForm::export_with_mp3_files);
+    connect(import_menu_item, &QAction::triggered, this, &TPlayListForm::import_list);
     connect(copy_to_clipboard_menu_item, &QAction::triggered, this,
             &TPlayListForm::copy_to_clipboard);
     connect(prepare_for_audio_CD_menu_item, &QAction::triggered, this,
@@ -458,12 +475,18 @@ void TPlayListForm::new_list()
 {
     if (ask_to_save_changes())
         return;
-    model_->set_rows({});
+    become_untitled({});
+}
+
+// The rows become an untitled list, changed when it holds any.
+void TPlayListForm::become_untitled(std::vector<TPlayListInfo> rows)
+{
+    modified_ = !rows.empty();
+    model_->set_rows(std::move(rows));
     grid->setCurrentIndex(model_->index(0, PL_count_column));
     file_path_.clear();
     display_name_ = text(1);
     untitled_ = true;
-    modified_ = false;
     CheckBox_start_playing_at_selected_recording->setChecked(false);
     update_caption();
 }
@@ -554,6 +577,91 @@ void TPlayListForm::prepare_for_audio_cd()
         texts.push_back(model_->recording_text(row));
     context_.prepare_for_audio_cd(model_->rows(), texts,
                                   BetweenSoundsOptionsFrame->Get().seconds_between_sounds);
+}
+
+void TPlayListForm::export_list()
+{
+    const TRecordingDescriptionService* texts =
+        context_.recording_texts ? context_.recording_texts() : nullptr;
+    if (!texts || !model_->has_recording(0))
+        return;
+    const std::optional<std::string> path =
+        dialogs().save_exchange_file(PLF_text(4), dialog_folder_);
+    if (!path)
+        return;
+    std::vector<TExportTrack> tracks;
+    bool without_file = false;
+    for (const TPlayListInfo& row : model_->recordings())
+    {
+        tracks.push_back(PLX_export_track(row, *texts));
+        without_file |= tracks.back().location.empty();
+    }
+    if (write_export(*path, tracks) && without_file)
+        GLB_message(PLF_text(11), mb::icon_information);
+}
+
+// The MP3 files go to a folder beside the list with the list's name: "Birds.xspf", "Birds/".
+void TPlayListForm::export_with_mp3_files()
+{
+    const TRecordingDescriptionService* texts =
+        context_.recording_texts ? context_.recording_texts() : nullptr;
+    if (!texts || !context_.make_mp3_file || !model_->has_recording(0))
+        return;
+    const std::optional<std::string> path =
+        dialogs().save_exchange_file(PLF_text(4), dialog_folder_);
+    if (!path)
+        return;
+    std::filesystem::path folder(*path);
+    folder.replace_extension();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+    {
+        GLB_message(PL_file_creation_error, mb::icon_stop);
+        return;
+    }
+    std::vector<TExportTrack> tracks;
+    bool left_out = false;
+    for (int index = 0; index < model_->rowCount(); ++index)
+    {
+        if (!model_->has_recording(index))
+            continue;
+        const TPlayListInfo& row = model_->row(index);
+        TExportTrack track = PLX_export_track(row, *texts);
+        track.location =
+            context_.make_mp3_file(row, index + 1, model_->recording_text(index), folder.string());
+        if (track.location.empty())
+        {
+            left_out = true;
+            continue;
+        }
+        // The file plays the recording as many times as the row says.
+        track.duration_ms *= row.count;
+        tracks.push_back(std::move(track));
+    }
+    if (write_export(*path, tracks) && left_out)
+        GLB_message(PLF_text(12), mb::icon_exclamation);
+}
+
+bool TPlayListForm::write_export(const std::string& path, const std::vector<TExportTrack>& tracks)
+{
+    if (!PLX_write_file(path, tracks))
+        return false;
+    dialog_folder_ = folder_of(path);
+    return true;
+}
+
+void TPlayListForm::import_list()
+{
+    if (ask_to_save_changes())
+        return;
+    const std::optional<std::string> path =
+        dialogs().open_exchange_file(PLF_text(5), dialog_folder_);
+    std::vector<TPlayListInfo> rows;
+    if (!path || !PLX_import_file(context_.data, *path, rows))
+        return;
+    dialog_folder_ = folder_of(*path);
+    become_untitled(std::move(rows));
 }
 
 // --- Rows.

@@ -10,6 +10,7 @@
 
 #include "playlists/play_list_dialogs.h"
 #include "playlists/play_list_file.h"
+#include "playlists/play_list_formats.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -29,6 +30,7 @@ namespace velmora
 
 class Tdata;
 class TChildForm;
+class TRecordingDescriptionService;
 class TPlayListModel;
 class TPlaySoundOptionsFrame;
 class Ttop_forms;
@@ -76,6 +78,15 @@ struct TPlayListFormContext
     std::function<void(const std::vector<TPlayListInfo>& rows,
                        const std::vector<std::string>& row_texts, int seconds_between_sounds)>
         prepare_for_audio_cd;
+    // The texts of the recordings in the lists other players read (those of the first main
+    // window's list). None until it exists: the export items stay disabled.
+    std::function<const TRecordingDescriptionService*()> recording_texts;
+    // Makes the row's MP3 file, playing as many times as the row says, in the folder, named by
+    // the row's number and text as an audio CD's files are; its path, empty when it could not be
+    // made (that has been explained). None until it exists: the menu item stays disabled.
+    std::function<std::string(const TPlayListInfo& row, int row_number, const std::string& row_text,
+                              const std::string& folder)>
+        make_mp3_file;
 };
 
 // The grid: rows chosen by their count cells, moved by their headers, deleted with Delete;
@@ -136,6 +147,12 @@ class TPlayListForm : public QMainWindow
     bool save_as();
     void copy_to_clipboard();
     void prepare_for_audio_cd();
+    // The list for other players (XSPF or M3U8, as the file's name says): pointing at the
+    // recordings' files, or at MP3 files of the rows made in a folder beside the list and named
+    // after it; Import makes the rows of such a file an untitled list.
+    void export_list();
+    void export_with_mp3_files();
+    void import_list();
     void Button_play_or_stop_playing_Click();
     // The clipboard's text: one line per row.
     std::string clipboard_text() const;
@@ -159,6 +176,9 @@ class TPlayListForm : public QMainWindow
     QAction* open_list_menu_item = nullptr;
     QAction* save_menu_item = nullptr;
     QAction* save_as_menu_item = nullptr;
+    QAction* export_menu_item = nullptr;
+    QAction* export_with_mp3_files_menu_item = nullptr;
+    QAction* import_menu_item = nullptr;
     QMenu* extra_submenu_item = nullptr;
     QAction* copy_to_clipboard_menu_item = nullptr;
     QAction* prepare_for_audio_CD_menu_item = nullptr;
@@ -183,6 +203,8 @@ class TPlayListForm : public QMainWindow
     bool read_file(const std::string& path);
     bool write_file(const std::string& path);
     void take_file(const std::string& path);
+    void become_untitled(std::vector<TPlayListInfo> rows);
+    bool write_export(const std::string& path, const std::vector<TExportTrack>& tracks);
     void set_modified();
     void update_caption();
     void place_beside(const QWidget& opener);

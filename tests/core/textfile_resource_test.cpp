@@ -62,6 +62,7 @@ const std::vector<SectionUse>& program_sections()
         {"VOLUME CONTROL", 10, {{1, 2}}},
         {"VOLUME CONTROL SETTINGS FRAME", 1, {{1, 1}}},
         {"PLAY_LISTS", 30, {{1, 26}}},
+        {"PLAY_LIST_FORMATS", 14, {{1, 14}}},
         {"SOUND_DEMO", 1, {{1, 1}}},
         {"PLAY_SOUND_OPTIONS_FRAME", 10, {{1, 5}}},
         {"MAKE ALL MP3s", 10, {{1, 8}}},
