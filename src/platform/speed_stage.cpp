@@ -1,6 +1,6 @@
 // The speed stage: a copy at normal speed, libswresample for tape speed, Rubber Band's finer
-// engine in real-time mode for the pitch kept (it keeps the notes of a fast trill apart where the
-// older engine smears them).
+// engine in real-time mode (standard window) for the pitch kept: it keeps the notes of a fast
+// trill apart where the older engine smears them.
 
 #include "platform/speed_stage.h"
 
@@ -26,6 +26,8 @@ constexpr int rate = 44100;
 constexpr int channels = 2;
 // The most frames the stretcher is handed at once.
 constexpr std::size_t stretch_block = 1024;
+// Blocks of silence at most put in at the end to get the stretcher's last frames out.
+constexpr std::size_t max_flush_rounds = 64;
 
 class CopyStage final : public TSpeedStage
 {
@@ -89,7 +91,8 @@ class TapeStage final : public TSpeedStage
 };
 
 // Stretches the time by the divisor at the same pitch. The stretcher is first given its preferred
-// padding of silence, and the frames of its start delay are dropped from what it gives.
+// padding of silence, and the frames of its start delay are dropped from what it gives, so its
+// first frame out is the first frame put in.
 class KeepPitchStage final : public TSpeedStage
 {
   public:
@@ -101,13 +104,10 @@ class KeepPitchStage final : public TSpeedStage
     {
         stretcher_.setMaxProcessSize(stretch_block);
         for (auto& plane : in_)
-            plane.resize(stretch_block);
+            plane.resize(stretch_block, 0.0F);
         for (auto& plane : out_)
             plane.resize(stretch_block);
-        std::size_t pad = stretcher_.getPreferredStartPad();
-        std::fill(in_[0].begin(), in_[0].end(), 0.0F);
-        std::fill(in_[1].begin(), in_[1].end(), 0.0F);
-        while (pad > 0)
+        for (std::size_t pad = stretcher_.getPreferredStartPad(); pad > 0;)
         {
             const std::size_t n = std::min(pad, stretch_block);
             const float* const planes[channels] = {in_[0].data(), in_[1].data()};
@@ -131,17 +131,30 @@ class KeepPitchStage final : public TSpeedStage
             }
             const float* const planes[channels] = {in_[0].data(), in_[1].data()};
             stretcher_.process(planes, n, false);
+            frames_in_ += n;
             take(out);
             frames += n * channels;
             count -= n;
         }
     }
 
+    // In real-time mode the stretcher gives its last frames only as more comes in: silence is
+    // put in until it has given the input's length times the divisor, where the output is cut.
     void finish(std::vector<std::int16_t>& out) override
     {
+        const std::size_t wanted = frames_in_ * static_cast<std::size_t>(divisor_);
+        std::fill(in_[0].begin(), in_[0].end(), 0.0F);
+        std::fill(in_[1].begin(), in_[1].end(), 0.0F);
         const float* const planes[channels] = {in_[0].data(), in_[1].data()};
-        stretcher_.process(planes, 0, true);
-        take(out);
+        for (std::size_t rounds = 0; frames_out_ < wanted && rounds < max_flush_rounds; ++rounds)
+        {
+            stretcher_.process(planes, stretch_block, false);
+            take(out);
+        }
+        if (frames_out_ > wanted)
+            out.resize(out.size() -
+                       std::min(frames_out_ - wanted, out.size() / channels) * channels);
+        frames_out_ = wanted;
     }
 
   private:
@@ -157,6 +170,7 @@ class KeepPitchStage final : public TSpeedStage
             const std::size_t got = stretcher_.retrieve(planes, n);
             const std::size_t dropped = std::min(got, to_drop_);
             to_drop_ -= dropped;
+            frames_out_ += got - dropped;
             for (std::size_t i = dropped; i < got; ++i)
                 for (int c = 0; c < channels; ++c)
                     out.push_back(to_sample(out_[static_cast<std::size_t>(c)][i]));
@@ -174,6 +188,8 @@ class KeepPitchStage final : public TSpeedStage
     std::array<std::vector<float>, channels> in_;
     std::array<std::vector<float>, channels> out_;
     std::size_t to_drop_ = 0;
+    std::size_t frames_in_ = 0;
+    std::size_t frames_out_ = 0;
 };
 } // namespace
 
