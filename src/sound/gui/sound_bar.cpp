@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
 #include "sound/gui/sound_bar_bitmaps.h"
+#include "sound/gui/sound_bar_speed.h"
 #include "sound/players.h"
 
 #include <QAction>
@@ -454,6 +455,7 @@ void Tsound_bar::build_menu()
     menu_item(2)->setEnabled(has_own_file());
     menu_item(3)->setEnabled(false);
     menu_item(4)->setEnabled(false);
+    add_speed_menu();
 }
 
 bool Tsound_bar::has_own_file() const
@@ -596,6 +598,13 @@ void Tsound_bar::draw_texts(QPainter& painter) const
                          baseline, position);
         painter.drawText(slider_left + scroll_bar_width_ - metrics.horizontalAdvance(length),
                          baseline, length);
+        // The speed between the start and the position, where it fits.
+        const QString speed = to_qstring(speed_label());
+        const int speed_left = slider_left + metrics.horizontalAdvance(zero + QLatin1Char(' '));
+        if (!speed.isEmpty() &&
+            speed_left + metrics.horizontalAdvance(speed + QLatin1Char(' ')) <=
+                slider_left + scroll_bar_width_ / 2 - metrics.horizontalAdvance(position) / 2)
+            painter.drawText(speed_left, baseline, speed);
     }
     if (has_frame())
     {
@@ -662,6 +671,13 @@ int Tsound_bar::Position()
 
 void Tsound_bar::Toggle()
 {
+    toggle_playing(false);
+}
+
+void Tsound_bar::toggle_playing(bool at_normal_speed)
+{
+    if (!opened_)
+        at_normal_speed_ = at_normal_speed;
     select_list_item();
     Focus();
     if (!opened_ && !open_player())
@@ -674,7 +690,7 @@ void Tsound_bar::Toggle()
 
 void Tsound_bar::RepaintRequest()
 {
-    Toggle();
+    toggle_playing(true);
     if (button_)
         button_->repaint();
 }
@@ -791,6 +807,7 @@ void Tsound_bar::Play()
         return;
     if (current_bar && current_bar != this)
         current_bar->Stop_and_close();
+    apply_playing_speed();
     bool started = false;
     if (thumb() >= thumb_maximum() - 1)
     {
@@ -807,6 +824,7 @@ void Tsound_bar::resume_at_thumb()
 {
     if (!opened_)
         return;
+    apply_playing_speed();
     enter_playing(play_from_thumb());
 }
 
@@ -899,7 +917,7 @@ void Tsound_bar::TimerTimer()
     }
     take_player_position();
     draw_position();
-    if (!reached_end())
+    if (!reached_end() || (loop_ && !at_normal_speed_))
         return;
     stop_timer();
     if (rewind_at_end_)
@@ -915,6 +933,8 @@ void Tsound_bar::TimerTimer()
 bool Tsound_bar::handle_key(int key, Qt::KeyboardModifiers modifiers)
 {
     modifiers &= ~Qt::KeypadModifier;
+    if (handle_speed_key(key, modifiers))
+        return true;
     if (key == Qt::Key_Space && (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == 0)
     {
         if (button_)

@@ -59,6 +59,7 @@ void Tsound_bar::prepare_menu()
         services_.add_to_play_list && services_.play_list_visible && services_.play_list_visible();
     menu_item(3)->setEnabled(play_list_shows);
     menu_item(4)->setEnabled(services_.make_mp3 && can_make_mp3());
+    prepare_speed_menu();
 }
 
 bool Tsound_bar::can_make_mp3()

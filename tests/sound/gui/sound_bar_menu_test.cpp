@@ -336,7 +336,8 @@ TEST_F(SoundBarMenuTest, TheMenuCaptionsComeFromTheTexts)
 {
     Tsound_bar& bar = first_bar_of(species_with_recordings());
     const QList<QAction*> items = bar.menu()->actions();
-    ASSERT_EQ(items.size(), 4);
+    // The recording's four items come first; the speed and the loop follow them.
+    ASSERT_GE(items.size(), 4);
     EXPECT_EQ(items[0]->text().toStdString(), text(1) + "...");
     EXPECT_EQ(items[1]->text().toStdString(), text(2));
     EXPECT_EQ(items[2]->text().toStdString(), text(3));
