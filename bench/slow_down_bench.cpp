@@ -8,6 +8,7 @@
 // Run: build with -DVELMORA_BENCH=ON, then bench/bench_slow_down.
 
 #include "platform/media_devices.h"
+#include "sound_bench_support.h"
 #include "writers/sound_writers.h"
 
 #include <benchmark/benchmark.h>
@@ -25,20 +26,7 @@ namespace
 
 using namespace velmora;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double cpu_seconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using namespace velmora::bench;
 
 // A minute of a trill as a PCM WAVE file, made once a run.
 class TrillFile
@@ -89,7 +77,7 @@ void BM_FirstSample(benchmark::State& state)
     std::mt19937 random(3);
     for (auto _ : state)
     {
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+        random_pause(random);
         const auto start = Clock::now();
         std::uint32_t id = 0;
         if (devices.open(mci::devtype_wave_audio, TrillFile::path(), false, id) != 0 ||
@@ -145,11 +133,5 @@ BENCHMARK(BM_Playing)
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_sound_benchmarks(argc, argv);
 }
