@@ -598,13 +598,19 @@ void Tsound_bar::draw_texts(QPainter& painter) const
                          baseline, position);
         painter.drawText(slider_left + scroll_bar_width_ - metrics.horizontalAdvance(length),
                          baseline, length);
-        // The speed between the start and the position, where it fits.
-        const QString speed = to_qstring(speed_label());
+        // The speed (and the loop) between the start and the position, where it fits.
         const int speed_left = slider_left + metrics.horizontalAdvance(zero + QLatin1Char(' '));
-        if (!speed.isEmpty() &&
-            speed_left + metrics.horizontalAdvance(speed + QLatin1Char(' ')) <=
-                slider_left + scroll_bar_width_ / 2 - metrics.horizontalAdvance(position) / 2)
-            painter.drawText(speed_left, baseline, speed);
+        const int room = slider_left + scroll_bar_width_ / 2 -
+                         metrics.horizontalAdvance(position) / 2 - speed_left;
+        for (const bool with_loop : {true, false})
+        {
+            const QString speed = to_qstring(speed_label(with_loop));
+            if (!speed.isEmpty() && metrics.horizontalAdvance(speed + QLatin1Char(' ')) <= room)
+            {
+                painter.drawText(speed_left, baseline, speed);
+                break;
+            }
+        }
     }
     if (has_frame())
     {

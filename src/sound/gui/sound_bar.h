@@ -207,8 +207,9 @@ class Tsound_bar
     void mark_loop_end();
     // Makes the speed the chosen one (kept in the settings) and plays on at it.
     void choose_speed(const TPlaybackSpeed& speed);
-    // What the bar shows beside its times: the speed when it is not 1, the loop while it loops.
-    std::string speed_label() const;
+    // What the bar shows beside its times: the speed when it is not 1, the loop while it loops
+    // (unless left out where room is short).
+    std::string speed_label(bool with_loop = true) const;
 
     // The 200 ms step: follows the player and closes the bar at the end of its stretch.
     void TimerTimer();
@@ -275,6 +276,7 @@ class Tsound_bar
     void add_speed_menu();
     void prepare_speed_menu();
     bool handle_speed_key(int key, Qt::KeyboardModifiers modifiers);
+    bool can_slow_down() const;
     TPlaybackSpeed playing_speed() const;
     void apply_playing_speed();
     int position_ms();

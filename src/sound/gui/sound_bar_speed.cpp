@@ -151,14 +151,20 @@ void Tsound_bar::choose_speed(const TPlaybackSpeed& speed)
     Paint();
 }
 
-TPlaybackSpeed Tsound_bar::playing_speed() const
+// A track of the audio CD in its drive plays at the drive's own speed.
+bool Tsound_bar::can_slow_down() const
 {
-    return at_normal_speed_ ? TPlaybackSpeed{} : SB_chosen_speed();
+    return player_kind_ != TPlayerKind::audio_cd_track;
 }
 
-std::string Tsound_bar::speed_label() const
+TPlaybackSpeed Tsound_bar::playing_speed() const
 {
-    return SB_speed_label(playing_speed(), loop_.has_value() && !at_normal_speed_);
+    return at_normal_speed_ || !can_slow_down() ? TPlaybackSpeed{} : SB_chosen_speed();
+}
+
+std::string Tsound_bar::speed_label(bool with_loop) const
+{
+    return SB_speed_label(playing_speed(), with_loop && loop_.has_value() && !at_normal_speed_);
 }
 
 void Tsound_bar::apply_playing_speed()
@@ -185,6 +191,8 @@ int Tsound_bar::position_ms()
 
 bool Tsound_bar::set_loop(int from_ms, int to_ms)
 {
+    if (!can_slow_down())
+        return false;
     const int length_ms = thumb_maximum() * 100;
     from_ms = std::clamp(from_ms, 0, length_ms);
     to_ms = std::clamp(to_ms, 0, length_ms);

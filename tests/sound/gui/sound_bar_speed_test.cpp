@@ -103,9 +103,9 @@ TEST_F(SoundBarSpeedTest, SlowerAndFasterStepThroughTheOfferedSpeeds)
     EXPECT_EQ(SB_faster_divisor(2), 1);
     EXPECT_EQ(SB_faster_divisor(1), 1);
     EXPECT_EQ(SB_speed_label(TPlaybackSpeed{}, false), "");
-    EXPECT_EQ(SB_speed_label(TPlaybackSpeed{4, TPlaybackMode::tape}, false), SB_speed_text(12));
-    EXPECT_EQ(SB_speed_label(TPlaybackSpeed{8, TPlaybackMode::keep_pitch}, true),
-              SB_speed_text(13) + " " + SB_speed_text(10));
+    EXPECT_EQ(SB_speed_label(TPlaybackSpeed{4, TPlaybackMode::tape}, false), "1/4x");
+    EXPECT_EQ(SB_speed_label(TPlaybackSpeed{8, TPlaybackMode::keep_pitch}, true), "1/8x loop");
+    EXPECT_EQ(SB_speed_label(TPlaybackSpeed{}, true), "loop");
 }
 
 TEST_F(SoundBarSpeedTest, KeysChooseTheSpeedTheSettingsKeepAndTheBarShows)
@@ -116,7 +116,7 @@ TEST_F(SoundBarSpeedTest, KeysChooseTheSpeedTheSettingsKeepAndTheBarShows)
     key(b, Qt::Key_Comma);
     key(b, Qt::Key_Comma);
     EXPECT_EQ(SB_chosen_speed(), (TPlaybackSpeed{4, TPlaybackMode::tape}));
-    EXPECT_EQ(b.speed_label(), SB_speed_text(12));
+    EXPECT_EQ(b.speed_label(), "1/4x");
     key(b, Qt::Key_K);
     EXPECT_EQ(SB_chosen_speed(), (TPlaybackSpeed{4, TPlaybackMode::keep_pitch}));
     key(b, Qt::Key_Period);
@@ -172,7 +172,7 @@ TEST_F(SoundBarSpeedTest, ALoopKeepsPlayingPastTheEndUntilEscapeEndsIt)
         << returns;
     EXPECT_TRUE(b.IsPlaying());
     EXPECT_GE(b.thumb(), 10);
-    EXPECT_EQ(b.speed_label(), SB_speed_text(10));
+    EXPECT_EQ(b.speed_label(), "loop");
     key(b, Qt::Key_Escape);
     EXPECT_FALSE(b.loop().has_value());
     EXPECT_TRUE(step_until(b, [&] { return !b.IsOpened(); }));
