@@ -279,9 +279,12 @@ std::int64_t MediaFileDevice::stretch_position() const
                                       { return f < static_cast<std::int64_t>(m.output_frame); });
         if (after != marks_.begin())
             mark = *std::prev(after);
+        else
+            mark = marks_.empty() ? SourceMark{0, stretch_start_} : marks_.front();
     }
     const std::int64_t since =
-        (frames - static_cast<std::int64_t>(mark.output_frame)) / (stage_ ? stage_->divisor() : 1);
+        std::max<std::int64_t>(0, frames - static_cast<std::int64_t>(mark.output_frame)) /
+        (stage_ ? stage_->divisor() : 1);
     return std::min(stretch_end_, mark.sample + decoder_->samples_of_output_frames(since));
 }
 
@@ -362,7 +365,8 @@ bool MediaFileDevice::hand_over(const std::vector<std::int16_t>& samples)
 
 void MediaFileDevice::add_mark(std::uint64_t output_frame, std::int64_t sample)
 {
-    const std::uint64_t played = stream_.frames_played();
+    // Until the output has taken the stream, what it counts is of the stretch before.
+    const std::uint64_t played = attached_ ? stream_.frames_played() : 0;
     std::lock_guard lock(marks_mutex_);
     while (marks_.size() > 1 && marks_[1].output_frame + marks_kept_frames < played)
         marks_.pop_front();

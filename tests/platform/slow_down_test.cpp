@@ -9,6 +9,7 @@
 #include "writers/sound_writers.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -289,35 +290,47 @@ std::vector<std::size_t> seams_of(const std::vector<float>& heard)
     return seams;
 }
 
+// Plays the rising sine's loop 0.5..1 s from the start until it has returned to its start the
+// given times, and gives what was heard; at each return after_return(returns, device) may change
+// the play.
+std::vector<float> loop_heard(TMediaDevices& devices, const std::string& folder_file,
+                              const std::string& heard_file, int returns_wanted,
+                              const std::function<void(int, std::uint32_t)>& after_return)
+{
+    std::vector<float> heard;
+    EXPECT_TRUE(writers::write_pcm_wave(folder_file, rising_sine()));
+    test::DiskCapture capture(heard_file);
+    test::OpenFile file(devices, mci::devtype_wave_audio, folder_file);
+    EXPECT_EQ(devices.set_loop(file.id, 500, 1000), mci::error::none);
+    EXPECT_EQ(devices.play(file.id, true, 0, true, 2000), mci::error::none);
+    int returns = 0;
+    std::uint32_t last = file.position();
+    EXPECT_TRUE(wait_until(
+        [&]
+        {
+            const std::uint32_t now = file.position();
+            EXPECT_GE(now, 500u);
+            EXPECT_LE(now, 1000u);
+            if (now + 250 < last)
+            {
+                ++returns;
+                if (after_return)
+                    after_return(returns, file.id);
+            }
+            last = now;
+            return returns == returns_wanted;
+        },
+        std::chrono::seconds(60)));
+    EXPECT_TRUE(file.playing());
+    EXPECT_EQ(devices.stop(file.id), mci::error::none);
+    return left_of(capture.samples());
+}
+
 TEST_F(SlowDown, ALoopTurnsWithoutAClickAndEachRoundIsItsLength)
 {
-    const std::string path = dir_.file("rising.wav");
-    ASSERT_TRUE(writers::write_pcm_wave(path, rising_sine()));
-    std::vector<float> heard;
-    {
-        test::DiskCapture capture(dir_.file("heard.raw"));
-        test::OpenFile file(devices_, mci::devtype_wave_audio, path);
-        ASSERT_EQ(devices_.set_loop(file.id, 500, 1000), mci::error::none);
-        ASSERT_EQ(devices_.play(file.id, true, 0, true, 2000), mci::error::none);
-        // Eleven returns to the loop's start make ten whole rounds between the first and last.
-        int returns = 0;
-        std::uint32_t last = file.position();
-        ASSERT_TRUE(wait_until(
-            [&]
-            {
-                const std::uint32_t now = file.position();
-                EXPECT_GE(now, 500u);
-                EXPECT_LE(now, 1000u);
-                if (now + 250 < last)
-                    ++returns;
-                last = now;
-                return returns == 11;
-            },
-            std::chrono::seconds(30)));
-        EXPECT_TRUE(file.playing());
-        ASSERT_EQ(devices_.stop(file.id), mci::error::none);
-        heard = left_of(capture.samples());
-    }
+    // Eleven returns to the loop's start make ten whole rounds between the first and last.
+    const auto heard =
+        loop_heard(devices_, dir_.file("rising.wav"), dir_.file("heard.raw"), 11, {});
     const auto seams = seams_of(heard);
     ASSERT_GE(seams.size(), 11u);
     EXPECT_NEAR(static_cast<double>(seams[10] - seams[0]) / rate, 10 * 0.5, 0.020);
@@ -326,6 +339,23 @@ TEST_F(SlowDown, ALoopTurnsWithoutAClickAndEachRoundIsItsLength)
         for (std::size_t i = seam - rate / 30; i < seam + rate / 30 && i + 1 < heard.size(); ++i)
             largest_step = std::max(largest_step, std::abs(heard[i + 1] - heard[i]));
     EXPECT_LE(largest_step, 0.05F);
+}
+
+TEST_F(SlowDown, AChangeOfSpeedWhileLoopingTakesEffectAndTheLoopGoesOn)
+{
+    // After the second return the loop plays at half speed on tape: its rounds take twice as
+    // long.
+    const auto heard =
+        loop_heard(devices_, dir_.file("rising.wav"), dir_.file("heard.raw"), 5,
+                   [&](int returns, std::uint32_t device)
+                   {
+                       if (returns == 2)
+                           devices_.set_speed(device, TPlaybackSpeed{2, TPlaybackMode::tape});
+                   });
+    const auto seams = seams_of(heard);
+    ASSERT_GE(seams.size(), 5u);
+    EXPECT_NEAR(static_cast<double>(seams[1] - seams[0]) / rate, 0.5, 0.020);
+    EXPECT_NEAR(static_cast<double>(seams[4] - seams[3]) / rate, 1.0, 0.020);
 }
 
 TEST_F(SlowDown, ALoopThatCannotBePlayedIsRefused)
