@@ -16,6 +16,7 @@
 #include "platform/cd_drive.h"
 #include "platform/media_decoder.h"
 #include "platform/media_devices.h"
+#include "sound_bench_support.h"
 #include "writers/sound_writers.h"
 
 #include <benchmark/benchmark.h>
@@ -33,27 +34,7 @@ namespace
 
 using namespace velmora;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Commands come at any moment of the output's period: a pause of random length between them
-// keeps back-to-back iterations from all landing at the same place in it.
-void random_pause(std::mt19937& random)
-{
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
-}
-
-double cpu_seconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using namespace velmora::bench;
 
 // The sound files, made once a run in a temporary folder.
 class Sounds
@@ -341,11 +322,5 @@ BENCHMARK(BM_CdImageRead)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_sound_benchmarks(argc, argv);
 }

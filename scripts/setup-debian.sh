@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
-  libsdl2-dev
+  libsdl2-dev librubberband-dev
   libcdio-dev libcdio-cdda-dev libcdio-paranoia-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   gmt-gshhg-low libnetcdf-dev

@@ -27,6 +27,21 @@ std::uint32_t mci_make_tmsf(int track, int minutes, int seconds, int frames)
            ((static_cast<std::uint32_t>(frames) & 0xFF) << 24);
 }
 
+int TMediaDevice::set_speed(const TPlaybackSpeed&)
+{
+    return mci::error::unsupported_function;
+}
+
+int TMediaDevice::set_loop(std::uint32_t, std::uint32_t)
+{
+    return mci::error::unsupported_function;
+}
+
+int TMediaDevice::clear_loop()
+{
+    return mci::error::unsupported_function;
+}
+
 struct TMediaDevices::Impl
 {
     struct OpenDevice
@@ -137,6 +152,24 @@ int TMediaDevices::stop(std::uint32_t device_id)
 int TMediaDevices::close(std::uint32_t device_id)
 {
     return impl_->devices.erase(device_id) != 0 ? mci::error::none : mci::error::invalid_device_id;
+}
+
+int TMediaDevices::set_speed(std::uint32_t device_id, const TPlaybackSpeed& speed)
+{
+    TMediaDevice* device = impl_->find(device_id);
+    return device ? device->set_speed(speed) : mci::error::invalid_device_id;
+}
+
+int TMediaDevices::set_loop(std::uint32_t device_id, std::uint32_t from, std::uint32_t to)
+{
+    TMediaDevice* device = impl_->find(device_id);
+    return device ? device->set_loop(from, to) : mci::error::invalid_device_id;
+}
+
+int TMediaDevices::clear_loop(std::uint32_t device_id)
+{
+    TMediaDevice* device = impl_->find(device_id);
+    return device ? device->clear_loop() : mci::error::invalid_device_id;
 }
 
 int TMediaDevices::set_break_key(std::uint32_t device_id, int, std::uintptr_t)

@@ -8,6 +8,8 @@
 // Every call returns an error code: 0 for success, else one of mci_error. Positions and lengths
 // are in the device's current time format.
 
+#include "platform/speed_stage.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -117,6 +119,14 @@ class TMediaDevice
     virtual int seek(std::uint32_t to) = 0;
     // Pauses: the position stays where the output was.
     virtual int stop() = 0;
+    // Plays slower from the next play on, and at once when it plays (from where it is). A
+    // device that plays at its own speed only answers unsupported_function.
+    virtual int set_speed(const TPlaybackSpeed& speed);
+    // Plays from..to over and over (a play from outside it starts at from), at once when it
+    // plays; outofrange for a loop that is empty, reversed, too short to join or past the end.
+    virtual int set_loop(std::uint32_t from, std::uint32_t to);
+    // Ends the loop; a playing device plays on from where it is.
+    virtual int clear_loop();
 };
 
 // The service. One per program (GLB_media_devices()); tests may make their own.
@@ -140,6 +150,9 @@ class TMediaDevices
     int seek(std::uint32_t device_id, std::uint32_t to);
     int stop(std::uint32_t device_id);
     int close(std::uint32_t device_id);
+    int set_speed(std::uint32_t device_id, const TPlaybackSpeed& speed);
+    int set_loop(std::uint32_t device_id, std::uint32_t from, std::uint32_t to);
+    int clear_loop(std::uint32_t device_id);
     // The break key (Escape stops the playing device while the window has the focus) is not
     // offered: always answers unsupported_function.
     int set_break_key(std::uint32_t device_id, int virtual_key, std::uintptr_t window);

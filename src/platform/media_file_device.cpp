@@ -1,16 +1,21 @@
-// The media device of a sound file: a decoder thread fills the ring of the device's stream, the
-// sound output drains it. Positions come from what the output has taken, never from what was
-// decoded ahead.
+// The media device of a sound file: a decoder thread fills the ring of the device's stream
+// through the speed stage, the sound output drains it. Positions come from what the output has
+// taken, never from what was decoded ahead: the decoder thread marks which sample of the file
+// each piece it hands over starts with, so a slowed stretch still shows the recording's own time.
 
 #include "platform/media_file_device.h"
 
 #include "platform/audio_output.h"
 #include "platform/media_decoder.h"
+#include "platform/speed_stage.h"
+#include "platform/stretch_reader.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace velmora
@@ -23,12 +28,24 @@ constexpr std::size_t prime_frames = 2048;
 constexpr auto prime_limit = std::chrono::seconds(5);
 // How often a decoder waiting for room in the ring looks again.
 constexpr auto refill_interval = std::chrono::milliseconds(40);
+// The shortest loop taken: shorter ones could not be joined without a click.
+constexpr std::uint32_t shortest_loop_ms = 20;
+// Marks older than this many frames behind the output are no longer asked about.
+constexpr std::uint64_t marks_kept_frames = 16384;
+
+// An output frame of the stretch under way and the file's sample it plays.
+struct SourceMark
+{
+    std::uint64_t output_frame = 0;
+    std::int64_t sample = 0;
+};
 
 class MediaFileDevice final : public TMediaDevice
 {
   public:
     explicit MediaFileDevice(std::unique_ptr<TSoundDecoder> decoder)
-        : decoder_(std::move(decoder)), length_ms_(to_ms(decoder_->length_samples()))
+        : decoder_(std::move(decoder)), length_ms_(to_ms(decoder_->length_samples())),
+          reader_(*decoder_)
     {
     }
     ~MediaFileDevice() override { halt(); }
@@ -38,6 +55,9 @@ class MediaFileDevice final : public TMediaDevice
     int play(bool use_from, std::uint32_t from, bool use_to, std::uint32_t to) override;
     int seek(std::uint32_t to) override;
     int stop() override;
+    int set_speed(const TPlaybackSpeed& speed) override;
+    int set_loop(std::uint32_t from, std::uint32_t to) override;
+    int clear_loop() override;
 
   private:
     std::uint32_t to_ms(std::int64_t samples) const
@@ -56,7 +76,11 @@ class MediaFileDevice final : public TMediaDevice
     std::int64_t stretch_position() const;
     std::int64_t position();
     void halt();
+    int start_stretch(std::int64_t start, std::int64_t end);
+    void play_on_changed();
     void decode_stretch();
+    bool hand_over(const std::vector<std::int16_t>& frames);
+    void add_mark(std::uint64_t output_frame, std::int64_t sample);
     bool wait_for_room(std::size_t frames);
     // Wakes a waiter of wake_ after a change it waits for (made outside the mutex).
     void signal()
@@ -69,7 +93,14 @@ class MediaFileDevice final : public TMediaDevice
 
     std::unique_ptr<TSoundDecoder> decoder_;
     const std::uint32_t length_ms_;
+    TStretchReader reader_;
     TAudioStream stream_;
+    TPlaybackSpeed speed_;
+    std::optional<TSampleRange> loop_;
+    // Of the stretch under way, made by play and used by its decoder thread.
+    std::unique_ptr<TSpeedStage> stage_;
+    mutable std::mutex marks_mutex_;
+    std::deque<SourceMark> marks_;
 
     // Where the next play without a start begins while no stretch is under way (samples).
     std::int64_t position_ = 0;
@@ -77,6 +108,7 @@ class MediaFileDevice final : public TMediaDevice
     bool stretch_active_ = false;
     std::int64_t stretch_start_ = 0;
     std::int64_t stretch_end_ = 0;
+    std::int64_t play_end_ = 0; // where the play asked to end, loop or not
 
     std::thread decoder_thread_;
     std::mutex mutex_;
@@ -128,18 +160,32 @@ int MediaFileDevice::play(bool use_from, std::uint32_t from, bool use_to, std::u
     const std::int64_t end = use_to ? to_sample(to) : decoder_->length_samples();
     if (start > end)
         return mci::error::outofrange;
+    return start_stretch(start, end);
+}
+
+// A loop starts at its start when the play starts outside it, and plays until halted.
+int MediaFileDevice::start_stretch(std::int64_t start, std::int64_t end)
+{
+    if (loop_ && (start < loop_->from || start >= loop_->to))
+        start = loop_->from;
     position_ = start;
-    if (start == end)
+    if (start == end && !loop_)
         return mci::error::none;
 
-    decoder_->start(start, end);
+    reader_.start(start, end, loop_);
+    stage_ = TSpeedStage::make(speed_);
+    {
+        std::lock_guard lock(marks_mutex_);
+        marks_.assign(1, SourceMark{0, start});
+    }
     stream_.ring().reset();
     stop_decoding_ = false;
     attached_ = false;
     reached_end_ = false;
     stretch_active_ = true;
     stretch_start_ = start;
-    stretch_end_ = end;
+    stretch_end_ = loop_ ? loop_->to : end;
+    play_end_ = end;
     decoder_thread_ = std::thread(&MediaFileDevice::decode_stretch, this);
     {
         std::unique_lock lock(mutex_);
@@ -160,6 +206,46 @@ int MediaFileDevice::play(bool use_from, std::uint32_t from, bool use_to, std::u
     return mci::error::none;
 }
 
+// A change of speed or loop while playing takes effect at once: the play starts again from where
+// the output is.
+void MediaFileDevice::play_on_changed()
+{
+    if (!stretch_active_ || !output_plays())
+        return;
+    const std::int64_t end = play_end_;
+    halt();
+    start_stretch(position_, end);
+}
+
+int MediaFileDevice::set_speed(const TPlaybackSpeed& speed)
+{
+    if (!PLAYBACK_is_offered_divisor(speed.divisor))
+        return mci::error::outofrange;
+    if (speed == speed_)
+        return mci::error::none;
+    speed_ = speed;
+    play_on_changed();
+    return mci::error::none;
+}
+
+int MediaFileDevice::set_loop(std::uint32_t from, std::uint32_t to)
+{
+    if (from >= to || to > length_ms_ || to - from < shortest_loop_ms)
+        return mci::error::outofrange;
+    loop_ = TSampleRange{to_sample(from), to_sample(to)};
+    play_on_changed();
+    return mci::error::none;
+}
+
+int MediaFileDevice::clear_loop()
+{
+    if (!loop_)
+        return mci::error::none;
+    loop_.reset();
+    play_on_changed();
+    return mci::error::none;
+}
+
 int MediaFileDevice::seek(std::uint32_t to)
 {
     halt();
@@ -175,17 +261,31 @@ int MediaFileDevice::stop()
     return mci::error::none;
 }
 
-// Samples played of the stretch under way: what the output took, less what it holds unheard
-// while it still plays.
+// Samples played of the stretch under way: the mark of what the output took, less what it holds
+// unheard while it still plays, and the samples since the mark at the stretch's speed.
 std::int64_t MediaFileDevice::stretch_position() const
 {
     const bool plays = output_plays();
-    if (!plays && stream_.played_out() && reached_end_)
+    if (!plays && stream_.played_out() && reached_end_ && !loop_)
         return stretch_end_;
     auto frames = static_cast<std::int64_t>(stream_.frames_played());
     if (plays)
         frames = std::max<std::int64_t>(0, frames - TAudioOutput::instance().latency_frames());
-    return std::min(stretch_end_, stretch_start_ + decoder_->samples_of_output_frames(frames));
+    SourceMark mark;
+    {
+        std::lock_guard lock(marks_mutex_);
+        auto after = std::upper_bound(marks_.begin(), marks_.end(), frames,
+                                      [](std::int64_t f, const SourceMark& m)
+                                      { return f < static_cast<std::int64_t>(m.output_frame); });
+        if (after != marks_.begin())
+            mark = *std::prev(after);
+        else
+            mark = marks_.empty() ? SourceMark{0, stretch_start_} : marks_.front();
+    }
+    const std::int64_t since =
+        std::max<std::int64_t>(0, frames - static_cast<std::int64_t>(mark.output_frame)) /
+        (stage_ ? stage_->divisor() : 1);
+    return std::min(stretch_end_, mark.sample + decoder_->samples_of_output_frames(since));
 }
 
 std::int64_t MediaFileDevice::position()
@@ -220,29 +320,60 @@ void MediaFileDevice::halt()
 void MediaFileDevice::decode_stretch()
 {
     std::vector<std::int16_t> piece;
+    std::vector<std::int16_t> out;
+    std::uint64_t frames_in = 0;
     bool more = true;
     while (more)
     {
         piece.clear();
-        more = decoder_->decode(piece);
+        std::int64_t first_sample = 0;
+        more = reader_.read(piece, first_sample);
+        add_mark(frames_in * static_cast<std::uint64_t>(stage_->divisor()), first_sample);
         const std::size_t frames = piece.size() / AUDIO_channels;
-        std::size_t written = 0;
-        while (written < frames)
+        frames_in += frames;
+        out.clear();
+        stage_->process(piece.data(), frames, out);
+        if (!more)
+            stage_->finish(out);
+        if (!hand_over(out))
         {
-            written +=
-                stream_.ring().write(piece.data() + written * AUDIO_channels, frames - written);
+            stream_.ring().mark_finished();
             signal();
-            if (written < frames && !wait_for_room(frames - written))
-            {
-                stream_.ring().mark_finished();
-                signal();
-                return;
-            }
+            return;
         }
     }
-    reached_end_ = decoder_->reached_end();
+    reached_end_ = reader_.reached_end();
     stream_.ring().mark_finished();
     signal();
+}
+
+// False when the decoding is to end before all is in the ring.
+bool MediaFileDevice::hand_over(const std::vector<std::int16_t>& samples)
+{
+    const std::size_t frames = samples.size() / AUDIO_channels;
+    std::size_t written = 0;
+    while (written < frames)
+    {
+        written +=
+            stream_.ring().write(samples.data() + written * AUDIO_channels, frames - written);
+        signal();
+        if (written < frames && !wait_for_room(frames - written))
+            return false;
+    }
+    return true;
+}
+
+void MediaFileDevice::add_mark(std::uint64_t output_frame, std::int64_t sample)
+{
+    // Until the output has taken the stream, what it counts is of the stretch before.
+    const std::uint64_t played = attached_ ? stream_.frames_played() : 0;
+    std::lock_guard lock(marks_mutex_);
+    while (marks_.size() > 1 && marks_[1].output_frame + marks_kept_frames < played)
+        marks_.pop_front();
+    if (!marks_.empty() && marks_.back().output_frame == output_frame)
+        marks_.back().sample = sample;
+    else
+        marks_.push_back(SourceMark{output_frame, sample});
 }
 
 // False when the decoding is to end: halted, or the output no longer plays the stream.

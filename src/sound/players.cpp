@@ -183,6 +183,21 @@ bool TMCIDevicePlayer::Stop()
     return false;
 }
 
+bool TMCIDevicePlayer::SetSpeed(const TPlaybackSpeed& speed)
+{
+    return device_id_ != 0 && devices_.set_speed(device_id_, speed) == mci::error::none;
+}
+
+bool TMCIDevicePlayer::SetLoop(int, int)
+{
+    return false;
+}
+
+bool TMCIDevicePlayer::ClearLoop()
+{
+    return device_id_ != 0 && devices_.clear_loop(device_id_) == mci::error::none;
+}
+
 bool TMCIDevicePlayer::Close()
 {
     playing_ = false;
@@ -267,6 +282,16 @@ bool TSoundFilePlayer::GetPosition(int& ms)
     const bool known = QueryStatus(0, mci::status_position, position, true);
     ms = static_cast<int>(position) - stretch_start_;
     return known;
+}
+
+bool TSoundFilePlayer::SetLoop(int from_ms, int to_ms)
+{
+    to_ms = std::min(to_ms, stretch_end_ - stretch_start_);
+    if (device_id_ == 0 || from_ms < 0 || from_ms >= to_ms)
+        return false;
+    return devices_.set_loop(device_id_, static_cast<std::uint32_t>(stretch_start_ + from_ms),
+                             static_cast<std::uint32_t>(stretch_start_ + to_ms)) ==
+           mci::error::none;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // and lengths are milliseconds from the start of the stretch.
 
 #include "data/records.h"
+#include "platform/speed_stage.h"
 
 #include <array>
 #include <cstdint>
@@ -60,6 +61,13 @@ class TMCIDevicePlayer
     // (the device is then closed).
     bool Stop();
     bool IsPlaying();
+    // Plays slower from the next play on, at once while playing; false when the device plays at
+    // its own speed only (an audio CD in its drive).
+    bool SetSpeed(const TPlaybackSpeed& speed);
+    // Plays from..to (milliseconds of the stretch, its end kept within it) over and over, at once
+    // while playing; false when the device does not loop or the loop is empty or reversed.
+    virtual bool SetLoop(int from_ms, int to_ms);
+    bool ClearLoop();
 
     std::uint32_t device_id() const { return device_id_; }
     bool playing_flag() const { return playing_; }
@@ -83,6 +91,7 @@ class TSoundFilePlayer : public TMCIDevicePlayer
     bool SeekTo(int ms) override;
     bool GetPosition(int& ms) override;
     bool IsReady() override { return true; }
+    bool SetLoop(int from_ms, int to_ms) override;
 
   protected:
     int total_length_ = 0;

@@ -59,6 +59,7 @@ const std::vector<SectionUse>& program_sections()
         {"TELL ABOUT COPYING TO HD", 1, {{1, 1}}},
         {"SOUNDBARS", 20, {{1, 17}}},
         {"SONOGRAMS", 20, {{1, 19}}},
+        {"SOUND BAR SPEED", 13, {{1, 13}}},
         {"VOLUME CONTROL", 10, {{1, 2}}},
         {"VOLUME CONTROL SETTINGS FRAME", 1, {{1, 1}}},
         {"PLAY_LISTS", 30, {{1, 26}}},

@@ -14,6 +14,7 @@ namespace velmora
 {
 namespace
 {
+using test::OpenFile;
 using test::wait_until;
 
 writers::TSamples fixture_samples(int length_ms)
@@ -49,36 +50,6 @@ const SoundKind sound_kinds[] = {
     {"Mp3InWaveByContents", "c.wav", mci::devtype_any, &write_mp3_in_wave},
     {"Mp3", "d.mp3", mci::devtype_any, &write_mp3},
     {"Wma", "e.wma", mci::devtype_any, &writers::write_wma},
-};
-
-class OpenFile
-{
-  public:
-    OpenFile(TMediaDevices& devices, std::uint32_t type, const std::string& path)
-        : devices_(devices)
-    {
-        error = devices_.open(type, path, false, id);
-    }
-    ~OpenFile()
-    {
-        if (id != 0)
-            devices_.close(id);
-    }
-    std::uint32_t status(int item) const
-    {
-        std::uint32_t value = 0xDEADBEEF;
-        EXPECT_EQ(devices_.status(id, 0, item, value), mci::error::none);
-        return value;
-    }
-    std::uint32_t length() const { return status(mci::status_length); }
-    std::uint32_t position() const { return status(mci::status_position); }
-    bool playing() const { return status(mci::status_mode) == mci::mode_play; }
-
-    int error = -1;
-    std::uint32_t id = 0;
-
-  private:
-    TMediaDevices& devices_;
 };
 
 class EachSoundKind : public testing::TestWithParam<SoundKind>

@@ -3,6 +3,7 @@
 // that writes what the output plays to a file, to compare it with what should have played.
 
 #include "platform/audio_output.h"
+#include "platform/media_devices.h"
 #include "support/test_support.h"
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,5 +89,36 @@ inline bool silent_outside(const std::vector<std::int16_t>& capture, std::size_t
             return false;
     return true;
 }
+
+// A sound file open on the service while it lives, and the answers it gives.
+class OpenFile
+{
+  public:
+    OpenFile(TMediaDevices& devices, std::uint32_t type, const std::string& path)
+        : devices_(devices)
+    {
+        error = devices_.open(type, path, false, id);
+    }
+    ~OpenFile()
+    {
+        if (id != 0)
+            devices_.close(id);
+    }
+    std::uint32_t status(int item) const
+    {
+        std::uint32_t value = 0xDEADBEEF;
+        EXPECT_EQ(devices_.status(id, 0, item, value), mci::error::none);
+        return value;
+    }
+    std::uint32_t length() const { return status(mci::status_length); }
+    std::uint32_t position() const { return status(mci::status_position); }
+    bool playing() const { return status(mci::status_mode) == mci::mode_play; }
+
+    int error = -1;
+    std::uint32_t id = 0;
+
+  private:
+    TMediaDevices& devices_;
+};
 
 } // namespace velmora::test

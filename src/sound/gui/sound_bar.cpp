@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
 #include "sound/gui/sound_bar_bitmaps.h"
+#include "sound/gui/sound_bar_speed.h"
 #include "sound/players.h"
 
 #include <QAction>
@@ -471,6 +472,7 @@ void Tsound_bar::build_menu()
     menu_item(2)->setEnabled(has_own_file());
     menu_item(3)->setEnabled(false);
     menu_item(4)->setEnabled(false);
+    add_speed_menu();
 }
 
 bool Tsound_bar::has_own_file() const
@@ -613,6 +615,19 @@ void Tsound_bar::draw_texts(QPainter& painter) const
                          baseline, position);
         painter.drawText(slider_left + scroll_bar_width_ - metrics.horizontalAdvance(length),
                          baseline, length);
+        // The speed (and the loop) between the start and the position, where it fits.
+        const int speed_left = slider_left + metrics.horizontalAdvance(zero + QLatin1Char(' '));
+        const int room = slider_left + scroll_bar_width_ / 2 -
+                         metrics.horizontalAdvance(position) / 2 - speed_left;
+        for (const bool with_loop : {true, false})
+        {
+            const QString speed = to_qstring(speed_label(with_loop));
+            if (!speed.isEmpty() && metrics.horizontalAdvance(speed + QLatin1Char(' ')) <= room)
+            {
+                painter.drawText(speed_left, baseline, speed);
+                break;
+            }
+        }
     }
     if (has_frame())
         draw_frame(painter);
@@ -718,6 +733,13 @@ void Tsound_bar::show_sonogram()
 
 void Tsound_bar::Toggle()
 {
+    toggle_playing(false);
+}
+
+void Tsound_bar::toggle_playing(bool at_normal_speed)
+{
+    if (!opened_)
+        at_normal_speed_ = at_normal_speed;
     select_list_item();
     Focus();
     if (!opened_ && !open_player())
@@ -730,7 +752,7 @@ void Tsound_bar::Toggle()
 
 void Tsound_bar::RepaintRequest()
 {
-    Toggle();
+    toggle_playing(true);
     if (button_)
         button_->repaint();
 }
@@ -847,6 +869,7 @@ void Tsound_bar::Play()
         return;
     if (current_bar && current_bar != this)
         current_bar->Stop_and_close();
+    apply_playing_speed();
     bool started = false;
     if (thumb() >= thumb_maximum() - 1)
     {
@@ -863,6 +886,7 @@ void Tsound_bar::resume_at_thumb()
 {
     if (!opened_)
         return;
+    apply_playing_speed();
     enter_playing(play_from_thumb());
 }
 
@@ -955,7 +979,7 @@ void Tsound_bar::TimerTimer()
     }
     take_player_position();
     draw_position();
-    if (!reached_end())
+    if (!reached_end() || (loop_ && !at_normal_speed_))
         return;
     stop_timer();
     if (rewind_at_end_)
@@ -971,6 +995,8 @@ void Tsound_bar::TimerTimer()
 bool Tsound_bar::handle_key(int key, Qt::KeyboardModifiers modifiers)
 {
     modifiers &= ~Qt::KeypadModifier;
+    if (handle_speed_key(key, modifiers))
+        return true;
     if (key == Qt::Key_Space && (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == 0)
     {
         if (button_)

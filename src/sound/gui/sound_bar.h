@@ -11,6 +11,7 @@
 // view's viewport, or a show window), so they move with it.
 
 #include "data/records.h"
+#include "platform/speed_stage.h"
 #include "sound/gui/sound_bar_id.h"
 
 #include <QColor>
@@ -121,6 +122,13 @@ struct TSoundBarSetup
     const TRecordingDescriptionService* description = nullptr;
 };
 
+// A loop of a bar: milliseconds of its recording.
+struct TSoundBarLoop
+{
+    int from_ms = 0;
+    int to_ms = 0;
+};
+
 // What a drag that starts on a bar carries: the recording and its number.
 struct TSoundBarDragObject
 {
@@ -200,6 +208,24 @@ class Tsound_bar
     void seek_to_ms(int ms);
     void show_sonogram();
 
+    // --- Slower playing and the loop (sound_bar_speed.cpp). A bar plays at the chosen speed,
+    // but at normal speed and without its loop when a show or a play list starts it.
+    // Loops from..to (milliseconds of the recording, kept within it) at once while it plays and
+    // whenever it plays; false (and no loop) when it is empty or reversed, or the player cannot
+    // loop (an audio CD in its drive).
+    bool set_loop(int from_ms, int to_ms);
+    void clear_loop();
+    std::optional<TSoundBarLoop> loop() const { return loop_; }
+    // The loop's keys and menu items: its start at the position, its end at the position (the
+    // loop then plays; again, it ends).
+    void mark_loop_start();
+    void mark_loop_end();
+    // Makes the speed the chosen one (kept in the settings) and plays on at it.
+    void choose_speed(const TPlaybackSpeed& speed);
+    // What the bar shows beside its times: the speed when it is not 1, the loop while it loops
+    // (unless left out where room is short).
+    std::string speed_label(bool with_loop = true) const;
+
     // The 200 ms step: follows the player and closes the bar at the end of its stretch.
     void TimerTimer();
     bool timer_active() const;
@@ -263,6 +289,14 @@ class Tsound_bar
     int scroll_bar_offset() const { return scroll_bar_height_ + SB_button_gap; }
     void create_player();
     void build_menu();
+    void add_speed_menu();
+    void prepare_speed_menu();
+    bool handle_speed_key(int key, Qt::KeyboardModifiers modifiers);
+    bool can_slow_down() const;
+    TPlaybackSpeed playing_speed() const;
+    void apply_playing_speed();
+    int position_ms();
+    void toggle_playing(bool at_normal_speed);
 
     Tcutpart& recording() const { return *item_->recording; }
     bool has_own_file() const;
@@ -329,6 +363,16 @@ class Tsound_bar
     int large_step_ = 20;
     // Set while the program moves the thumb, so only the user's moves count as scrolling.
     bool setting_thumb_ = false;
+    // A show or a play list started the bar: it plays at normal speed, without its loop.
+    bool at_normal_speed_ = false;
+    std::optional<TSoundBarLoop> loop_;
+    std::optional<int> loop_start_ms_;
+    std::array<std::string, 13> speed_texts_;
+    QMenu* speed_menu_ = nullptr; // children of menu_
+    QAction* keep_pitch_item_ = nullptr;
+    QAction* loop_start_item_ = nullptr;
+    QAction* loop_end_item_ = nullptr;
+    QAction* end_loop_item_ = nullptr;
 };
 
 // At program start: says so once when the system has no sound output (the sounds stay on).

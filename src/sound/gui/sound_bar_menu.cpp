@@ -58,6 +58,7 @@ void Tsound_bar::prepare_menu()
     // The item opens the play list window when it is not showing.
     menu_item(3)->setEnabled(static_cast<bool>(services_.add_to_play_list));
     menu_item(4)->setEnabled(services_.make_mp3 && can_make_mp3());
+    prepare_speed_menu();
 }
 
 bool Tsound_bar::can_make_mp3()

@@ -6,6 +6,7 @@
 #include "core/gui/sound_editor.h"
 #include "platform/audio_output.h"
 #include "platform/media_devices.h"
+#include "sound/gui/sound_bar_speed.h"
 #include "support/sound_bar_fixture.h"
 
 #include <QAction>
@@ -368,11 +369,17 @@ TEST_F(SoundBarMenuTest, TheMenuCaptionsComeFromTheTexts)
 {
     Tsound_bar& bar = first_bar_of(species_with_recordings());
     const QList<QAction*> items = bar.menu()->actions();
-    ASSERT_EQ(items.size(), 4);
+    // The recording's four items come first; after a separator, the speed and the loop.
+    ASSERT_EQ(items.size(), 9);
     EXPECT_EQ(items[0]->text().toStdString(), text(1) + "...");
     EXPECT_EQ(items[1]->text().toStdString(), text(2));
     EXPECT_EQ(items[2]->text().toStdString(), text(3));
     EXPECT_EQ(items[3]->text().toStdString(), text(4) + "...");
+    EXPECT_TRUE(items[4]->isSeparator());
+    EXPECT_EQ(items[5]->text().toStdString(), SB_speed_text(1));
+    EXPECT_NE(items[5]->menu(), nullptr);
+    for (int i = 6; i < 9; ++i)
+        EXPECT_EQ(items[i]->text().toStdString(), SB_speed_text(i + 1)) << "item " << i;
 }
 
 // --- At start.

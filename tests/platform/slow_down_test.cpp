@@ -1,0 +1,418 @@
+// Slowed-down playing and loops through the media device service, heard through the disk sound
+// driver: how long a slowed stretch sounds, its pitch on tape and with the pitch kept, whether a
+// fast trill keeps its notes apart, how a loop joins at its seam, and that positions stay the
+// recording's own time.
+
+#include "media_test_support.h"
+#include "platform/fft.h"
+#include "platform/media_devices.h"
+#include "writers/sound_writers.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace velmora
+{
+namespace
+{
+using test::wait_until;
+
+constexpr int rate = AUDIO_sample_rate;
+
+// A trill of 15 chirps a second, each 20 ms falling from 6 to 3 kHz, at half full scale.
+constexpr double trill_rate = 15.0;
+constexpr double chirp_seconds = 0.020;
+constexpr double chirp_high = 6000.0;
+constexpr double chirp_low = 3000.0;
+
+writers::TSamples synthetic_trill(int length_ms)
+{
+    writers::TSamples s;
+    const auto frames = static_cast<std::size_t>(length_ms) * rate / 1000;
+    s.data.assign(frames * 2, 0);
+    const double period = 1.0 / trill_rate;
+    double phase = 0.0;
+    for (std::size_t i = 0; i < frames; ++i)
+    {
+        const double t = std::fmod(static_cast<double>(i) / rate, period);
+        if (t >= chirp_seconds)
+        {
+            phase = 0.0;
+            continue;
+        }
+        const double f = chirp_high - (chirp_high - chirp_low) * t / chirp_seconds;
+        phase += 2.0 * std::numbers::pi * f / rate;
+        const double ramp = std::min({1.0, t / 0.002, (chirp_seconds - t) / 0.002});
+        const auto v = static_cast<std::int16_t>(16384.0 * ramp * std::sin(phase));
+        s.data[2 * i] = v;
+        s.data[2 * i + 1] = v;
+    }
+    return s;
+}
+
+// The left channel of a capture as floats of full scale.
+std::vector<float> left_of(const std::vector<std::int16_t>& capture)
+{
+    std::vector<float> left(capture.size() / 2);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        left[i] = static_cast<float>(capture[2 * i]) / 32768.0F;
+    return left;
+}
+
+// First and one past the last frame louder than a hundredth of full scale; (0, 0) for silence.
+std::pair<std::size_t, std::size_t> sounding(const std::vector<float>& left)
+{
+    std::size_t first = left.size();
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (std::abs(left[i]) > 0.01F)
+        {
+            first = std::min(first, i);
+            last = i + 1;
+        }
+    return first < last ? std::pair{first, last} : std::pair<std::size_t, std::size_t>{0, 0};
+}
+
+// The strongest frequency bin of size frames from at.
+int peak_bin(const std::vector<float>& left, std::size_t at, int size,
+             std::vector<float>* power = nullptr)
+{
+    auto fft = TRealFft::make(size);
+    std::vector<float> frame(left.begin() + static_cast<std::ptrdiff_t>(at),
+                             left.begin() +
+                                 static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(size)));
+    for (int i = 0; i < size; ++i)
+        frame[static_cast<std::size_t>(i)] *=
+            static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / size));
+    std::vector<float> spectrum;
+    fft->power_spectrum(frame, spectrum);
+    if (power)
+        *power = spectrum;
+    return static_cast<int>(std::max_element(spectrum.begin() + 1, spectrum.end()) -
+                            spectrum.begin());
+}
+
+std::string speed_name(const TPlaybackSpeed& speed)
+{
+    return "1/" + std::to_string(speed.divisor) +
+           (speed.mode == TPlaybackMode::tape ? " on tape" : " with the pitch kept");
+}
+
+class SlowDown : public testing::Test
+{
+  protected:
+    // Plays the file's from..to at the speed to its end and gives what was heard.
+    std::vector<float> play_heard(const writers::TSamples& sound, TPlaybackSpeed speed,
+                                  std::uint32_t from, std::uint32_t to)
+    {
+        const std::string path = dir_.file("sound.wav");
+        EXPECT_TRUE(writers::write_pcm_wave(path, sound));
+        test::DiskCapture capture(dir_.file("heard.raw"));
+        test::OpenFile file(devices_, mci::devtype_wave_audio, path);
+        EXPECT_EQ(devices_.set_speed(file.id, speed), mci::error::none);
+        EXPECT_EQ(devices_.play(file.id, true, from, true, to), mci::error::none);
+        EXPECT_TRUE(wait_until([&] { return !file.playing(); }, std::chrono::seconds(60)));
+        EXPECT_EQ(file.position(), to);
+        return left_of(capture.samples());
+    }
+
+    test::TempDir dir_;
+    TMediaDevices devices_;
+};
+
+TEST_F(SlowDown, AStretchLastsItsLengthTimesTheDivisorInBothModes)
+{
+    const auto tone = writers::synthesise_tone(1000.0, 3000);
+    for (TPlaybackMode mode : {TPlaybackMode::tape, TPlaybackMode::keep_pitch})
+        for (int divisor : {2, 4, 8})
+        {
+            const TPlaybackSpeed speed{divisor, mode};
+            SCOPED_TRACE(speed_name(speed));
+            const auto heard = play_heard(tone, speed, 500, 2500);
+            const auto [first, last] = sounding(heard);
+            EXPECT_NEAR(static_cast<double>(last - first) / rate, 2.0 * divisor, 0.010);
+        }
+}
+
+TEST_F(SlowDown, OnTapeThePitchDropsWithThePitchKeptItStays)
+{
+    constexpr int size = 8192;
+    const auto tone = writers::synthesise_tone(3000.0, 2000);
+    const struct
+    {
+        TPlaybackMode mode;
+        double heard_hz;
+    } cases[] = {{TPlaybackMode::tape, 750.0}, {TPlaybackMode::keep_pitch, 3000.0}};
+    for (const auto& c : cases)
+    {
+        const TPlaybackSpeed speed{4, c.mode};
+        SCOPED_TRACE(speed_name(speed));
+        const auto heard = play_heard(tone, speed, 0, 2000);
+        const auto [first, last] = sounding(heard);
+        ASSERT_GT(last - first, static_cast<std::size_t>(size) * 2);
+        const int bin = peak_bin(heard, (first + last) / 2 - size / 2, size);
+        EXPECT_NEAR(bin, c.heard_hz * size / rate, 1.0);
+    }
+}
+
+// Where the trill slowed by the divisor should be at frame i of what was heard (from its first
+// frame): the frequency of its chirp, or 0 in a gap between chirps.
+double stretched_sweep_at(std::size_t i, int divisor)
+{
+    const double t = std::fmod(static_cast<double>(i) / rate / divisor, 1.0 / trill_rate);
+    if (t >= chirp_seconds)
+        return 0.0;
+    return chirp_high - (chirp_high - chirp_low) * t / chirp_seconds;
+}
+
+// How well what was heard follows the slowed trill: the share of the frames within notes whose
+// strongest frequency lies on the stretched sweep, and the median level of those frames over the
+// median level of the frames within gaps (dB). Frames of 512 (11.6 ms) every 256 from first.
+struct TrillScore
+{
+    double on_sweep = 0.0;
+    double contrast_db = 0.0;
+};
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(),
+                     values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+TrillScore trill_score(const std::vector<float>& heard, std::size_t first, std::size_t last,
+                       int divisor)
+{
+    constexpr int size = 512;
+    constexpr double bin_hz = static_cast<double>(rate) / size;
+    // On the sweep: within a third of its span of where it should be (the finer engine follows
+    // a falling chirp a little late, and now and then jumps back for a frame; the older engine
+    // and a smeared stretch lose it altogether).
+    constexpr double on_sweep_hz = (chirp_high - chirp_low) / 3.0;
+    int note_frames = 0;
+    int on_sweep = 0;
+    std::vector<double> note_db;
+    std::vector<double> gap_db;
+    std::vector<float> power;
+    for (std::size_t at = first; at + size <= last; at += size / 2)
+    {
+        const double start_hz = stretched_sweep_at(at - first, divisor);
+        const double middle_hz = stretched_sweep_at(at - first + size / 2, divisor);
+        const double end_hz = stretched_sweep_at(at - first + size - 1, divisor);
+        const int bin = peak_bin(heard, at, size, &power);
+        double energy = 1e-12;
+        for (float p : power)
+            energy += p;
+        const double db = 10.0 * std::log10(energy);
+        if (start_hz > 0.0 && end_hz > 0.0 && end_hz < start_hz)
+        {
+            ++note_frames;
+            note_db.push_back(db);
+            if (std::abs(bin * bin_hz - middle_hz) <= on_sweep_hz)
+                ++on_sweep;
+        }
+        else if (start_hz == 0.0 && middle_hz == 0.0 && end_hz == 0.0)
+        {
+            gap_db.push_back(db);
+        }
+    }
+    if (note_db.empty() || gap_db.empty())
+        return {};
+    return {static_cast<double>(on_sweep) / note_frames, median(note_db) - median(gap_db)};
+}
+
+TEST_F(SlowDown, WithThePitchKeptATrillKeepsItsNotes)
+{
+    const auto trill = synthetic_trill(1000);
+    for (int divisor : {2, 4, 8})
+    {
+        SCOPED_TRACE("1/" + std::to_string(divisor));
+        const auto heard =
+            play_heard(trill, TPlaybackSpeed{divisor, TPlaybackMode::keep_pitch}, 0, 1000);
+        const auto [first, last] = sounding(heard);
+        ASSERT_GT(last, first);
+        // The stretcher places the onsets of notes after the first one a little early (up to
+        // 62 ms at an eighth): the notes are scored where they fit best within 80 ms.
+        TrillScore score;
+        const std::size_t slack = rate * 80 / 1000;
+        for (std::size_t at = first > slack ? first - slack : 0; at <= first + slack; at += 64)
+        {
+            const TrillScore s = trill_score(heard, at, last, divisor);
+            if (s.on_sweep > score.on_sweep)
+                score = s;
+        }
+        EXPECT_GE(score.on_sweep, 0.90);
+        EXPECT_GE(score.contrast_db, 25.0);
+        RecordProperty("on_sweep_1_" + std::to_string(divisor), std::to_string(score.on_sweep));
+        RecordProperty("contrast_db_1_" + std::to_string(divisor),
+                       std::to_string(score.contrast_db));
+    }
+}
+
+// A 440.5 Hz sine whose level climbs from 0.2 to 0.6 of full scale from 0.5 s to 1 s (0.3 else),
+// so each return of a loop over that stretch shows as a fall of the level; the stretch holds a
+// quarter period more than whole periods, so its end does not meet its start.
+writers::TSamples rising_sine()
+{
+    writers::TSamples s = writers::synthesise_tone(440.0, 2000);
+    for (std::size_t i = 0; i < s.data.size() / 2; ++i)
+    {
+        const double t = static_cast<double>(i) / rate;
+        const double level = t >= 0.5 && t < 1.0 ? 0.2 + 0.8 * (t - 0.5) : 0.3;
+        const auto v = static_cast<std::int16_t>(32767.0 * level *
+                                                 std::sin(2.0 * std::numbers::pi * 440.5 * t));
+        s.data[2 * i] = v;
+        s.data[2 * i + 1] = v;
+    }
+    return s;
+}
+
+// Where the level falls from above 0.5 to below 0.35 within 15 ms: the seams of the loop.
+std::vector<std::size_t> seams_of(const std::vector<float>& heard)
+{
+    constexpr std::size_t block = rate / 200; // 5 ms
+    std::vector<float> peaks;
+    for (std::size_t at = 0; at + block <= heard.size(); at += block)
+    {
+        float peak = 0.0F;
+        for (std::size_t i = at; i < at + block; ++i)
+            peak = std::max(peak, std::abs(heard[i]));
+        peaks.push_back(peak);
+    }
+    std::vector<std::size_t> seams;
+    for (std::size_t b = 3; b < peaks.size(); ++b)
+        if (peaks[b] < 0.35F && peaks[b - 3] > 0.5F &&
+            (seams.empty() || b * block > seams.back() + rate / 10))
+            seams.push_back(b * block);
+    return seams;
+}
+
+// Plays the rising sine's loop 0.5..1 s from the start until it has returned to its start the
+// given times, and gives what was heard; at each return after_return(returns, device) may change
+// the play.
+std::vector<float> loop_heard(TMediaDevices& devices, const std::string& folder_file,
+                              const std::string& heard_file, int returns_wanted,
+                              const std::function<void(int, std::uint32_t)>& after_return)
+{
+    std::vector<float> heard;
+    EXPECT_TRUE(writers::write_pcm_wave(folder_file, rising_sine()));
+    test::DiskCapture capture(heard_file);
+    test::OpenFile file(devices, mci::devtype_wave_audio, folder_file);
+    EXPECT_EQ(devices.set_loop(file.id, 500, 1000), mci::error::none);
+    EXPECT_EQ(devices.play(file.id, true, 0, true, 2000), mci::error::none);
+    int returns = 0;
+    std::uint32_t last = file.position();
+    EXPECT_TRUE(wait_until(
+        [&]
+        {
+            const std::uint32_t now = file.position();
+            EXPECT_GE(now, 500u);
+            EXPECT_LE(now, 1000u);
+            if (now + 250 < last)
+            {
+                ++returns;
+                if (after_return)
+                    after_return(returns, file.id);
+            }
+            last = now;
+            return returns == returns_wanted;
+        },
+        std::chrono::seconds(60)));
+    EXPECT_TRUE(file.playing());
+    EXPECT_EQ(devices.stop(file.id), mci::error::none);
+    return left_of(capture.samples());
+}
+
+TEST_F(SlowDown, ALoopTurnsWithoutAClickAndEachRoundIsItsLength)
+{
+    // Eleven returns to the loop's start make ten whole rounds between the first and last.
+    const auto heard =
+        loop_heard(devices_, dir_.file("rising.wav"), dir_.file("heard.raw"), 11, {});
+    const auto seams = seams_of(heard);
+    ASSERT_GE(seams.size(), 11u);
+    EXPECT_NEAR(static_cast<double>(seams[10] - seams[0]) / rate, 10 * 0.5, 0.020);
+    float largest_step = 0.0F;
+    for (std::size_t seam : seams)
+        for (std::size_t i = seam - rate / 30; i < seam + rate / 30 && i + 1 < heard.size(); ++i)
+            largest_step = std::max(largest_step, std::abs(heard[i + 1] - heard[i]));
+    EXPECT_LE(largest_step, 0.05F);
+}
+
+TEST_F(SlowDown, AChangeOfSpeedWhileLoopingTakesEffectAndTheLoopGoesOn)
+{
+    // After the second return the loop plays at half speed on tape: its rounds take twice as
+    // long.
+    const auto heard =
+        loop_heard(devices_, dir_.file("rising.wav"), dir_.file("heard.raw"), 5,
+                   [&](int returns, std::uint32_t device)
+                   {
+                       if (returns == 2)
+                           devices_.set_speed(device, TPlaybackSpeed{2, TPlaybackMode::tape});
+                   });
+    const auto seams = seams_of(heard);
+    ASSERT_GE(seams.size(), 5u);
+    EXPECT_NEAR(static_cast<double>(seams[1] - seams[0]) / rate, 0.5, 0.020);
+    EXPECT_NEAR(static_cast<double>(seams[4] - seams[3]) / rate, 1.0, 0.020);
+}
+
+TEST_F(SlowDown, ALoopThatCannotBePlayedIsRefused)
+{
+    const std::string path = dir_.file("rising.wav");
+    ASSERT_TRUE(writers::write_pcm_wave(path, rising_sine()));
+    test::OpenFile file(devices_, mci::devtype_wave_audio, path);
+    const struct
+    {
+        const char* name;
+        std::uint32_t from;
+        std::uint32_t to;
+    } cases[] = {{"empty", 700, 700},
+                 {"reversed", 900, 600},
+                 {"past the end", 1500, 2500},
+                 {"too short to join", 700, 705}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(devices_.set_loop(file.id, c.from, c.to), mci::error::outofrange);
+    }
+    // None was taken: the stretch plays to its end.
+    ASSERT_EQ(devices_.play(file.id, true, 1900, true, 2000), mci::error::none);
+    EXPECT_TRUE(wait_until([&] { return !file.playing(); }));
+    EXPECT_EQ(file.position(), 2000u);
+    EXPECT_EQ(devices_.set_speed(file.id, TPlaybackSpeed{3, TPlaybackMode::tape}),
+              mci::error::outofrange);
+}
+
+TEST_F(SlowDown, ThePositionIsTheRecordingsOwnTime)
+{
+    const std::string path = dir_.file("tone.wav");
+    ASSERT_TRUE(writers::write_pcm_wave(path, writers::synthesise_tone(1000.0, 2000)));
+    for (TPlaybackMode mode : {TPlaybackMode::tape, TPlaybackMode::keep_pitch})
+    {
+        const TPlaybackSpeed speed{4, mode};
+        SCOPED_TRACE(speed_name(speed));
+        std::vector<float> heard;
+        std::uint32_t paused_at = 0;
+        {
+            test::DiskCapture capture(dir_.file("heard.raw"));
+            test::OpenFile file(devices_, mci::devtype_wave_audio, path);
+            ASSERT_EQ(devices_.set_speed(file.id, speed), mci::error::none);
+            ASSERT_EQ(devices_.play(file.id, true, 0, true, 2000), mci::error::none);
+            ASSERT_TRUE(
+                wait_until([&] { return file.position() >= 600; }, std::chrono::seconds(30)));
+            // While it plays the position runs at a quarter of the sound's pace.
+            EXPECT_LT(file.position(), 1000u);
+            ASSERT_EQ(devices_.stop(file.id), mci::error::none);
+            paused_at = file.position();
+            heard = left_of(capture.samples());
+        }
+        const auto [first, last] = sounding(heard);
+        const double heard_ms = 1000.0 * static_cast<double>(last - first) / rate;
+        EXPECT_NEAR(heard_ms / 4, paused_at, 20.0);
+    }
+}
+
+} // namespace
+} // namespace velmora
