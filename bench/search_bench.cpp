@@ -1,9 +1,10 @@
 // Search everything, keystroke by keystroke, on a realistic collection (about 1,000 species)
 // and on the largest one the tables describe (300 families of 400 species): the time from a
 // changed query to the ranked hits with the texts of their rows, for a query typed letter by
-// letter (each keystroke one iteration) and for the single letter that matches nearly
-// everything; the counters give the records, the bytes the search data adds and the longest
-// keystroke in milliseconds. The collections are made once per run in a temporary folder.
+// letter (each keystroke one iteration; as the panel does, a first letter alone searches nothing)
+// and for the single letter and the first two letters that match nearly everything; the counters
+// give the records, the bytes the search data adds and the longest keystroke in milliseconds. The
+// collections are made once per run in a temporary folder.
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/gui/recording_dates.h"
@@ -97,14 +98,27 @@ const TBenchCollection& collection(int families, int species_per_family)
 
 // What one keystroke costs: the search and the texts of the rows shown.
 std::size_t search_and_describe(TSearcher& searcher, const TBenchCollection& bench,
-                                const std::string& text)
+                                const TSearchQuery& query)
 {
-    const TSearchQuery query = parse_search_query(text);
     const TSearchResults results = searcher.search(query, bench.filter(), false);
     std::size_t bytes = 0;
     for (const TSearchHit& hit : results.hits)
         bytes += search_snippet(bench.index(), hit, query).text.size();
     return bytes + results.match_count;
+}
+
+std::size_t search_and_describe(TSearcher& searcher, const TBenchCollection& bench,
+                                const std::string& text)
+{
+    return search_and_describe(searcher, bench, parse_search_query(text));
+}
+
+// A keystroke in the panel: a query of single letters waits for more.
+std::size_t panel_keystroke(TSearcher& searcher, const TBenchCollection& bench,
+                            const std::string& text)
+{
+    const TSearchQuery query = parse_search_query(text);
+    return query_is_long_enough(query) ? search_and_describe(searcher, bench, query) : 0;
 }
 
 void set_counters(benchmark::State& state, const TBenchCollection& bench, double longest)
@@ -130,15 +144,18 @@ void BM_TypingAQuery(benchmark::State& state)
     {
         length = length % typed.size() + 1;
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(search_and_describe(searcher, bench, typed.substr(0, length)));
+        benchmark::DoNotOptimize(panel_keystroke(searcher, bench, typed.substr(0, length)));
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         longest = std::max(longest, elapsed.count());
         state.SetIterationTime(elapsed.count());
     }
     set_counters(state, bench, longest);
 }
-BENCHMARK(BM_TypingAQuery)->Args({100, 10})->Args({300, 400})->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_TypingAQuery)
+    ->Args({100, 10})
+    ->Args({300, 400})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The first keystroke: one letter, every record looked at and most of them hits.
 void BM_FirstLetter(benchmark::State& state)
@@ -160,8 +177,36 @@ void BM_FirstLetter(benchmark::State& state)
     }
     set_counters(state, bench, longest);
 }
-BENCHMARK(BM_FirstLetter)->Args({100, 10})->Args({300, 400})->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_FirstLetter)
+    ->Args({100, 10})
+    ->Args({300, 400})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The first search the panel makes: two letters, still most records hits.
+void BM_FirstTwoLetters(benchmark::State& state)
+{
+    const TBenchCollection& bench =
+        collection(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    TSearcher searcher(bench.index());
+    double longest = 0;
+    bool toggle = false;
+    for (auto _ : state)
+    {
+        toggle = !toggle;
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(panel_keystroke(searcher, bench, toggle ? "ar" : "en"));
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        longest = std::max(longest, elapsed.count());
+        state.SetIterationTime(elapsed.count());
+    }
+    set_counters(state, bench, longest);
+}
+BENCHMARK(BM_FirstTwoLetters)
+    ->Args({100, 10})
+    ->Args({300, 400})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

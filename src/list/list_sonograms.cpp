@@ -61,8 +61,13 @@ TListSonograms::TListSonograms(TSonogramService& service, TSonogramSelections& s
 
 TListSonograms::~TListSonograms()
 {
+    // The windows go without telling: their goodbye would reach this half-destroyed object.
     for (auto& [node, window] : windows_)
-        delete window.data();
+        if (window)
+        {
+            window->disconnect(this);
+            delete window.data();
+        }
     for (const QPointer<TShowForm>& view : views_)
         if (view)
             view->set_sonogram_strips(nullptr, 0);
@@ -216,7 +221,13 @@ TSonogramWindow* TListSonograms::open_window(Tsound_bar& bar)
         services.selections = &selections_;
         services.bar = [this, node] { return bar_of(*node); };
         window = new TSonogramWindow(*node, title_of(bar), std::move(services));
-        connect(window, &QObject::destroyed, this, [this] { keep_needed_jobs(); });
+        // A window that goes leaves the map first: while it goes it is no longer a sonogram window.
+        connect(window, &QObject::destroyed, this,
+                [this, node]
+                {
+                    windows_.erase(node);
+                    keep_needed_jobs();
+                });
     }
     window->show();
     window->raise();

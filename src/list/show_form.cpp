@@ -465,6 +465,7 @@ TListPlace TShowForm::place() const
 void TShowForm::after_fill()
 {
     start_position_taken_ = false;
+    link_focus_ = -1;
     rewrap_if_width_changed();
     set_context_of(engine_->current_line());
     update_scroll_range();
@@ -604,6 +605,7 @@ void TShowForm::restore_place(const TListPlace& place)
     };
     // Going back only unfolds, so the record of the bar that was current stays.
     TSoundBarRecord* old_bar = bar_of(list.current_line());
+    link_focus_ = -1;
     const int position = SHST_restore_list_place(list, place, viewport()->height());
     TSoundBarRecord* new_bar = bar_of(list.current_line());
     if (TListSoundBarHost* host = sound_bar_host(); host && old_bar != new_bar)
@@ -815,10 +817,16 @@ QPoint TShowForm::to_list(QPoint client_point) const
 
 TListPaintContext TShowForm::paint_context() const
 {
-    return TListPaintContext{*engine_,         bitmaps_,
-                             window_colour,    highlighted_ ? engine_->current_line() : -1,
-                             sound_bar_host(), small_picture_drawing_,
-                             sonogram_strips_};
+    const int link = highlighted_ ? focused_link() : -1;
+    return TListPaintContext{*engine_,
+                             bitmaps_,
+                             window_colour,
+                             highlighted_ ? engine_->current_line() : -1,
+                             sound_bar_host(),
+                             small_picture_drawing_,
+                             sonogram_strips_,
+                             link >= 0 ? current_other_species_line() : -1,
+                             link};
 }
 
 // The engine wraps texts to the view and works out its scroll amounts from it. Before the view
@@ -990,6 +998,8 @@ void TShowForm::make_current(int line)
     if (host && old != line)
         if (TSoundBarRecord* bar = bar_of(old))
             host->set_bar_focus(*bar, false);
+    if (old != line)
+        link_focus_ = -1;
     list.set_current_line(line);
     set_context_of(list.current_line());
     if (host && old != line)
@@ -1022,6 +1032,7 @@ void TShowForm::set_highlighted(bool highlighted)
 
 void TShowForm::after_fold(const TFoldResult& result)
 {
+    link_focus_ = -1;
     update_viewport();
     update_scroll_range();
     if (result.scroll_wanted)
@@ -1125,6 +1136,8 @@ void TShowForm::mousePressEvent(QMouseEvent* event)
     if (!engine_ || event->button() != Qt::LeftButton)
         return;
     close_popups();
+    if (link_focus_ >= 0)
+        set_link_focus(-1);
     const QPoint point = to_list(event->position().toPoint());
     const auto [strip, rect] = strip_at(point);
     if (strip >= 0)
@@ -1341,25 +1354,30 @@ void TShowForm::keyPressEvent(QKeyEvent* event)
             beep();
         return;
     }
+    if (event->key() == Qt::Key_Escape && focused_link() >= 0)
+    {
+        set_link_focus(-1);
+        return;
+    }
     bool handled = true;
     switch (event->key())
     {
     case Qt::Key_Tab:
         if (control)
             emit switch_window_requested(false);
-        else
+        else if (!step_link_focus(false))
             move_current(false);
         break;
     case Qt::Key_Backtab:
         if (control)
             emit switch_window_requested(true);
-        else
+        else if (!step_link_focus(true))
             move_current(true);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (plain)
+        if (plain && !follow_focused_link())
             unfold_or_fold_current(TFoldMode::toggle);
         break;
     case Qt::Key_Plus:
@@ -1418,6 +1436,86 @@ void TShowForm::keyPressEvent(QKeyEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+// --- The keys on the links of the current recording's other species.
+
+int TShowForm::current_other_species_line() const
+{
+    if (!engine_)
+        return -1;
+    const int current = engine_->current_line();
+    if (current < 0 || current >= engine_->line_count())
+        return -1;
+    const Tshow_string_data& recording = engine_->line(current);
+    if (!recording.node ||
+        !is_one_of(recording.type, {line_type::sound_bar, line_type::quality_letter}))
+        return -1;
+    for (int i = current + 1; i < engine_->line_count(); ++i)
+    {
+        const Tshow_string_data& line = engine_->line(i);
+        if (line.node == recording.node && line.type == line_type::other_species)
+            return i;
+        if ((SHST_is_entry_type(line.type) || SHST_is_fold_type(line.type)) &&
+            line.node != recording.node)
+            break;
+    }
+    return -1;
+}
+
+int TShowForm::focused_link() const
+{
+    const int line = link_focus_ >= 0 ? current_other_species_line() : -1;
+    if (line < 0 ||
+        !SHST_other_species_link(*engine_->line(line).node, engine_->settings(), link_focus_))
+        return -1;
+    return link_focus_;
+}
+
+void TShowForm::set_link_focus(int link_index)
+{
+    link_focus_ = link_index;
+    const int line = current_other_species_line();
+    if (line < 0)
+        return;
+    // The line comes into view, and is painted with the focus.
+    if (link_index >= 0 && !is_line_visible(line))
+        scroll_to(engine_->line_y(line) - 4 * quarter_height_ + margin_below_current);
+    update_line_row(line);
+}
+
+// From the recording over its links one by one, then on to the next entry (backwards: back to
+// the recording itself, then to the entry before).
+bool TShowForm::step_link_focus(bool backwards)
+{
+    const int line = current_other_species_line();
+    if (line < 0)
+        return false;
+    const int focused = focused_link();
+    const int next = backwards ? focused - 1 : focused + 1;
+    if (backwards && focused < 0)
+        return false;
+    if (!backwards &&
+        !SHST_other_species_link(*engine_->line(line).node, engine_->settings(), next))
+    {
+        set_link_focus(-1);
+        return false;
+    }
+    set_link_focus(next);
+    return true;
+}
+
+bool TShowForm::follow_focused_link()
+{
+    const int link = focused_link();
+    if (link < 0)
+        return false;
+    const Tcupaitem* target = SHST_other_species_link(
+        *engine_->line(current_other_species_line()).node, engine_->settings(), link);
+    set_link_focus(-1);
+    if (!target || !go_to_item(*target))
+        beep();
+    return true;
 }
 
 bool TShowForm::handle_control_key(int key)

@@ -114,6 +114,13 @@ class TShowForm : public QAbstractScrollArea
     bool go_back();
     bool go_forward();
     const TJumpHistory& jump_history() const { return history_; }
+    // The keys' focus on a link of the current recording's "other species heard" line: Tab and
+    // Shift+Tab step over those links before going on to the next or previous entry, Enter (or
+    // Space) follows the link the focus stands on, Escape leaves the links. The index of the
+    // focused link among the line's links; -1 when the focus is on no link.
+    int focused_link() const;
+    // The line of the current recording's other species when its details are unfolded; -1.
+    int current_other_species_line() const;
     // The main window was activated or deactivated: the current line's highlight follows.
     void set_active(bool active);
 
@@ -227,6 +234,10 @@ class TShowForm : public QAbstractScrollArea
     void scroll_found_line_into_view(int line, bool unfolded);
 
     // Keys.
+    // Tab or Shift+Tab over the current recording's links; false when it leaves them.
+    bool step_link_focus(bool backwards);
+    void set_link_focus(int link_index);
+    bool follow_focused_link();
     bool handle_control_key(int key);
     void unfold_or_fold_current(TFoldMode mode);
     void move_current(bool up);
@@ -266,6 +277,8 @@ class TShowForm : public QAbstractScrollArea
     bool highlighted_ = false;
     bool hand_cursor_ = false;
     TJumpHistory history_;
+    // The keys' focus among the current recording's links; -1: none.
+    int link_focus_ = -1;
 };
 
 } // namespace velmora

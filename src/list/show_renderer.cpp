@@ -139,6 +139,18 @@ TLinePlace place_line(const TListPaintContext& context, int line, QPoint positio
     return place;
 }
 
+// The runs of one of the layout's links (a link in several fonts has several).
+TTextLayout runs_of_link(const TTextLayout& layout, int link_index)
+{
+    TTextLayout link;
+    for (const TLinkRun& part : layout.links)
+        if (part.link_index == link_index)
+            for (const TTextRun& run : layout.runs)
+                if (run.underlined && run.x == part.left && run.baseline + 1 == part.underline_y)
+                    link.runs.push_back(run);
+    return link;
+}
+
 void paint_line(QPainter& painter, const TListPaintContext& context, const TLinePlace& place,
                 const TTextLayout& text_layout)
 {
@@ -160,6 +172,9 @@ void paint_line(QPainter& painter, const TListPaintContext& context, const TLine
         options.highlight = place.line == context.highlighted_line && is_highlightable(line.type);
         options.window_colour = context.window_colour;
         paint_text_layout(painter, text_layout, options);
+        if (place.line == context.focused_link_line)
+            paint_text_layout(painter, runs_of_link(text_layout, context.focused_link),
+                              {.highlight = true, .window_colour = context.window_colour});
     }
 }
 

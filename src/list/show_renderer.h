@@ -82,6 +82,10 @@ struct TListPaintContext
     TSmallPictureDrawing small_picture; // none: a frame of the picture's size
     // The strips' pictures; none: placeholders.
     const TListSonogramStrips* sonogram_strips = nullptr;
+    // The link the keys stand on, drawn with the highlight background: its line and its index
+    // among the line's links; -1: none.
+    int focused_link_line = -1;
+    int focused_link = -1;
 };
 
 // Where one line lies.

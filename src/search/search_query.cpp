@@ -105,6 +105,13 @@ TSearchQuery parse_search_query(std::string_view cp1252)
     return query;
 }
 
+bool query_is_long_enough(const TSearchQuery& query)
+{
+    return std::any_of(query.terms.begin(), query.terms.end(),
+                       [](const TSearchTerm& term)
+                       { return term.folded.size() >= SEARCH_shortest_term; });
+}
+
 bool query_narrows(const TSearchQuery& earlier, const TSearchQuery& later)
 {
     return !earlier.empty() &&

@@ -46,6 +46,12 @@ struct TSearchQuery
 // runs to the end; a term that another term of the same scope contains is dropped.
 TSearchQuery parse_search_query(std::string_view cp1252);
 
+// A query whose terms are all shorter than this matches nearly everything: the panel waits for
+// more letters before it searches the collection.
+inline constexpr std::size_t SEARCH_shortest_term = 2;
+// Some term of the query has at least SEARCH_shortest_term letters.
+bool query_is_long_enough(const TSearchQuery& query);
+
 // Every record the earlier query matched is among those the later one can match: each term of
 // the earlier one lies inside a term of the same scope of the later one.
 bool query_narrows(const TSearchQuery& earlier, const TSearchQuery& later);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora
@@ -57,7 +58,12 @@ TSearchPanel::TSearchPanel(TChildForm& window, const Tdata& collection, QWidget*
     layout->addWidget(hit_count);
     layout->addWidget(results_view, 1);
 
-    connect(search_field, &QLineEdit::textChanged, this, &TSearchPanel::search_now);
+    typing_pause_ = new QTimer(this);
+    typing_pause_->setSingleShot(true);
+    typing_pause_->setInterval(typing_pause_ms);
+    connect(typing_pause_, &QTimer::timeout, this, &TSearchPanel::search_now);
+    connect(search_field, &QLineEdit::textChanged, typing_pause_,
+            static_cast<void (QTimer::*)()>(&QTimer::start));
     connect(include_hidden, &QCheckBox::toggled, this, &TSearchPanel::search_now);
     connect(results_view, &QListView::activated, this,
             [this](const QModelIndex& index) { open_result(index.row()); });
@@ -87,19 +93,31 @@ TSearcher* TSearchPanel::searcher_for_list()
     return searcher_.get();
 }
 
+bool TSearchPanel::search_pending() const
+{
+    return typing_pause_->isActive();
+}
+
 void TSearchPanel::search_now()
 {
+    typing_pause_->stop();
     TSearcher* searcher = searcher_for_list();
     if (!searcher)
         return;
     const SHST_TShowStringsData& settings = window_.list_view()->engine().settings();
     query_ = parse_search_query(from_qstring(search_field->text()));
+    const bool long_enough = query_is_long_enough(query_);
     const TSearchResults results =
-        searcher->search(query_, *settings.visible, include_hidden->isChecked());
+        long_enough ? searcher->search(query_, *settings.visible, include_hidden->isChecked())
+                    : TSearchResults{};
     model_->set_results(*index_, results, query_, settings.names());
-    hit_count->setText(query_.empty() ? QString()
-                                      : QString::number(results.match_count) + QLatin1Char(' ') +
-                                            to_qstring(texts.line(14)));
+    if (query_.empty())
+        hit_count->clear();
+    else if (!long_enough)
+        hit_count->setText(to_qstring(texts.line(16)));
+    else
+        hit_count->setText(QString::number(results.match_count) + QLatin1Char(' ') +
+                           to_qstring(texts.line(14)));
     if (model_->rowCount() > 0)
         results_view->setCurrentIndex(model_->index(0));
 }
@@ -132,6 +150,10 @@ bool TSearchPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == search_field && event->type() == QEvent::KeyPress)
     {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        // What was typed just before is searched first.
+        if (search_pending() &&
+            (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter))
+            search_now();
         if (key == Qt::Key_Down && model_->rowCount() > 0)
         {
             results_view->setFocus(Qt::TabFocusReason);

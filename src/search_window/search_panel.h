@@ -1,6 +1,8 @@
 #pragma once
 // The search-everything panel, docked in a main window: a field searched as the user types, a
 // switch that takes in what the window's list hides, the number of hits and their ranked list.
+// While the user types fast the search waits for a short pause, and a query of single letters
+// (which match nearly everything) waits for a second letter.
 // Enter or a double click on a hit unfolds the window's list to it and makes its line current
 // (a recording's sound bar, which Space then plays).
 
@@ -14,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QModelIndex;
+class QTimer;
 
 namespace velmora
 {
@@ -33,6 +36,10 @@ class TSearchPanel : public QWidget
     void focus_field();
     // Searches the field's text now.
     void search_now();
+    // The field changed and its search waits for the user's pause.
+    bool search_pending() const;
+    // The pause after a keystroke before the field is searched.
+    static constexpr int typing_pause_ms = 150;
     // The list goes to the hit of the row; false when it cannot show it.
     bool open_result(int row);
 
@@ -54,6 +61,7 @@ class TSearchPanel : public QWidget
     std::unique_ptr<TSearcher> searcher_;
     TSearchQuery query_;
     TSearchResultsModel* model_ = nullptr; // owned as a child
+    QTimer* typing_pause_ = nullptr;       // owned as a child
 };
 
 // The window's search panel, made the first time, shown with its field focused.

@@ -1,8 +1,10 @@
 // The links of a recording's other species: every one of the demo collection goes to that
 // species in the same recording, a real click on a drawn link goes there, Back and Forward go
-// over the places the list jumped from, and a species the filter hides is plain text with a
-// tooltip that names it.
+// over the places the list jumped from, the keys reach the links too (Tab and Shift+Tab step over
+// them, drawn highlighted, Enter follows one, Escape leaves them), and a species the filter hides
+// is plain text with a tooltip that names it.
 
+#include "core/gui/marked_up_text.h"
 #include "data/display_names.h"
 #include "list/list_texts.h"
 #include "list/other_species_links.h"
@@ -103,6 +105,27 @@ class SpeciesLinksTest : public ::testing::Test
                 return view().to_client(QPoint(link.left + 2, link.underline_y - 3));
         ADD_FAILURE() << "no link " << link_index << " on line " << line;
         return {};
+    }
+
+    // The pixels of the link's cells painted in the highlight colour.
+    int highlighted_pixels_of_link(int line, int link_index)
+    {
+        view().viewport()->repaint();
+        const QImage shown = view().viewport()->grab().toImage();
+        const TTextLayout layout = SHST_line_text_layout(context(), view().line_place(line));
+        int pixels = 0;
+        for (const TTextRun& run : layout.runs)
+            for (const TLinkRun& link : layout.links)
+                if (link.link_index == link_index && run.underlined && run.x == link.left &&
+                    run.baseline + 1 == link.underline_y)
+                {
+                    const QRect cell(view().to_client(run.cell().topLeft()), run.cell().size());
+                    for (int y = cell.top(); y <= cell.bottom(); ++y)
+                        for (int x = cell.left(); x <= cell.right(); ++x)
+                            pixels += shown.rect().contains(x, y) &&
+                                      shown.pixelColor(x, y) == GLB_highlight_colour();
+                }
+        return pixels;
     }
 
     test::TDemoEnvironment environment_;
@@ -206,6 +229,63 @@ TEST_F(SpeciesLinksTest, AClickOnALinkGoesThereAndBackAndForwardReturn)
     QTest::keyClick(&view(), Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(beeps_, 1);
     EXPECT_EQ(standing_of(view()), there);
+}
+
+TEST_F(SpeciesLinksTest, TabStepsOverTheLinksOfTheCurrentRecordingAndEnterFollowsOne)
+{
+    const int line = unfold_details_with_a_link();
+    ASSERT_GE(line, 0);
+    const Tcupaitem& node = *list().line(line).node;
+    const int links = link_count(line);
+    ASSERT_GT(links, 0);
+    view().activateWindow();
+    view().setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view()));
+    for (const int recording_line : {quality_letter_of(node), line_of(line_type::sound_bar, node)})
+    {
+        SCOPED_TRACE(list().line(recording_line).type);
+        view().set_current_line(recording_line);
+        EXPECT_EQ(view().focused_link(), -1);
+        EXPECT_EQ(highlighted_pixels_of_link(line, 0), 0);
+        // Tab: link after link, each drawn highlighted, the current line staying.
+        for (int link = 0; link < links; ++link)
+        {
+            QTest::keyClick(&view(), Qt::Key_Tab);
+            EXPECT_EQ(view().focused_link(), link);
+            EXPECT_EQ(list().current_line(), recording_line);
+            EXPECT_GT(highlighted_pixels_of_link(line, link), 0);
+            if (link > 0)
+                EXPECT_EQ(highlighted_pixels_of_link(line, link - 1), 0);
+        }
+        // Shift+Tab: back over them to the recording itself.
+        for (int link = links - 2; link >= -1; --link)
+        {
+            QTest::keyClick(&view(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(view().focused_link(), link);
+            EXPECT_EQ(list().current_line(), recording_line);
+        }
+        // Escape leaves the links; Tab past the last one goes on to the next entry as before.
+        QTest::keyClick(&view(), Qt::Key_Tab);
+        QTest::keyClick(&view(), Qt::Key_Escape);
+        EXPECT_EQ(view().focused_link(), -1);
+        EXPECT_EQ(highlighted_pixels_of_link(line, 0), 0);
+        for (int link = 0; link <= links; ++link)
+            QTest::keyClick(&view(), Qt::Key_Tab);
+        EXPECT_EQ(view().focused_link(), -1);
+        EXPECT_EQ(list().current_line(), list().next_entry(recording_line));
+    }
+
+    // Enter follows the focused link; Alt+Left comes back to the recording.
+    view().set_current_line(quality_letter_of(node));
+    QTest::keyClick(&view(), Qt::Key_Tab);
+    const TStanding before = standing_of(view());
+    const Tcupaitem* target = SHST_other_species_link(node, list().settings(), 0);
+    QTest::keyClick(&view(), Qt::Key_Return);
+    EXPECT_EQ(list().line(list().current_line()).species, target->species);
+    EXPECT_EQ(view().focused_link(), -1);
+    QTest::keyClick(&view(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(standing_of(view()), before);
+    EXPECT_EQ(beeps_, 0);
 }
 
 TEST_F(SpeciesLinksTest, ASpeciesTheFilterHidesIsPlainTextWithATooltipThatNamesIt)

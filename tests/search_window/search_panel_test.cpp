@@ -1,7 +1,9 @@
 // The search panel of a main window on a small demo collection: Ctrl+Shift+F opens it with its
-// field focused; typing lists the hits with their texts; Enter on a species makes its name line
-// current and the status bar names it; Enter on a recording makes its sound bar current.
+// field focused; typing lists the hits with their texts after a pause, from the second letter
+// on; Enter on a species makes its name line current and the status bar names it; Enter on a
+// recording makes its sound bar current.
 
+#include "core/text_section.h"
 #include "data/collection.h"
 #include "list/child_form.h"
 #include "list/show_form.h"
@@ -9,10 +11,12 @@
 #include "platform/gui/qt_text.h"
 #include "search/search_folding.h"
 #include "search_window/search_panel.h"
+#include "search_window/search_results_model.h"
 #include "support/demo_environment.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -59,6 +63,12 @@ class SearchPanelTest : public ::testing::Test
         panel()->search_field->clear();
         QTest::keyClicks(panel()->search_field, to_qstring(query));
     }
+    // The search after the typing pause.
+    void wait_for_search()
+    {
+        ASSERT_NE(panel(), nullptr);
+        QTRY_VERIFY(!panel()->search_pending());
+    }
 
     // The first visible species with recordings the list shows.
     Tspecies& visible_species_with_recordings()
@@ -83,10 +93,45 @@ TEST_F(SearchPanelTest, TheMenuItemOpensThePanelBesideFind)
     EXPECT_EQ(window_->search_everything_menu_item->shortcut(),
               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     EXPECT_EQ(window_->find_menu_item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
-    type_query("a");
+    type_query("am");
+    wait_for_search();
     ASSERT_NE(panel(), nullptr);
     EXPECT_TRUE(panel()->isVisible());
     EXPECT_GT(panel()->results_view->model()->rowCount(), 0);
+}
+
+TEST_F(SearchPanelTest, TypingSearchesAfterAPauseAndFromTheSecondLetterOn)
+{
+    const std::string name = visible_species_with_recordings().common_name;
+    type_query(name);
+    QAbstractItemModel& results = *panel()->results_view->model();
+    // The keys came faster than the pause: nothing is searched yet.
+    EXPECT_TRUE(panel()->search_pending());
+    EXPECT_EQ(results.rowCount(), 0);
+    wait_for_search();
+    EXPECT_GT(results.rowCount(), 0);
+
+    // A single letter, or single letters apart, match nearly everything: the panel asks for more.
+    const std::string type_more = TTextSection(SEARCH_text_section).line(16);
+    for (const std::string& short_query :
+         {std::string("a"), std::string("a e"), std::string(" E ")})
+    {
+        SCOPED_TRACE(short_query);
+        type_query(short_query);
+        wait_for_search();
+        EXPECT_EQ(results.rowCount(), 0);
+        EXPECT_EQ(from_qstring(panel()->hit_count->text()), type_more);
+    }
+    // The second letter searches; a prefix of one letter with a longer word too.
+    for (const std::string& query :
+         {name.substr(0, 2), name.substr(0, 1) + " " + name.substr(0, 3)})
+    {
+        SCOPED_TRACE(query);
+        type_query(query);
+        wait_for_search();
+        EXPECT_GT(results.rowCount(), 0);
+        EXPECT_NE(from_qstring(panel()->hit_count->text()), type_more);
+    }
 }
 
 TEST_F(SearchPanelTest, EnterOnASpeciesMakesItsLineCurrentAndTheStatusBarNamesIt)
@@ -95,10 +140,11 @@ TEST_F(SearchPanelTest, EnterOnASpeciesMakesItsLineCurrentAndTheStatusBarNamesIt
     // Without its capitals: the case is folded away.
     type_query(fold_for_search(species.scientific_name));
     QAbstractItemModel& results = *panel()->results_view->model();
+    // Enter right after the typing searches what was typed first.
+    QTest::keyClick(panel()->search_field, Qt::Key_Return);
     ASSERT_GT(results.rowCount(), 0);
     EXPECT_TRUE(results.index(0, 0).data().toString().startsWith(to_qstring(species.common_name)))
         << from_qstring(results.index(0, 0).data().toString());
-    QTest::keyClick(panel()->search_field, Qt::Key_Return);
     const Tshow_string_data& current = list().line(list().current_line());
     EXPECT_EQ(current.species, &species);
     EXPECT_NE(from_qstring(window_->panel_text(0)).find(species.common_name), std::string::npos)
@@ -110,6 +156,7 @@ TEST_F(SearchPanelTest, EnterOnARecordingMakesItsSoundBarCurrent)
     Tspecies& species = visible_species_with_recordings();
     Tcupaitem& item = *species.first_item;
     type_query(species.scientific_name + " rec:\"" + item.recording->recordist->name + "\"");
+    wait_for_search();
     QListView& view = *panel()->results_view;
     ASSERT_GT(view.model()->rowCount(), 0);
     view.setFocus();
