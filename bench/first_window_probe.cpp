@@ -1,5 +1,5 @@
 // Loaded into a program with LD_PRELOAD: when the application object is made it starts watching
-// for the first window that is exposed, and writes the moment (CLOCK_REALTIME, seconds) on the
+// for the first window that is shown, and writes the moment (CLOCK_REALTIME, seconds) on the
 // error output as "first window shown: SECONDS". The start-quit script compares it with the
 // moment it started the program.
 
@@ -18,9 +18,8 @@ class TFirstWindowWatcher final : public QObject
   public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!seen_ && event->type() == QEvent::Expose)
-            if (const auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed())
-                report();
+        if (!seen_ && event->type() == QEvent::Show && qobject_cast<QWindow*>(watched))
+            report();
         return false;
     }
 
