@@ -641,8 +641,22 @@ void measure_operations(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(BM_UnfoldAllFamilies)->Apply(measure_operations)->Iterations(1);
-BENCHMARK(BM_UnfoldFamily)->Apply(measure_operations)->ArgName("others_unfolded")->Arg(0)->Arg(1);
-BENCHMARK(BM_FoldFamily)->Apply(measure_operations)->ArgName("others_unfolded")->Arg(0)->Arg(1);
+// A fixed count: each timed fold is followed by an untimed unfold (and the other way round)
+// hundreds of times longer, and a run that went on until the timed part alone reached the
+// benchmark's minimum time would take hours.
+constexpr int fold_pairs = 200;
+BENCHMARK(BM_UnfoldFamily)
+    ->Apply(measure_operations)
+    ->ArgName("others_unfolded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(fold_pairs);
+BENCHMARK(BM_FoldFamily)
+    ->Apply(measure_operations)
+    ->ArgName("others_unfolded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(fold_pairs);
 BENCHMARK(BM_UnfoldEachSpeciesOfFamily)->Apply(measure_operations)->Iterations(1);
 BENCHMARK(BM_FoldFamilyWithSpeciesUnfolded)->Apply(measure_operations)->Iterations(5);
 BENCHMARK(BM_FoldAllFromEveryFamilyUnfolded)

@@ -51,6 +51,14 @@ class Taudio_CD_key_checker;
 class Tdata;
 class Ttextfile_handler;
 
+// The collection goes with the program, and its memory goes back to the system with the
+// process: freeing it object by object would only make the end slow on a large collection.
+// Sanitizer builds free it, so that their leak check stays clean.
+struct TCollectionAtProgramEnd
+{
+    void operator()(Tdata* data) const;
+};
+
 // The shut-down part of a start-up step: what it holds runs when the member goes, so in reverse
 // order of the steps. Empty until the step has run.
 class TShutDownStep
@@ -150,13 +158,13 @@ class TProgram
     // Begun when the program goes; it ends, and the settings file is replaced, once the
     // collection's settings are written.
     std::optional<TIniWriteBatch> shut_down_settings_;
-    std::unique_ptr<Tdata> data_;                 // load_collection
-    TShutDownStep write_audio_cd_settings_;       // load_collection
-    TShutDownStep forget_base_directory_changes_; // follow_base_directory_changes
-    Ttop_forms top_forms_;                        // the open main windows, none yet
-    TShutDownStep write_base_directory_settings_; // settle_base_directory
-    TShutDownStep write_text_size_;               // make_list_fonts
-    std::unique_ptr<TInstanceLock> lock_;         // check_single_instance
+    std::unique_ptr<Tdata, TCollectionAtProgramEnd> data_; // load_collection
+    TShutDownStep write_audio_cd_settings_;                // load_collection
+    TShutDownStep forget_base_directory_changes_;          // follow_base_directory_changes
+    Ttop_forms top_forms_;                                 // the open main windows, none yet
+    TShutDownStep write_base_directory_settings_;          // settle_base_directory
+    TShutDownStep write_text_size_;                        // make_list_fonts
+    std::unique_ptr<TInstanceLock> lock_;                  // check_single_instance
 
     // What the windows share, and the windows.
     TSoundBarServices sound_bar_services_;              // make_window_context, ...

@@ -83,6 +83,23 @@ std::string instance_lock_name()
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_FREES_AT_END 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define VELMORA_FREES_AT_END 1
+#endif
+#endif
+
+void TCollectionAtProgramEnd::operator()(Tdata* data) const
+{
+#if defined(VELMORA_FREES_AT_END)
+    delete data;
+#else
+    (void)data;
+#endif
+}
+
 TProgram::TProgram(int argc, char** argv, QApplication& app) : argc_(argc), argv_(argv), app_(app)
 {
 }
@@ -215,7 +232,7 @@ void TProgram::make_audio_cd_checker()
 void TProgram::load_collection()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    data_ = velmora::load_collection();
+    data_.reset(velmora::load_collection().release());
     QApplication::restoreOverrideCursor();
     write_audio_cd_settings_.set([this] { data_->write_audio_cd_settings(); });
 }

@@ -301,9 +301,11 @@ bool starts_with_tag(const std::string& text, std::size_t pos, const std::string
     return true;
 }
 
+// Every tag begins with '<', which memchr finds far faster than a comparison at each byte.
 std::size_t find_tag(const std::string& text, std::size_t from, const std::string& tag)
 {
-    for (std::size_t pos = from; pos < text.size(); ++pos)
+    for (std::size_t pos = text.find('<', from); pos != std::string::npos;
+         pos = text.find('<', pos + 1))
         if (starts_with_tag(text, pos, tag))
             return pos;
     return std::string::npos;
@@ -334,6 +336,9 @@ std::string convert_tag(std::string text, char letter, char markup)
 
 std::string GLB_convert_tags(const std::string& text)
 {
+    // Most texts of a collection hold no tag at all.
+    if (text.find('<') == std::string::npos)
+        return text;
     std::string result = convert_tag(text, 'I', 11);
     result = convert_tag(result, 'B', 12);
     return convert_tag(result, 'U', 13);

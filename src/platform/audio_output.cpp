@@ -128,6 +128,9 @@ struct TAudioOutput::Impl
 {
     // Guards the device and the closer's state; never taken by the callback.
     std::mutex mutex;
+    // SDL's sound subsystem with its driver, loaded by the first open or driver check and kept
+    // until the device is closed.
+    bool driver_loaded = false;
     SDL_AudioDeviceID device = 0;
     int device_period = 0;
     // The stream the callback drains: changed with the device locked (so never while the
@@ -141,6 +144,7 @@ struct TAudioOutput::Impl
     bool shutting_down = false;
 
     static void callback(void* user, Uint8* bytes, int length);
+    int load_driver_locked();
     int open_locked();
     void close_locked();
     void set_current(TAudioStream* stream);
@@ -170,13 +174,23 @@ void TAudioOutput::Impl::callback(void* user, Uint8* bytes, int length)
     impl->callbacks.fetch_add(1);
 }
 
-int TAudioOutput::Impl::open_locked()
+int TAudioOutput::Impl::load_driver_locked()
 {
-    if (device != 0)
+    if (driver_loaded)
         return mci::error::none;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return mci::error::cannot_load_driver;
+    driver_loaded = true;
+    return mci::error::none;
+}
+
+int TAudioOutput::Impl::open_locked()
+{
+    if (device != 0)
+        return mci::error::none;
+    if (const int error = load_driver_locked())
+        return error;
     SDL_AudioSpec want{};
     want.freq = AUDIO_sample_rate;
     want.format = AUDIO_S16SYS;
@@ -188,7 +202,7 @@ int TAudioOutput::Impl::open_locked()
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0)
     {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        close_locked();
         return mci::error::cannot_load_driver;
     }
     device_period = have.samples;
@@ -202,13 +216,18 @@ int TAudioOutput::Impl::open_locked()
 
 void TAudioOutput::Impl::close_locked()
 {
-    if (device == 0)
-        return;
-    set_current(nullptr);
-    SDL_CloseAudioDevice(device);
-    device = 0;
-    device_period = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device != 0)
+    {
+        set_current(nullptr);
+        SDL_CloseAudioDevice(device);
+        device = 0;
+        device_period = 0;
+    }
+    if (driver_loaded)
+    {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        driver_loaded = false;
+    }
 }
 
 void TAudioOutput::Impl::set_current(TAudioStream* stream)
@@ -270,6 +289,12 @@ int TAudioOutput::open()
 {
     std::lock_guard lock(impl_->mutex);
     return impl_->open_locked();
+}
+
+int TAudioOutput::load_driver()
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->load_driver_locked();
 }
 
 void TAudioOutput::close()

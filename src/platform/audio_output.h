@@ -80,8 +80,11 @@ class TAudioOutput
     // Opens the device when it is not open. 0 or an error code of mci::error (266 when no
     // driver can be opened, 326 when the device takes no 16-bit stereo sound).
     int open();
-    // Closes the device now unless a stream is playing (at the end of the program, or to make
-    // the next open read SDL_AUDIODRIVER again).
+    // Loads the sound driver without opening the device, so that nothing plays or waits on the
+    // device until the first stream starts: 0, or 266 when no driver can be loaded.
+    int load_driver();
+    // Closes the device and lets the driver go now unless a stream is playing (at the end of
+    // the program, or to make the next open read SDL_AUDIODRIVER again).
     void close();
     // Makes the stream the one that plays (the stream stays the caller's; destroying it stops
     // it). Waits until the first frame has been handed to the device or

@@ -222,7 +222,7 @@ TMediaDevices& GLB_media_devices()
 
 bool GLB_has_sound_output()
 {
-    return TAudioOutput::instance().open() == mci::error::none;
+    return TAudioOutput::instance().load_driver() == mci::error::none;
 }
 
 } // namespace velmora

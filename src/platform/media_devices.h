@@ -171,8 +171,9 @@ class TMediaDevices
 // The program's service, made on first use.
 TMediaDevices& GLB_media_devices();
 
-// Whether a sound output can be opened at all (SDL2's chosen driver). False on a machine without
-// a sound card whose default driver fails: the program then says so once at start.
+// Whether a sound output can be had at all (SDL2's chosen driver loads). False on a machine
+// without a sound card whose default driver fails: the program then says so once at start. The
+// device itself is opened when something first plays.
 bool GLB_has_sound_output();
 
 } // namespace velmora

@@ -19,7 +19,7 @@ std::atomic<std::uint32_t> output_volume{0xFFFFFFFF};
 int GLB_output_device_caps(TOutputDeviceCaps& caps)
 {
     caps.channels = AUDIO_channels;
-    const int error = TAudioOutput::instance().open();
+    const int error = TAudioOutput::instance().load_driver();
     caps.supports_volume = error == mci::error::none;
     return error;
 }

@@ -15,7 +15,7 @@ struct TOutputDeviceCaps
     bool supports_volume = true;
 };
 
-// 0 on success, else an mci::error code (the output cannot be opened).
+// 0 on success, else an mci::error code (no sound driver can be loaded).
 int GLB_output_device_caps(TOutputDeviceCaps& caps);
 // Left channel in the low 16 bits, right channel in the high 16 bits; 0xFFFF is full volume.
 int GLB_get_output_volume(std::uint32_t& volume);

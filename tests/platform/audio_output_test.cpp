@@ -184,6 +184,28 @@ TEST(OutputVolume, KeepsLeftAndRightAndTellsTheCaps)
     EXPECT_TRUE(caps.supports_volume);
 }
 
+// Asking whether there is a sound output, as the program does at start, opens no device: an
+// idle program holds none, starts no device thread and waits for none when it ends. The first
+// stream opens the device.
+TEST(AudioOutputTest, TellingTheSoundOutputOpensNoDeviceUntilAStreamStarts)
+{
+    TAudioOutput& output = TAudioOutput::instance();
+    output.close();
+    EXPECT_TRUE(GLB_has_sound_output());
+    TOutputDeviceCaps caps;
+    EXPECT_EQ(GLB_output_device_caps(caps), mci::error::none);
+    EXPECT_TRUE(caps.supports_volume);
+    EXPECT_EQ(output.latency_frames(), 0) << "a device was opened";
+
+    TAudioStream stream(8192);
+    fill(stream, counting_frames(4410));
+    ASSERT_EQ(output.start(stream), mci::error::none);
+    EXPECT_GT(output.latency_frames(), 0);
+    ASSERT_TRUE(wait_until([&] { return stream.played_out(); }));
+    output.close();
+    EXPECT_EQ(output.latency_frames(), 0);
+}
+
 TEST(AudioOutputTest, ASystemWithoutSoundOutputSaysSo)
 {
     TAudioOutput::instance().close();
