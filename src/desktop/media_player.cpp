@@ -16,6 +16,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QUrl>
+#include <utility>
 
 namespace velmora
 {
@@ -42,6 +43,9 @@ TMediaPlayer::TMediaPlayer(TMediaPlayerContext context)
     new TMediaPlayerAdaptor(this);
     follow_timer_.setInterval(DESK_follow_interval);
     connect(&follow_timer_, &QTimer::timeout, this, &TMediaPlayer::follow);
+    wanted_status_timer_.setSingleShot(true);
+    wanted_status_timer_.setInterval(DESK_call_gathering_interval);
+    connect(&wanted_status_timer_, &QTimer::timeout, this, &TMediaPlayer::play_wanted_status);
 }
 
 TMediaPlayer::~TMediaPlayer()
@@ -142,44 +146,64 @@ void TMediaPlayer::Quit()
         QTimer::singleShot(0, this, context_.quit);
 }
 
+void TMediaPlayer::want(const QString& status)
+{
+    wanted_status_ = status;
+    if (!wanted_status_timer_.isActive())
+        wanted_status_timer_.start();
+}
+
+void TMediaPlayer::play_wanted_status()
+{
+    wanted_status_timer_.stop();
+    const QString status = std::exchange(wanted_status_, QString());
+    if (status == QLatin1String("Playing"))
+        playback_.play();
+    else if (status == QLatin1String("Paused"))
+        playback_.pause();
+    else if (status == QLatin1String("Stopped"))
+        playback_.stop();
+    follow();
+}
+
 void TMediaPlayer::Next()
 {
+    play_wanted_status();
     playback_.next();
     follow();
 }
 
 void TMediaPlayer::Previous()
 {
+    play_wanted_status();
     playback_.previous();
     follow();
 }
 
 void TMediaPlayer::Pause()
 {
-    playback_.pause();
-    follow();
+    want(QStringLiteral("Paused"));
 }
 
 void TMediaPlayer::PlayPause()
 {
-    playback_.play_or_pause();
-    follow();
+    const QString now = wanted_status_.isEmpty() ? PlaybackStatus() : wanted_status_;
+    want(now == QLatin1String("Playing") ? QStringLiteral("Paused") : QStringLiteral("Playing"));
 }
 
 void TMediaPlayer::Stop()
 {
-    playback_.stop();
-    follow();
+    want(QStringLiteral("Stopped"));
 }
 
 void TMediaPlayer::Play()
 {
-    playback_.play();
-    follow();
+    want(QStringLiteral("Playing"));
 }
 
 void TMediaPlayer::seek_within(qlonglong position)
 {
+    play_wanted_status();
     playback_.seek_to_ms(static_cast<int>(position / 1000));
     follow();
     emit Seeked(Position());

@@ -24,6 +24,9 @@ inline constexpr const char* DESK_bus_name = "org.mpris.MediaPlayer2.velmora";
 inline constexpr const char* DESK_second_instance_infix = ".instance";
 // How often the player looks for a change of what plays, in milliseconds.
 inline constexpr int DESK_follow_interval = 200;
+// Play, pause and stop calls that come within this many milliseconds are taken together: only
+// the state the last one asks for is played, so that a flood of them cannot hold up the program.
+inline constexpr int DESK_call_gathering_interval = 50;
 
 // The playing speeds the player offers. Until the recordings can be slowed down there is one.
 struct TPlaybackRates
@@ -132,6 +135,9 @@ class TMediaPlayer final : public QObject, protected QDBusContext
     };
     // Tells the desktop what changed since it was last told.
     void follow();
+    // The status the play, pause and stop calls ask for, played once their gathering time ends.
+    void want(const QString& status);
+    void play_wanted_status();
     void seek_within(qlonglong position);
     // The file address of the species' photograph in the cache folder, made once per species.
     QString cover_url(const Tspecies& species);
@@ -140,6 +146,8 @@ class TMediaPlayer final : public QObject, protected QDBusContext
     TListPlayback playback_;
     TAnnounced announced_;
     QTimer follow_timer_;
+    QString wanted_status_; // empty: none asked for
+    QTimer wanted_status_timer_;
     QString service_name_;
     const Tspecies* cover_species_ = nullptr;
     QString cover_url_;
