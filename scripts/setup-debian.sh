@@ -19,6 +19,7 @@ PACKAGES=(
   qt6-webengine-dev
   desktop-file-utils appstream genisoimage fuseiso
   libxml2-utils
+  dbus dbus-bin playerctl
 )
 
 missing=()

@@ -32,6 +32,7 @@
 #include <utility>
 
 class QApplication;
+class QObject;
 
 namespace velmora
 {
@@ -142,6 +143,7 @@ class TProgram
     void make_play_list_window();
     void make_volume_control();
     void make_options_window();
+    void publish_media_player();
     void run_primary_window();
 
     int argc_;
@@ -195,6 +197,8 @@ class TProgram
     // The main window's; none in a copy that ends at once.
     std::unique_ptr<TVolume_control_form> volume_control_; // make_volume_control
     std::unique_ptr<TOptionsForm> options_form_;           // make_options_window
+    // The program as the desktop's media player; none without a session bus.
+    std::unique_ptr<QObject> media_player_; // publish_media_player
 };
 
 } // namespace velmora

@@ -8,6 +8,9 @@
 #include "copying/copy_to_hard_disk.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#ifdef VELMORA_MEDIA_PLAYER
+#include "desktop/media_player.h"
+#endif
 #include "data/collection.h"
 #include "data/display_names.h"
 #include "export/make_all_mp3_files_form.h"
@@ -386,6 +389,24 @@ void TProgram::make_options_window()
     options_form_ = std::make_unique<TOptionsForm>(
         TOptionsFormContext{*data_, program_chooser_, image_chooser_, volume_control_.get()},
         main_window_.get());
+}
+
+// Media keys and the desktop's sound menu play the primary window's list (Linux only).
+void TProgram::publish_media_player()
+{
+#ifdef VELMORA_MEDIA_PLAYER
+    TChildForm& primary = *main_window_;
+    media_player_ = DESK_publish_media_player({.top_forms = top_forms_,
+                                               .play_list = play_list_,
+                                               .raise =
+                                                   [&primary]
+                                               {
+                                                   primary.show();
+                                                   primary.raise();
+                                                   primary.activateWindow();
+                                               },
+                                               .quit = [&primary] { primary.close(); }});
+#endif
 }
 
 // The primary window from its settings, and the message loop until it closes (at once with

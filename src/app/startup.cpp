@@ -154,6 +154,8 @@ int TProgram::run()
         make_volume_control();
     make_options_window();
     if (go_on)
+        publish_media_player();
+    if (go_on)
         run_primary_window();
     return 0;
 }

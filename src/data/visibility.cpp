@@ -47,14 +47,6 @@ TByteSet limited_to_collection(const TByteSet& set, const Tdata& data)
 
 // --- Walking chains.
 
-Tspecies* next_in_family(const Tfamily& family, const Tspecies& species)
-{
-    const int order = family.order >= GLB_first_order && family.order <= GLB_last_order
-                          ? family.order
-                          : GLB_first_order;
-    return species.next_in_order[static_cast<std::size_t>(order)];
-}
-
 template <class Qualifies> int qualifying_count(const Tfamily& family, Qualifies qualifies)
 {
     int count = 0;
@@ -238,6 +230,14 @@ TFindResult hit(const Tfamily& family, int family_number, int species_index, TNa
 }
 
 } // namespace
+
+Tspecies* next_in_family(const Tfamily& family, const Tspecies& species)
+{
+    const int order = family.order >= GLB_first_order && family.order <= GLB_last_order
+                          ? family.order
+                          : GLB_first_order;
+    return species.next_in_order[static_cast<std::size_t>(order)];
+}
 
 // --- The filter.
 

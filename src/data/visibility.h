@@ -71,6 +71,8 @@ Tcupaitem* nth_playable_item(const Tspecies& species, const TByteSet& cd_set, in
 // chain in the family's own order.
 
 bool species_is_visible(const Tspecies& species, const TVisibleSpeciesAndRecordings& filter);
+// The species after this one on the family's chain in the family's own order; null at its end.
+Tspecies* next_in_family(const Tfamily& family, const Tspecies& species);
 bool family_has_visible_species(const Tfamily& family, const TVisibleSpeciesAndRecordings& filter);
 // 0 for no family.
 int visible_species_count(const Tfamily* family, const TVisibleSpeciesAndRecordings& filter);

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The program as the desktop's media player, driven as media keys and the sound menu drive it:
+# on a private session bus (dbus-run-session), the program runs offscreen on a fresh demo
+# collection with SDL's disk driver capturing what it plays, and playerctl talks to it. Checks
+# that its name appears within 2 s, that the metadata holds the demo's texts, that play makes
+# sound, that the position advances with the time, that next plays the next recording, that
+# PlaybackStatus and Metadata changes are signalled, and that it still answers after a flood of
+# 1000 PlayPause calls.
+#
+#   scripts/media-player-check.sh [BUILD_DIR]
+#
+# Ends with 77 (skipped) when playerctl, dbus-run-session or dbus-monitor is missing.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+for tool in playerctl dbus-run-session dbus-monitor dbus-send; do
+  command -v "$tool" >/dev/null || { echo "media-player-check: $tool is missing; skipped"; exit 77; }
+done
+if [ -z "${VELMORA_ON_PRIVATE_BUS:-}" ]; then
+  VELMORA_ON_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$build"
+fi
+
+work="$(mktemp -d)"
+app_pid=""
+monitor_pid=""
+clean_up() {
+  local status=$?
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$monitor_pid" ]; then kill "$monitor_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap clean_up EXIT
+fail() {
+  echo "media-player-check: $*" >&2
+  echo "--- program output:" >&2
+  cat "$work/program.log" >&2
+  exit 1
+}
+player() { playerctl --player=velmora "$@"; }
+loud_bytes() { od -An -v -tu1 "$1" | tr -s ' ' '\n' | grep -cv '^0*$' || true; }
+
+"$build/tools/make-demo-disc" --edition 101 --families 2 --out "$work/disc" >/dev/null
+mkdir "$work/program" "$work/home" "$work/cache"
+mkdir -m 700 "$work/runtime"
+cp "$build/src/app/velmora" "$root/resources/Velmora.txt" "$work/program/"
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+export HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/home/.config"
+export XDG_RUNTIME_DIR="$work/runtime"
+
+dbus-monitor "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged'" \
+  >"$work/signals.log" 2>&1 &
+monitor_pid=$!
+(cd "$work/disc" && exec "$work/program/velmora" --messages "$work/messages.jsonl") \
+  >"$work/program.log" 2>&1 &
+app_pid=$!
+
+# The name appears within 2 s of the start.
+appeared=""
+for _ in $(seq 20); do
+  if playerctl --list-all 2>/dev/null | grep -qx velmora; then appeared=yes; break; fi
+  sleep 0.1
+done
+[ -n "$appeared" ] || fail "the name org.mpris.MediaPlayer2.velmora did not appear within 2 s"
+
+# The first recording of the list, with the demo's texts.
+player metadata >"$work/metadata.txt" || fail "no metadata"
+cat "$work/metadata.txt"
+for key in mpris:trackid mpris:length xesam:title xesam:artist xesam:album xesam:comment \
+  xesam:genre mpris:artUrl; do
+  grep -q "^velmora $key " "$work/metadata.txt" || fail "the metadata lacks $key"
+done
+grep -q "xesam:album  *Cantos de las Colinas Veradinas$" "$work/metadata.txt" ||
+  fail "the album is not the edition's title"
+art="$(player metadata mpris:artUrl)"
+art_file="${art#file://}"
+[ -s "$art_file" ] && [ "${art_file#"$XDG_CACHE_HOME/Velmora/"}" != "$art_file" ] ||
+  fail "the picture $art is not a file of the cache folder"
+first_title="$(player metadata xesam:title)"
+first_track="$(player metadata mpris:trackid)"
+[ "$(player status)" = Stopped ] || fail "a recording plays before play"
+
+# Play: sound comes out and the position follows the time.
+player play
+sleep 0.5
+[ "$(player status)" = Playing ] || fail "play did not play"
+before="$(player position)"
+sleep 1
+after="$(player position)"
+advance="$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.3f", b - a }')"
+echo "media-player-check: the position went from $before to $after s in 1 s"
+awk -v d="$advance" 'BEGIN { exit !(d >= 0.9 && d <= 1.1) }' ||
+  fail "the position advanced by $advance s in 1 s"
+loud="$(loud_bytes "$work/sound.raw")"
+[ "$loud" -gt 1000 ] || fail "the captured sound is silent ($loud bytes not zero)"
+
+# Next plays the next recording.
+player next
+sleep 0.5
+[ "$(player status)" = Playing ] || fail "next did not play"
+[ "$(player metadata mpris:trackid)" != "$first_track" ] || fail "next stayed on $first_title"
+echo "media-player-check: next: $(player metadata xesam:title)"
+
+# The changes were signalled.
+sleep 0.5
+grep -q '"PlaybackStatus"' "$work/signals.log" || fail "no PlaybackStatus change was signalled"
+grep -q '"Metadata"' "$work/signals.log" || fail "no Metadata change was signalled"
+
+# A flood of calls, sent within about a second, leaves the program answering.
+senders=()
+start=$(date +%s.%N)
+for _ in $(seq 10); do
+  for _ in $(seq 100); do
+    dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.velmora \
+      /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Player.PlayPause >/dev/null &
+    senders+=("$!")
+  done
+  wait "${senders[@]}" || true
+  senders=()
+done
+end=$(date +%s.%N)
+echo "media-player-check: 1000 PlayPause calls sent in $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }') s"
+status="$(timeout 5 playerctl --player=velmora status)" || fail "no answer after the flood"
+case "$status" in Playing | Paused) ;; *) fail "after the flood the status is $status" ;; esac
+kill -0 "$app_pid" || fail "the program ended during the flood"
+[ ! -s "$work/messages.jsonl" ] || fail "the program asked or said something: $(cat "$work/messages.jsonl")"
+echo "media-player-check: still answering after the flood ($status)"
