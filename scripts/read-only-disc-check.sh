@@ -79,7 +79,10 @@ sleep 2
 main_window="$(largest_window)"
 # The sound is measured while it plays: SDL's disk driver starts its file anew each time the
 # output is opened again, as it is after a pause.
-sound_bytes() { tr -d '\0' <"$work/sound.raw" 2>/dev/null | wc -c; }
+# The output, and with it the file, opens only when something first plays.
+sound_bytes() {
+  if [ -e "$work/sound.raw" ]; then tr -d '\0' <"$work/sound.raw" | wc -c; else echo 0; fi
+}
 # The Play button, clicked where the list window shows it on this screen and font. On a busy
 # machine a click that comes while the windows are still being set up may go unheard: when no
 # sound came after it, the button is clicked again.
