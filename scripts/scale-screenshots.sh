@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the real program on a virtual screen scaled as a high-resolution desktop scales
 # it (QT_SCALE_FACTOR), with openbox: the species list with a species unfolded and a recording's
-# details open, a playing sound bar, the localities map and a photograph, fitted and at 100 %.
+# details open, a playing sound bar, the localities map, a photograph, fitted and at 100 %, and
+# the main window narrowed.
 #
 #   scripts/scale-screenshots.sh [BUILD_DIR] [SCALE...]
 #
@@ -56,6 +57,11 @@ shoot "photo-$scale" "$picture_window"
 # Enlarged until the size shows 100 %: the snap stops there.
 keys "$picture_window" plus plus plus plus plus plus
 shoot "photo-enlarged-$scale" "$picture_window"
+keys "$picture_window" Escape
+# The main window narrowed: the status bar's first panel shortens its text within its room.
+xdotool windowsize --sync "$main_window" "$(scaled 300)" "$(scaled 500)"
+sleep 1
+shoot "narrow-$scale" "$main_window"
 if [ -s "$work/messages.jsonl" ]; then
   cp "$work/messages.jsonl" "$out/messages-$scale.jsonl"
   echo "$check_name: the program showed messages: $out/messages-$scale.jsonl"

@@ -16,6 +16,7 @@
 #include "list/recording_texts.h"
 #include "list/show_form.h"
 #include "list/show_strings_data.h"
+#include "list/status_panel.h"
 #include "list/top_forms.h"
 #include "platform/gui/qt_text.h"
 #include "platform/messages.h"
@@ -27,7 +28,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -235,13 +235,13 @@ void TChildForm::create_status_bar()
 {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
-    auto* first = new QLabel(bar);
+    auto* first = new TStatusPanel(bar);
     first->setFixedWidth(CHILD_first_panel_width);
     bar->addWidget(first);
     panels_.push_back(first);
     // The last panel names the disc in the drive: it takes the room the others leave, so that
     // its text is whole whenever the window is wide enough.
-    auto* last = new QLabel(bar);
+    auto* last = new TStatusPanel(bar);
     last->setMinimumWidth(CHILD_second_panel_width);
     last->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(last, 1);
@@ -256,7 +256,7 @@ TShowForm* TChildForm::create_list_view()
     call_if_set(context_.attach_sound_bars, *view);
     call_if_set(context_.attach_sonogram_strips, *view);
     connect(view, &TShowForm::status_text_changed, this,
-            [this](const QString& text) { panels_.front()->setText(text); });
+            [this](const QString& text) { panels_.front()->set_whole_text(text); });
     connect(view, &TShowForm::find_requested, this, &TChildForm::find);
     connect(view, &TShowForm::find_again_requested, this, [this] { find_again(false); });
     connect(view, &TShowForm::switch_window_requested, this, &TChildForm::focus_next_window);
@@ -433,6 +433,11 @@ void TChildForm::remember_normal_rectangle()
 
 QString TChildForm::panel_text(int panel) const
 {
+    return panels_.at(static_cast<std::size_t>(panel))->whole_text();
+}
+
+QString TChildForm::panel_shown_text(int panel) const
+{
     return panels_.at(static_cast<std::size_t>(panel))->text();
 }
 
@@ -454,13 +459,13 @@ void TChildForm::update_area_panel(bool add_panel)
     // of the list's own panel.
     if (add_panel || panels_.size() < 3)
     {
-        auto* panel = new QLabel(statusBar());
+        auto* panel = new TStatusPanel(statusBar());
         statusBar()->insertWidget(0, panel);
         panels_.insert(panels_.begin(), panel);
-        panel->setText(list_view_->status_text());
+        panel->set_whole_text(list_view_->status_text());
     }
-    QLabel* area_panel = panels_[panels_.size() - 2];
-    area_panel->setText(to_qstring(name));
+    TStatusPanel* area_panel = panels_[panels_.size() - 2];
+    area_panel->set_whole_text(to_qstring(name));
     const std::string padding(area_panel_padding, ' ');
     area_panel->setFixedWidth(
         QFontMetrics(font()).horizontalAdvance(to_qstring(padding + name + padding)));
@@ -772,9 +777,9 @@ void TChildForm::Timer_check_CD_ROMTimer()
     if (isMinimized() || context_.data.audio_cd_count() == 0 || !context_.audio_cd_status)
         return;
     const QString text = to_qstring(context_.audio_cd_status());
-    if (text == panels_.back()->text())
+    if (text == panels_.back()->whole_text())
         return;
-    panels_.back()->setText(text);
+    panels_.back()->set_whole_text(text);
     set_panel_widths();
 }
 

@@ -18,7 +18,6 @@
 #include <vector>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QTimer;
 
@@ -30,6 +29,7 @@ class Tdata;
 class TFindInShowStringsDialog;
 class TShowForm;
 class TShowStrings;
+class TStatusPanel;
 class Ttop_forms;
 
 // The window's texts: 1 and 2 stand before and after the text that was not found.
@@ -218,6 +218,8 @@ class TChildForm : public QMainWindow
     // --- Status bar.
     int panel_count() const { return static_cast<int>(panels_.size()); }
     QString panel_text(int panel) const;
+    // What the panel shows: its text, shortened with "…" where its panel is too narrow.
+    QString panel_shown_text(int panel) const;
     int panel_width(int panel) const;
     // When the list shows a named area: its name goes into the second-to-last panel (a panel is
     // added first when asked, or when there is no room for it), then the widths are worked out.
@@ -334,7 +336,7 @@ class TChildForm : public QMainWindow
     TShowForm* list_view_ = nullptr; // owned as the central widget
     std::unique_ptr<SHST_TShowStringsData> saved_settings_;
     TListPlace saved_place_;
-    std::vector<QLabel*> panels_; // owned by the status bar
+    std::vector<TStatusPanel*> panels_; // owned by the status bar
     QRect normal_rectangle_;
     bool maximize_ = false;
     bool shown_before_ = false;

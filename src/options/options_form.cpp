@@ -15,7 +15,11 @@
 #include "platform/gui/qt_text.h"
 #include "sound/gui/volume_control_form.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -34,6 +38,17 @@ constexpr TTextSection select_area_frame_texts{OPT_select_area_frame_section};
 constexpr TTextSection audio_cds_frame_texts{OPT_audio_cds_frame_section};
 constexpr TTextSection common_texts{OPT_globs_section};
 
+// A page inside a scroll area: where the screen is too small for the page at a large text size,
+// it scrolls instead of cutting its frames off.
+QScrollArea* scrolled(QWidget* page)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
+}
+
 bool edition_has_area_page()
 {
     const int edition = GLB_edition().number;
@@ -49,12 +64,13 @@ TOptionsForm::TOptionsForm(const TOptionsFormContext& context, QWidget* parent)
     setWindowTitle(to_qstring(settings_frame_texts.line(1)));
     pages_ = new QTabWidget(this);
     settings_ = new TFrameSettings(context.data, context.program_chooser, context.volume_control);
-    pages_->addTab(settings_, to_qstring(settings_frame_texts.line(1)));
+    pages_->addTab(scrolled(settings_), to_qstring(settings_frame_texts.line(1)));
     area_ = new TFrameSelectAreaForOptions;
-    area_index_ = pages_->addTab(area_, to_qstring(select_area_frame_texts.line(1)));
+    area_index_ = pages_->addTab(scrolled(area_), to_qstring(select_area_frame_texts.line(1)));
     pages_->setTabVisible(area_index_, edition_has_area_page());
     audio_cds_ = new TFrameAudioCDsSettings(context.data, context.image_chooser);
-    audio_cd_index_ = pages_->addTab(audio_cds_, to_qstring(audio_cds_frame_texts.line(1)));
+    audio_cd_index_ =
+        pages_->addTab(scrolled(audio_cds_), to_qstring(audio_cds_frame_texts.line(1)));
     pages_->setTabVisible(audio_cd_index_, audio_cds_->needed());
 
     ok_ = new QPushButton(to_qstring(common_texts.line(OPT_ok_line)), this);
@@ -175,7 +191,18 @@ void TOptionsForm::fit_pages()
     if (pages_->isTabVisible(audio_cd_index_))
         page = page.expandedTo(audio_cds_->needed_size());
     page = settings_->needed_size(page);
-    resize(page + around);
+    for (QWidget* contents : {static_cast<QWidget*>(settings_), static_cast<QWidget*>(area_),
+                              static_cast<QWidget*>(audio_cds_)})
+        contents->setMinimumSize(page);
+    // The dialog stays on the screen; the pages scroll where it cannot give them their room.
+    const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize room =
+        shown_on ? shown_on->availableGeometry().size() - frameGeometry().size() + geometry().size()
+                 : page + around;
+    QSize wanted = page + around;
+    if (wanted.height() > room.height())
+        wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    resize(wanted.boundedTo(room));
     place_buttons();
 }
 

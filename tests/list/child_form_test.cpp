@@ -670,6 +670,31 @@ TEST_F(MainWindowTest, PanelWidthsFollowTheWindowWidth)
     EXPECT_EQ(primary.panel_text(0), primary.list_view()->status_text());
 }
 
+TEST_F(MainWindowTest, APanelTooNarrowForItsTextShortensItWithAnEllipsis)
+{
+    TChildForm& primary = open_primary();
+    primary.showNormal();
+    const QString whole = primary.panel_text(0);
+    const QFontMetrics metrics(primary.font());
+    ASSERT_GT(metrics.horizontalAdvance(whole), 120);
+    for (const int width : {240, 1000, 300})
+    {
+        SCOPED_TRACE(width);
+        primary.resize(width, 400);
+        const int room = primary.panel_width(0);
+        const QString shown = primary.panel_shown_text(0);
+        EXPECT_LE(metrics.horizontalAdvance(shown), room);
+        if (metrics.horizontalAdvance(whole) <= room)
+            EXPECT_EQ(shown, whole);
+        else
+        {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+        EXPECT_EQ(primary.panel_text(0), whole);
+    }
+}
+
 class AreaEditionTest : public MainWindowTest
 {
   protected:

@@ -38,6 +38,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -266,7 +268,10 @@ TEST_F(OptionsFitTest, EveryPageFitsItsTextsAtEveryTextSizeInEveryLanguage)
                             continue;
                         form.page_control()->setCurrentIndex(page);
                         QApplication::processEvents();
-                        const QWidget& shown = *form.page_control()->widget(page);
+                        const auto* scroller =
+                            qobject_cast<const QScrollArea*>(form.page_control()->widget(page));
+                        const QWidget& shown =
+                            scroller ? *scroller->widget() : *form.page_control()->widget(page);
                         const std::string where = std::string(language.language) + ", size " +
                                                   std::to_string(size) + ", page " +
                                                   std::to_string(page);
@@ -275,17 +280,25 @@ TEST_F(OptionsFitTest, EveryPageFitsItsTextsAtEveryTextSizeInEveryLanguage)
                                           << cut.width << " wide, its text " << cut.needed;
                         for (const QString& overlap : overlapping_controls(shown))
                             ADD_FAILURE() << where << ": overlapping " << overlap.toStdString();
-                        // The page's frames stay inside it, where the screen leaves the
-                        // dialog the height it asks for.
-                        if (size != GLB_largest_text_size)
-                            for (const QWidget* frame : shown.findChildren<QWidget*>(
-                                     QString(), Qt::FindDirectChildrenOnly))
-                                if (frame->isVisibleTo(&shown))
-                                    EXPECT_TRUE(shown.rect().contains(frame->geometry()))
-                                        << where << ": " << frame->metaObject()->className() << " "
-                                        << frame->geometry().right() << ","
-                                        << frame->geometry().bottom() << " in " << shown.width()
-                                        << "x" << shown.height();
+                        // The page's frames stay inside it, and where the screen cannot give
+                        // the dialog the height it asks for, the page scrolls to all of them.
+                        for (const QWidget* frame :
+                             shown.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                            if (frame->isVisibleTo(&shown))
+                                EXPECT_TRUE(shown.rect().contains(frame->geometry()))
+                                    << where << ": " << frame->metaObject()->className() << " "
+                                    << frame->geometry().right() << ","
+                                    << frame->geometry().bottom() << " in " << shown.width() << "x"
+                                    << shown.height();
+                        ASSERT_NE(scroller, nullptr) << where;
+                        const QSize seen = scroller->viewport()->size() +
+                                           QSize(scroller->horizontalScrollBar()->maximum(),
+                                                 scroller->verticalScrollBar()->maximum());
+                        EXPECT_GE(seen.width(), shown.width()) << where;
+                        EXPECT_GE(seen.height(), shown.height()) << where;
+                        EXPECT_LE(form.frameGeometry().height(),
+                                  form.screen()->availableGeometry().height())
+                            << where;
                         ++pages_seen;
                     }
                     cancel(form);
