@@ -17,6 +17,7 @@
 #include "list/find_dialog.h"
 #include "options/options_form.h"
 #include "pictures/resource_icons.h"
+#include "platform/audio_output.h"
 #include "platform/automated_messages.h"
 #include "platform/cd_drive.h"
 #include "platform/gui/qt_folder_dialog.h"
@@ -223,6 +224,9 @@ void TProgram::read_edition_file()
 void TProgram::use_audio_cd_images()
 {
     CD_set_image_list(audio_cd_images());
+    // The sound output chosen in the options; one that is gone plays on the default.
+    TAudioOutput::instance().choose_device(
+        GLB_read_ini_string(GLB_general_section, AUDIO_output_device_key, ""));
 }
 
 void TProgram::make_audio_cd_checker()

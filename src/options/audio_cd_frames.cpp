@@ -1,5 +1,7 @@
 #include "options/audio_cd_frames.h"
 
+#include "copying/audio_cd_copy.h"
+#include "copying/audio_cd_copy_form.h"
 #include "core/globals.h"
 #include "core/gui/frames.h"
 #include "core/gui/list_fonts.h"
@@ -12,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/user_dirs.h"
 #include "sound/gui/sound_bar.h"
+#include "sound/players.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,9 +43,9 @@ constexpr int drive_columns = 4;
 constexpr QSize folder_button_size(20, 18);
 // A row's second check box and its "..." button stand this far from the right.
 constexpr int second_column_room = 55;
-int second_column_room_for(int check_width, int folder_width)
+int second_column_room_for(int check_width, int folder_width, int copy_width)
 {
-    return std::max(second_column_room, check_width + 10 + folder_width + 5);
+    return std::max(second_column_room, check_width + 10 + folder_width + 5) + copy_width + 10;
 }
 // The least room between the first header and the help button.
 constexpr int header_gap = 10;
@@ -55,6 +58,7 @@ constexpr int frame_gap = 10;
 constexpr TTextSection player_frame_texts{OPT_audio_cd_player_frame_section};
 constexpr TTextSection my_audio_cds_texts{OPT_my_audio_cds_frame_section};
 constexpr TTextSection common_texts{OPT_globs_section};
+constexpr TTextSection copy_texts{COPY_audio_cd_section};
 
 std::string lower_extension(const fs::path& path)
 {
@@ -89,19 +93,6 @@ std::string join_images(const std::vector<std::string>& images)
     for (const std::string& image : images)
         value += (value.empty() ? "" : ";") + image;
     return value;
-}
-
-// Where "..." of a row starts: the copy's folder, else the music folder, else the documents.
-std::string folder_chooser_start(const TaudioCD& cd)
-{
-    std::error_code error;
-    if (!cd.hard_disk_directory.empty() && fs::is_directory(cd.hard_disk_directory, error))
-        return cd.hard_disk_directory;
-    for (const auto& [key, name] :
-         {std::pair{"XDG_MUSIC_DIR", "Music"}, std::pair{"XDG_DOCUMENTS_DIR", "Documents"}})
-        if (const std::string folder = os::user_dir(key, name); fs::is_directory(folder, error))
-            return folder;
-    return {};
 }
 
 } // namespace
@@ -298,12 +289,15 @@ TFrameSelectAudioCDs::TFrameSelectAudioCDs(const Tdata& collection, QWidget* par
         row.folder->setFixedSize(folder_button_size);
         const int index = static_cast<int>(rows_.size());
         connect(row.folder, &QPushButton::clicked, this, [this, index] { choose_folder(index); });
+        row.copy = new QPushButton(to_qstring(copy_texts.line(1)), panel);
+        connect(row.copy, &QPushButton::clicked, this, [this, index] { copy_to_hard_disk(index); });
         rows_.push_back(row);
     }
     for (const TRow& row : rows_)
     {
         QWidget::setTabOrder(row.owned, row.on_hard_disk);
         QWidget::setTabOrder(row.on_hard_disk, row.folder);
+        QWidget::setTabOrder(row.folder, row.copy);
     }
 }
 
@@ -349,12 +343,22 @@ void TFrameSelectAudioCDs::choose_folder(int row)
 {
     TaudioCD& cd = *rows_.at(static_cast<std::size_t>(row)).cd;
     std::optional<std::string> chosen =
-        GLB_folder_dialog().choose_folder(cd.title, folder_chooser_start(cd));
+        GLB_folder_dialog().choose_folder(cd.title, COPY_audio_cd_folder_start(cd));
     if (!chosen)
         return;
     while (chosen->size() > 1 && chosen->back() == GLB_separator)
         chosen->pop_back();
     cd.hard_disk_directory = *chosen;
+}
+
+void TFrameSelectAudioCDs::copy_to_hard_disk(int row)
+{
+    const TRow& chosen = rows_.at(static_cast<std::size_t>(row));
+    Taudio_CD_key_checker disc_check;
+    if (!COPY_audio_cd_to_hard_disk(*chosen.cd, drive_of_copies ? drive_of_copies() : "",
+                                    disc_check, disc_check.text(2), this))
+        return;
+    chosen.on_hard_disk->setChecked(true);
 }
 
 void TFrameSelectAudioCDs::place_rows()
@@ -367,20 +371,24 @@ void TFrameSelectAudioCDs::place_rows()
     help_button->adjustSize();
     first_header->move(15, 25);
     const int room = static_cast<int>(std::lround(2 * fonts.average_character_width()));
-    second_header->move(width - room - second_header->width(), 25);
-    help_button->move(second_header->x() - 2 * help_button->width(), 5);
     // The "..." buttons grow with the text; the second column makes room for them.
     const QFontMetrics metrics(font());
     const QSize folder_size = folder_button_size.expandedTo(
         QSize(metrics.horizontalAdvance(QStringLiteral("...")) + 8, metrics.height() + 4));
     int checks = 0;
+    int copies = 0;
     for (const TRow& row : rows_)
     {
         row.folder->setFixedSize(folder_size);
         row.on_hard_disk->adjustSize();
+        row.copy->adjustSize();
         checks = std::max(checks, row.on_hard_disk->width());
+        copies = std::max(copies, row.copy->width());
     }
-    const int second_column = width - second_column_room_for(checks, folder_size.width());
+    const int second_column = width - second_column_room_for(checks, folder_size.width(), copies);
+    // The second header stands over the check boxes, left of the copy buttons.
+    second_header->move(width - room - copies - 10 - second_header->width(), 25);
+    help_button->move(second_header->x() - 2 * help_button->width(), 5);
     int top = first_header->y() + first_header->height() + 10;
     int bottom = top;
     for (const TRow& row : rows_)
@@ -394,8 +402,10 @@ void TFrameSelectAudioCDs::place_rows()
         row.on_hard_disk->adjustSize();
         row.on_hard_disk->move(second_column, top);
         row.folder->move(second_column + row.on_hard_disk->width() + 10, top);
+        row.copy->move(row.folder->x() + row.folder->width() + 10, top);
         bottom =
-            std::max(row.label->y() + row.label->height(), row.folder->y() + row.folder->height());
+            std::max({row.label->y() + row.label->height(), row.folder->y() + row.folder->height(),
+                      row.copy->y() + row.copy->height()});
         top = bottom + fonts.text_height() / 2;
     }
     panel->setGeometry(0, 0, width, bottom + 10);
@@ -408,21 +418,23 @@ QSize TFrameSelectAudioCDs::needed_size() const
     const int room = static_cast<int>(std::lround(2 * fonts.average_character_width()));
     // The headers and the help button between them on one line, and each row's name given
     // room for a few words beside its check boxes.
-    const int headers = first_header->x() + first_header->width() + header_gap +
-                        2 * help_button->width() + second_header->width() + room;
     int owned = 0;
     int checks = 0;
     int folder_width = folder_button_size.width();
+    int copies = 0;
     for (const TRow& row : rows_)
     {
         owned = std::max(owned, row.owned->width());
+        copies = std::max(copies, row.copy->width());
         checks = std::max(checks, row.on_hard_disk->width());
         folder_width = std::max(folder_width, row.folder->width());
     }
+    const int headers = first_header->x() + first_header->width() + header_gap +
+                        2 * help_button->width() + second_header->width() + room + copies + 10;
     const int rows =
         first_header->x() + 10 + owned + 10 +
         static_cast<int>(std::lround(fonts.average_character_width() * row_name_characters)) + 15 +
-        second_column_room_for(checks, folder_width);
+        second_column_room_for(checks, folder_width, copies);
     return {std::max(headers, rows), panel->height()};
 }
 
@@ -441,6 +453,12 @@ TFrameAudioCDsSettings::TFrameAudioCDsSettings(const Tdata& collection, TCdImage
     player = new TFrameChooseAudioCDPlayer(this);
     image_files = new TFrameAudioCDImages(chooser, this);
     cds = new TFrameSelectAudioCDs(collection, this);
+    cds->drive_of_copies = [this]
+    {
+        const auto drives = CD_audio_drives();
+        const auto index = static_cast<std::size_t>(player->drive_index());
+        return index >= 1 && index <= drives.size() ? drives[index - 1] : std::string();
+    };
     connect(image_files, &TFrameAudioCDImages::images_changed, this,
             [this]
             {

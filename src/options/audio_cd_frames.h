@@ -6,6 +6,7 @@
 #include "core/settings.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,6 +121,11 @@ class TFrameSelectAudioCDs : public QWidget
     bool collect(TByteSet& available) const;
     // "..." of a row (0-based).
     void choose_folder(int row);
+    // "Copy to hard disk..." of a row: the copy's folder chosen and the row marked when it was
+    // copied.
+    void copy_to_hard_disk(int row);
+    // The drive the audio CDs are copied from (the drive chosen for playing them).
+    std::function<std::string()> drive_of_copies;
     void place_rows();
     // The least size at which the headers, the help button and the rows do not overlap.
     QSize needed_size() const;
@@ -131,6 +137,7 @@ class TFrameSelectAudioCDs : public QWidget
         QLabel* label = nullptr;
         QCheckBox* on_hard_disk = nullptr;
         QPushButton* folder = nullptr;
+        QPushButton* copy = nullptr;
     };
     const std::vector<TRow>& rows() const { return rows_; }
 

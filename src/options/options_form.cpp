@@ -11,6 +11,7 @@
 #include "list/show_strings_data.h"
 #include "options/area_page.h"
 #include "options/audio_cd_frames.h"
+#include "options/output_device_frame.h"
 #include "options/settings_frames.h"
 #include "platform/gui/qt_text.h"
 #include "sound/gui/volume_control_form.h"
@@ -150,6 +151,7 @@ bool TOptionsForm::collect(TChildForm& window, bool& show_threatened, int& order
     if (!settings_->order->isHidden())
         rebuild_needed |= settings_->order->collect(order);
     settings_->web_browser->collect();
+    settings_->output_device->collect();
     if (settings_->volume)
         settings_->volume->Apply();
     available_ = settings.visible->used_audio_cds;

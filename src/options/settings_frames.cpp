@@ -10,6 +10,7 @@
 #include "data/collection.h"
 #include "list/show_form.h"
 #include "list/show_strings.h"
+#include "options/output_device_frame.h"
 #include "platform/gui/qt_text.h"
 #include "sound/gui/volume_control_form.h"
 
@@ -389,6 +390,7 @@ TFrameSettings::TFrameSettings(const Tdata& collection, TProgramChooser& chooser
     web_browser = new TFrameWebBrowserSettings(this);
     sound_editor = new TFrameSelectSoundEditorProgram(chooser, this);
     sound_editor->setVisible(GLB_edition().number != 109);
+    output_device = new TFrameOutputDevice(this);
     if (volume_control)
     {
         volume = new TFrameShowVolumeControl(*volume_control, this);
@@ -405,6 +407,7 @@ void TFrameSettings::show_for(TShowForm& view)
     order->show_order(settings.systematic_order);
     web_browser->show_settings(WEB_browser_settings());
     sound_editor->show_program();
+    output_device->show_choice();
     if (volume)
         volume->Load();
     for (QWidget* frame : frames())
@@ -414,7 +417,8 @@ void TFrameSettings::show_for(TShowForm& view)
 
 std::vector<QWidget*> TFrameSettings::frames() const
 {
-    std::vector<QWidget*> all{names, threatened, text_size, order, web_browser, sound_editor};
+    std::vector<QWidget*> all{names,       threatened,   text_size,    order,
+                              web_browser, sound_editor, output_device};
     if (volume)
         all.push_back(volume);
     return all;

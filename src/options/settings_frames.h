@@ -25,6 +25,7 @@ namespace velmora
 {
 
 class Tdata;
+class TFrameOutputDevice;
 class TFrameShowVolumeControl;
 class TProgramChooser;
 class TShowForm;
@@ -189,6 +190,7 @@ class TFrameSettings : public QWidget
     TFrameWebBrowserSettings* web_browser = nullptr;
     TFrameSelectSoundEditorProgram* sound_editor = nullptr;
     TFrameShowVolumeControl* volume = nullptr;
+    TFrameOutputDevice* output_device = nullptr;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -139,12 +139,16 @@ struct TAudioOutput::Impl
     std::atomic<std::uint64_t> callbacks{0};
     Clock::time_point last_active = Clock::now();
 
+    std::string chosen_device; // empty: the default
     std::thread closer;
     std::condition_variable closer_wake;
     bool shutting_down = false;
 
     static void callback(void* user, Uint8* bytes, int length);
     int load_driver_locked();
+    // The chosen device's name while the driver offers it, else nullptr (the default). With the
+    // audio subsystem initialised.
+    const char* device_to_open() const;
     int open_locked();
     void close_locked();
     void set_current(TAudioStream* stream);
@@ -199,7 +203,7 @@ int TAudioOutput::Impl::open_locked()
     want.callback = &Impl::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device = SDL_OpenAudioDevice(device_to_open(), 0, &want, &have, 0);
     if (device == 0)
     {
         close_locked();
@@ -212,6 +216,26 @@ int TAudioOutput::Impl::open_locked()
         closer = std::thread(&Impl::closer_loop, this);
     closer_wake.notify_all();
     return mci::error::none;
+}
+
+static std::vector<std::string> playback_devices()
+{
+    std::vector<std::string> names;
+    const int count = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < count; ++i)
+        if (const char* name = SDL_GetAudioDeviceName(i, 0))
+            names.emplace_back(name);
+    return names;
+}
+
+const char* TAudioOutput::Impl::device_to_open() const
+{
+    if (chosen_device.empty())
+        return nullptr;
+    const auto names = playback_devices();
+    return std::find(names.begin(), names.end(), chosen_device) != names.end()
+               ? chosen_device.c_str()
+               : nullptr;
 }
 
 void TAudioOutput::Impl::close_locked()
@@ -358,6 +382,52 @@ void TAudioOutput::stop(TAudioStream& stream)
 bool TAudioOutput::is_playing(const TAudioStream& stream) const
 {
     return impl_->current.load() == &stream && !stream.played_out();
+}
+
+std::vector<std::string> TAudioOutput::devices()
+{
+    std::lock_guard lock(impl_->mutex);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return {};
+    std::vector<std::string> names = playback_devices();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return names;
+}
+
+void TAudioOutput::choose_device(const std::string& name)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->chosen_device = name;
+    if (!impl_->something_plays())
+        impl_->close_locked();
+}
+
+std::string TAudioOutput::chosen_device() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->chosen_device;
+}
+
+std::string TAudioOutput::playing_device()
+{
+    std::lock_guard lock(impl_->mutex);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return {};
+    std::string name;
+    if (const char* chosen = impl_->device_to_open())
+        name = chosen;
+    else
+    {
+        char* default_name = nullptr;
+        SDL_AudioSpec spec{};
+        if (SDL_GetDefaultAudioInfo(&default_name, &spec, 0) == 0 && default_name)
+            name = default_name;
+        SDL_free(default_name);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return name;
 }
 
 int TAudioOutput::latency_frames() const

@@ -4,7 +4,7 @@
 // time; starting one stops the stream that was playing. The output is opened on first use and
 // stays open while a stream plays; after a few seconds with nothing playing it is closed again,
 // so an idle program holds no sound device and a later open chooses the driver anew
-// (SDL_AUDIODRIVER).
+// (SDL_AUDIODRIVER) and the device chosen in the options (by name, the default when it is gone).
 //
 // The program's own output volume (see output_volume.h) is applied to every sample here.
 
@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velmora
@@ -19,6 +20,9 @@ namespace velmora
 
 inline constexpr int AUDIO_sample_rate = 44100;
 inline constexpr int AUDIO_channels = 2;
+// The settings key (section GENERAL) holding the chosen output device's name; empty or missing:
+// the desktop's default.
+inline constexpr const char* AUDIO_output_device_key = "Sound Output Device";
 
 class TAudioOutput;
 
@@ -95,6 +99,16 @@ class TAudioOutput
     // device no longer reads from it.
     void stop(TAudioStream& stream);
     bool is_playing(const TAudioStream& stream) const;
+    // The playback devices of the current driver, by name (none when no driver opens).
+    std::vector<std::string> devices();
+    // The device to play on, by name; empty for the desktop's default. A device the driver does
+    // not offer when the output opens is left for the default, without a word. The output is
+    // closed now when nothing plays, so the next sound goes to the chosen device.
+    void choose_device(const std::string& name);
+    std::string chosen_device() const;
+    // The name of the device the output plays on: the chosen device while the driver offers it,
+    // else the default's name (empty when the driver does not tell it).
+    std::string playing_device();
     // Device latency: frames handed to the device that it has not yet made audible (one
     // period of the device; 0 while it is closed).
     int latency_frames() const;

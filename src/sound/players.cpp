@@ -448,16 +448,25 @@ bool TAudioCDTrackPlayer::ReadDiscSignature(std::string& signature, bool silent)
     std::uint32_t count = 0;
     if (!QueryStatus(0, mci::status_number_of_tracks, count, silent) || count == 0)
         return false;
-    signature = std::to_string(count);
+    std::vector<int> seconds;
     bool read = true;
     for (std::uint32_t track = 1; track <= std::min(count, signature_tracks); ++track)
     {
         std::uint32_t length = 0;
         read = QueryStatus(static_cast<int>(track), mci::status_length, length, silent);
         if (read)
-            signature += ";" + std::to_string(mci_msf_minute(length) * 60 + mci_msf_second(length));
+            seconds.push_back(mci_msf_minute(length) * 60 + mci_msf_second(length));
     }
+    signature = PLY_disc_signature(static_cast<int>(count), seconds);
     return read;
+}
+
+std::string PLY_disc_signature(int track_count, const std::vector<int>& track_seconds)
+{
+    std::string signature = std::to_string(track_count);
+    for (std::size_t i = 0; i < std::min<std::size_t>(track_seconds.size(), signature_tracks); ++i)
+        signature += ";" + std::to_string(track_seconds[i]);
+    return signature;
 }
 
 bool TAudioCDTrackPlayer::IsReady()

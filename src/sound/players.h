@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velmora
 {
@@ -198,6 +199,10 @@ class Taudio_CD_key_checker : public TDiscCheck
     std::string accepted_actual_;
     bool accepted_ = false;
 };
+
+// A disc's signature: its track count, then ";" and each of the first 25 tracks' length in whole
+// seconds.
+std::string PLY_disc_signature(int track_count, const std::vector<int>& track_seconds);
 
 // The status-bar text naming the audio CD in the drive (cd_device_number 1-based); the text is
 // left unchanged when the drive cannot be asked, and on a call while one is running.

@@ -89,6 +89,8 @@ const std::vector<SectionUse>& program_sections()
         {"AUDIO CDS FRAME", 10, {{1, 1}}},
         {"AUDIO CD PLAYER FRAME", 10, {{1, 2}}},
         {"MY AUDIO CDS FRAME", 10, {{1, 4}}},
+        {"COPY AUDIO CD TO HARD DISK", 8, {{1, 7}}},
+        {"SOUND OUTPUT FRAME", 4, {{1, 3}}},
         {"QL_INTRO", 3, {{1, 3}}},
         {"QL_ABOUT", 18, {{1, 18}}},
         {"THREATENEDBIRDS", 8, {{1, 8}}},

@@ -18,7 +18,9 @@
 #include "options/area_page.h"
 #include "options/audio_cd_frames.h"
 #include "options/options_form.h"
+#include "options/output_device_frame.h"
 #include "options/settings_frames.h"
+#include "platform/audio_output.h"
 #include "platform/cd_drive.h"
 #include "platform/gui/qt_text.h"
 #include "sound/gui/sound_bar.h"
@@ -31,6 +33,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -963,6 +966,68 @@ TEST_F(OptionsImagesTest, HostileSettingsGiveSaneValues)
         });
     EXPECT_FALSE(view.isNull()) << "nothing changed";
     EXPECT_EQ(dialog().audio_cd_drive_index(), 1);
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora
+{
+namespace
+{
+
+TEST_F(OptionsImagesTest, CopyToHardDiskMarksTheRowAndSetsItsFolder)
+{
+    const std::vector<writers::TCdImageTrack> tracks = {writers::cd_track_of_length(1000),
+                                                        writers::cd_track_of_length(1500, 660.0)};
+    const std::string cue = environment_.dir().file("mine.cue");
+    ASSERT_TRUE(writers::write_cd_image(cue, environment_.dir().file("mine.bin"), tracks));
+    CD_set_image_list({cue});
+    test::ScriptedFolderDialog folders;
+    const std::string music = environment_.dir().file("Music");
+    std::filesystem::create_directories(music);
+    folders.answers.push_back(music);
+    std::string copy_folder;
+    run(
+        [&](TOptionsForm& form)
+        {
+            const auto& row = form.audio_cd_page()->cds->rows()[0];
+            row.cd->disc_signature = writers::cd_image_signature(tracks);
+            row.cd->hard_disk_directory.clear();
+            ASSERT_FALSE(row.on_hard_disk->isChecked());
+            row.copy->click();
+            copy_folder = row.cd->hard_disk_directory;
+            EXPECT_TRUE(row.on_hard_disk->isChecked());
+            ok(form);
+        });
+    EXPECT_TRUE(environment_.messages().shown().empty());
+    ASSERT_EQ(std::filesystem::path(copy_folder).parent_path(), music);
+    EXPECT_TRUE(std::filesystem::is_regular_file(copy_folder + "/Track 01.wav"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(copy_folder + "/Track 02.wav"));
+    EXPECT_TRUE(cds_not_on_disc()[0]->copied_to_hard_disk);
+}
+
+TEST_F(OptionsTest, TheSoundOutputIsKeptByNameAndOneThatIsGoneShowsTheDefault)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TAudioOutput::instance().choose_device("a device unplugged since");
+    std::string offered;
+    run(
+        [&](TOptionsForm& form)
+        {
+            TFrameOutputDevice& frame = *form.settings_page()->output_device;
+            ASSERT_EQ(frame.devices->count(), 2);
+            EXPECT_EQ(frame.devices->currentIndex(), 0);
+            EXPECT_EQ(frame.devices->itemText(0), QStringLiteral("The desktop's default"));
+            EXPECT_EQ(frame.playing->text(), QStringLiteral("Plays on: The desktop's default"));
+            frame.devices->setCurrentIndex(1);
+            offered = path_from_qstring(frame.devices->itemText(1));
+            ok(form);
+        });
+    EXPECT_FALSE(offered.empty());
+    EXPECT_EQ(GLB_read_ini_string(GLB_general_section, AUDIO_output_device_key, ""), offered);
+    EXPECT_EQ(TAudioOutput::instance().chosen_device(), offered);
+    TAudioOutput::instance().choose_device("");
 }
 
 } // namespace

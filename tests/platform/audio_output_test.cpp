@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <numeric>
@@ -223,6 +224,45 @@ TEST(AudioOutputTest, ASystemWithoutSoundOutputSaysSo)
     EXPECT_EQ(TAudioOutput::instance().start(stream), mci::error::cannot_load_driver);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_TRUE(GLB_has_sound_output());
+}
+
+// SDL's disk driver offers one device and writes a device it is told to open by name into a
+// file of that name: a device name that is gone must not be opened, the default plays.
+TEST(AudioOutputTest, AChosenDeviceThatIsGoneLeavesTheDefaultPlaying)
+{
+    test::TempDir dir;
+    const std::string gone = dir.file("gone-device");
+    {
+        test::DiskCapture capture(dir.file("default.raw"));
+        TAudioOutput& output = TAudioOutput::instance();
+        const std::vector<std::string> devices = output.devices();
+        ASSERT_EQ(devices.size(), 1u);
+        output.choose_device(gone);
+        EXPECT_EQ(output.chosen_device(), gone);
+        EXPECT_EQ(output.playing_device(), ""); // the disk driver names no default
+
+        const auto frames = counting_frames(2000, 5);
+        TAudioStream stream(4096);
+        fill(stream, frames);
+        ASSERT_EQ(output.start(stream), mci::error::none);
+        ASSERT_TRUE(wait_until([&] { return stream.played_out(); }));
+        EXPECT_GE(test::find_run(capture.samples(), frames), 0);
+        EXPECT_FALSE(std::filesystem::exists(gone));
+
+        // A device the driver offers is the one that plays.
+        output.choose_device(devices.front());
+        EXPECT_EQ(output.playing_device(), devices.front());
+        output.choose_device("");
+    }
+}
+
+TEST(AudioOutputTest, TheDummyDriverOffersItsDevice)
+{
+    TAudioOutput::instance().close();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::vector<std::string> devices = TAudioOutput::instance().devices();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_FALSE(devices.front().empty());
 }
 
 } // namespace
