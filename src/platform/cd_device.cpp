@@ -5,14 +5,11 @@
 
 #include "platform/audio_output.h"
 #include "platform/cd_drive.h"
+#include "platform/frame_source.h"
+#include "platform/stretch_player.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 namespace velmora
 {
@@ -22,11 +19,11 @@ namespace
 constexpr int sectors_per_minute = 60 * CD_sectors_per_second;
 constexpr int read_sectors = 8;
 // What the ring holds before the output starts on it, so that the output's first requests never
-// find it short (a gap of silence): a fifth of a second.
-constexpr std::size_t prefill_frames = 16 * CD_frames_per_sector;
-// A drive may take seconds to spin up; the output waits no longer than this for the first sector.
-constexpr auto prefill_timeout = std::chrono::seconds(10);
-constexpr auto ring_full_wait = std::chrono::milliseconds(5);
+// find it short (a gap of silence): a fifth of a second. A drive may take seconds to spin up; the
+// output waits no longer than ten for the first sector.
+constexpr TStretchPrime prime = {16 * CD_frames_per_sector, std::chrono::seconds(10)};
+// The shortest loop taken (two sectors): shorter ones could not be joined without a click.
+constexpr std::int32_t shortest_loop_sectors = 2;
 
 std::uint32_t msf_of_sectors(std::int64_t sectors)
 {
@@ -52,102 +49,79 @@ std::int64_t milliseconds_of_sectors(std::int64_t sectors)
     return sectors * 1000 / CD_sectors_per_second;
 }
 
-// Reads sectors [first, end) into its stream on a thread of its own, until the end, a sector
-// that cannot be read, or stop.
-class SectorReader
+// The disc's audio as a frame source: a sample is a frame of the disc (588 a sector) counted from
+// its first sector, read up to the end of the run of audio tracks being played.
+class CdAudioSource final : public TFrameSource
 {
   public:
-    SectorReader(TCdDisc& disc, std::int32_t first, std::int32_t end)
-        : disc_(disc), first_(first), end_(end), thread_([this] { run(); })
-    {
-    }
-    ~SectorReader()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    SectorReader(const SectorReader&) = delete;
-    SectorReader& operator=(const SectorReader&) = delete;
+    explicit CdAudioSource(TCdDisc& disc) : disc_(disc) {}
 
-    TAudioStream& stream() { return stream_; }
-    const TAudioStream& stream() const { return stream_; }
-    // Returns when the ring holds enough to start the output on, or the stretch is all in it.
-    void wait_until_ready()
+    // Where reading stops: the end of the audio that is played.
+    void set_end_sector(std::int32_t end) { end_ = frames_of(end); }
+
+    int sample_rate() const override { return AUDIO_sample_rate; }
+    std::int64_t length_samples() const override { return end_; }
+    std::int64_t samples_of_output_frames(std::int64_t frames) const override { return frames; }
+    void start(std::int64_t from, std::int64_t to) override
     {
-        std::unique_lock lock(mutex_);
-        progress_.wait_for(lock, prefill_timeout,
-                           [this] {
-                               return stream_.ring().finished() ||
-                                      stream_.ring().queued_frames() >= prefill_frames;
-                           });
+        next_ = from;
+        to_ = std::min(to, end_);
+        reached_end_ = next_ >= to_;
     }
-    // The sector the output has got to.
-    std::int32_t played_sector() const
+    bool decode(std::vector<std::int16_t>& out) override;
+    bool reached_end() const override { return reached_end_; }
+
+    static std::int64_t frames_of(std::int32_t sectors)
     {
-        const auto sectors = stream_.frames_played() / CD_frames_per_sector;
-        return first_ + static_cast<std::int32_t>(std::min<std::uint64_t>(
-                            sectors, static_cast<std::uint64_t>(end_ - first_)));
+        return static_cast<std::int64_t>(sectors) * CD_frames_per_sector;
     }
 
   private:
-    void run()
-    {
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(read_sectors) *
-                                        CD_bytes_per_sector);
-        std::vector<std::int16_t> frames(bytes.size() / sizeof(std::int16_t));
-        for (std::int32_t sector = first_; sector < end_ && !stop_;)
-        {
-            const int count = std::min(read_sectors, end_ - sector);
-            const int read = disc_.read_audio(sector, count, bytes.data());
-            hand_over(bytes.data(), frames.data(),
-                      static_cast<std::size_t>(read) * CD_frames_per_sector);
-            if (read < count)
-                break; // the disc (or the image) ends early: the stretch ends here
-            sector += read;
-        }
-        stream_.ring().mark_finished();
-        tell_progress();
-    }
-
-    void tell_progress()
-    {
-        std::lock_guard lock(mutex_);
-        progress_.notify_all();
-    }
-
-    // Samples on a disc are little-endian 16-bit, as they are on the machines the program runs on.
-    void hand_over(const std::uint8_t* bytes, std::int16_t* frames, std::size_t frame_count)
-    {
-        std::memcpy(frames, bytes, frame_count * 2 * sizeof(std::int16_t));
-        std::size_t done = 0;
-        while (done < frame_count && !stop_)
-        {
-            done += stream_.ring().write(frames + 2 * done, frame_count - done);
-            tell_progress();
-            if (done < frame_count)
-                std::this_thread::sleep_for(ring_full_wait);
-        }
-    }
-
     TCdDisc& disc_;
-    const std::int32_t first_;
-    const std::int32_t end_;
-    TAudioStream stream_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::condition_variable progress_;
-    std::thread thread_; // last: starts when everything it uses is there
+    std::int64_t end_ = 0;
+    std::int64_t next_ = 0;
+    std::int64_t to_ = 0;
+    bool reached_end_ = false;
+    std::vector<std::uint8_t> bytes_ =
+        std::vector<std::uint8_t>(static_cast<std::size_t>(read_sectors) * CD_bytes_per_sector);
 };
+
+// Samples on a disc are little-endian 16-bit, as they are on the machines the program runs on.
+bool CdAudioSource::decode(std::vector<std::int16_t>& out)
+{
+    if (next_ >= to_)
+        return false;
+    const auto sector = static_cast<std::int32_t>(next_ / CD_frames_per_sector);
+    const auto last = static_cast<std::int32_t>((to_ - 1) / CD_frames_per_sector);
+    const int count = std::min(read_sectors, last - sector + 1);
+    const int read = disc_.read_audio(sector, count, bytes_.data());
+    const std::int64_t skip = next_ - frames_of(sector);
+    const std::int64_t frames =
+        std::max<std::int64_t>(0, std::min(frames_of(sector + read), to_) - next_);
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(frames) * AUDIO_channels);
+    std::memcpy(out.data() + at, bytes_.data() + skip * AUDIO_channels * sizeof(std::int16_t),
+                static_cast<std::size_t>(frames) * AUDIO_channels * sizeof(std::int16_t));
+    next_ += frames;
+    if (read < count)
+    {
+        to_ = next_; // the disc (or the image) ends early: the stretch ends here
+        return false;
+    }
+    reached_end_ = next_ >= to_;
+    return !reached_end_;
+}
 
 class CdMediaDevice final : public TMediaDevice
 {
   public:
-    explicit CdMediaDevice(std::unique_ptr<TCdDisc> disc) : disc_(std::move(disc))
+    explicit CdMediaDevice(std::unique_ptr<TCdDisc> disc)
+        : disc_(std::move(disc)), source_(*disc_), player_(source_, prime)
     {
         if (disc_->media_present())
-            position_ = disc_->tracks().front().start;
+            set_position(disc_->tracks().front().start);
     }
-    ~CdMediaDevice() override { stop_playing(); }
+    ~CdMediaDevice() override { player_.pause(); }
 
     int set_time_format(int format) override
     {
@@ -202,16 +176,10 @@ class CdMediaDevice final : public TMediaDevice
                 return error;
         if (first > end)
             return mci::error::outofrange;
-        stop_playing();
-        position_ = first;
-        reader_ = std::make_unique<SectorReader>(*disc_, first, std::min(end, audio_end(first)));
-        reader_->wait_until_ready();
-        if (const int error = TAudioOutput::instance().start(reader_->stream()))
-        {
-            reader_.reset();
-            return error;
-        }
-        return mci::error::none;
+        player_.pause();
+        source_.set_end_sector(audio_end(first));
+        return player_.play(CdAudioSource::frames_of(first),
+                            CdAudioSource::frames_of(std::min(end, audio_end(first))));
     }
 
     int seek(std::uint32_t to) override
@@ -221,14 +189,39 @@ class CdMediaDevice final : public TMediaDevice
         std::int32_t sector = 0;
         if (const int error = sector_of(to, sector))
             return error;
-        stop_playing();
-        position_ = sector;
+        set_position(sector);
         return mci::error::none;
     }
 
     int stop() override
     {
-        stop_playing();
+        player_.pause();
+        return mci::error::none;
+    }
+
+    int set_speed(const TPlaybackSpeed& speed) override { return player_.set_speed(speed); }
+
+    // from..to in the current time format, within one run of audio tracks.
+    int set_loop(std::uint32_t from, std::uint32_t to) override
+    {
+        if (!disc_->media_present())
+            return mci::error::device_not_ready;
+        std::int32_t first = 0;
+        std::int32_t end = 0;
+        if (const int error = sector_of(from, first))
+            return error;
+        if (const int error = sector_of(to, end))
+            return error;
+        if (end - first < shortest_loop_sectors || end > audio_end(first))
+            return mci::error::outofrange;
+        player_.set_loop(
+            TSampleRange{CdAudioSource::frames_of(first), CdAudioSource::frames_of(end)});
+        return mci::error::none;
+    }
+
+    int clear_loop() override
+    {
+        player_.set_loop(std::nullopt);
         return mci::error::none;
     }
 
@@ -244,30 +237,22 @@ class CdMediaDevice final : public TMediaDevice
     {
         if (is_playing())
             return true;
-        stop_playing();
+        player_.pause();
+        const std::int32_t at = current_sector();
         const bool present = disc_->refresh();
-        position_ =
-            present ? std::clamp(position_, disc_->tracks().front().start, disc_->end()) : 0;
+        set_position(present ? std::clamp(at, disc_->tracks().front().start, disc_->end()) : 0);
         return present;
     }
 
-    bool is_playing() const
-    {
-        return reader_ && !reader_->stream().played_out() &&
-               TAudioOutput::instance().is_playing(reader_->stream());
-    }
+    bool is_playing() const { return player_.plays(); }
 
-    // Ends a play (or what is left of one that has ended); the position stays where the output was.
-    void stop_playing()
-    {
-        if (!reader_)
-            return;
-        TAudioOutput::instance().stop(reader_->stream());
-        position_ = reader_->played_sector();
-        reader_.reset();
-    }
+    void set_position(std::int32_t sector) { player_.seek(CdAudioSource::frames_of(sector)); }
 
-    std::int32_t current_sector() const { return reader_ ? reader_->played_sector() : position_; }
+    // The sector the output has got to, or where the next play begins.
+    std::int32_t current_sector()
+    {
+        return static_cast<std::int32_t>(player_.position() / CD_frames_per_sector);
+    }
 
     // The end of the run of audio tracks that holds the sector: a data track is not played.
     std::int32_t audio_end(std::int32_t sector) const
@@ -359,7 +344,7 @@ class CdMediaDevice final : public TMediaDevice
         return mci::error::none;
     }
 
-    int position(int track, std::uint32_t& value) const
+    int position(int track, std::uint32_t& value)
     {
         if (track == 0)
         {
@@ -383,9 +368,9 @@ class CdMediaDevice final : public TMediaDevice
     }
 
     std::unique_ptr<TCdDisc> disc_;
+    CdAudioSource source_;
+    TStretchPlayer player_; // after the source it reads
     int format_ = mci::format_msf;
-    std::int32_t position_ = 0; // where the device stands while it does not play
-    std::unique_ptr<SectorReader> reader_;
 };
 
 } // namespace

@@ -522,6 +522,18 @@ bool TAudioCDTrackPlayer::GetPosition(int& ms)
     return true;
 }
 
+bool TAudioCDTrackPlayer::SetLoop(int from_ms, int to_ms)
+{
+    to_ms = std::min(to_ms, stretch_end_ - stretch_start_);
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    if (device_id_ == 0 || from_ms < 0 || from_ms >= to_ms || !SetTimeFormat(mci::format_tmsf) ||
+        !MsToTMSF(track_, stretch_start_ + from_ms, from) ||
+        !MsToTMSF(track_, stretch_start_ + to_ms, to))
+        return false;
+    return devices_.set_loop(device_id_, from, to) == mci::error::none;
+}
+
 bool TAudioCDTrackPlayer::Close()
 {
     if (current_cd_track_player == this)

@@ -63,7 +63,7 @@ class TMCIDevicePlayer
     bool Stop();
     bool IsPlaying();
     // Plays slower from the next play on, at once while playing; false when the device plays at
-    // its own speed only (an audio CD in its drive).
+    // its own speed only.
     bool SetSpeed(const TPlaybackSpeed& speed);
     // Plays from..to (milliseconds of the stretch, its end kept within it) over and over, at once
     // while playing; false when the device does not loop or the loop is empty or reversed.
@@ -145,6 +145,7 @@ class TAudioCDTrackPlayer : public TMCIDevicePlayer
     bool GetPosition(int& ms) override;
     bool Close() override;
     bool IsReady() override;
+    bool SetLoop(int from_ms, int to_ms) override;
 
     // MSF (minutes, seconds, frames in bytes 0..2) to milliseconds.
     static int MSFToMs(std::uint32_t msf);

@@ -1,9 +1,11 @@
-// Slowed-down playing and loops through the media device service, heard through the disk sound
-// driver: how long a slowed stretch sounds, its pitch on tape and with the pitch kept, whether a
-// fast trill keeps its notes apart, how a loop joins at its seam, and that positions stay the
-// recording's own time.
+// Slowed-down playing and loops through the media device service (sound files, and audio CDs
+// from images), heard through the disk sound driver: how long a slowed stretch sounds, its pitch on
+// tape and with the pitch kept, whether a fast trill keeps its notes apart, how a loop joins at its
+// seam, and that positions stay the recording's own time.
 
 #include "media_test_support.h"
+#include "platform/cd_device.h"
+#include "platform/cd_drive.h"
 #include "platform/fft.h"
 #include "platform/media_devices.h"
 #include "writers/sound_writers.h"
@@ -103,6 +105,23 @@ std::string speed_name(const TPlaybackSpeed& speed)
 class SlowDown : public testing::Test
 {
   protected:
+    void SetUp() override { saved_images_ = CD_image_list(); }
+    void TearDown() override { CD_set_image_list(saved_images_); }
+
+    // An image of one track of the sound, opened as the last drive, in the TMSF format.
+    std::unique_ptr<TMediaDevice> open_cd_of(const writers::TSamples& sound)
+    {
+        const std::string cue = dir_.file("disc.cue");
+        EXPECT_TRUE(writers::write_cd_image(cue, dir_.file("disc.bin"), {{sound}}));
+        CD_set_image_list({cue});
+        int error = -1;
+        auto cd = make_cd_device(static_cast<int>(CD_audio_drives().size()) - 1, error);
+        EXPECT_EQ(error, mci::error::none);
+        if (cd)
+            EXPECT_EQ(cd->set_time_format(mci::format_tmsf), mci::error::none);
+        return cd;
+    }
+
     // Plays the file's from..to at the speed to its end and gives what was heard.
     std::vector<float> play_heard(const writers::TSamples& sound, TPlaybackSpeed speed,
                                   std::uint32_t from, std::uint32_t to)
@@ -120,7 +139,24 @@ class SlowDown : public testing::Test
 
     test::TempDir dir_;
     TMediaDevices devices_;
+
+  private:
+    std::vector<std::string> saved_images_;
 };
+
+std::uint32_t cd_status(TMediaDevice& cd, int item)
+{
+    std::uint32_t value = 0;
+    EXPECT_EQ(cd.status(0, item, value), mci::error::none);
+    return value;
+}
+
+// The sector of track 1 at a TMSF position.
+std::uint32_t sector_in_track(std::uint32_t tmsf)
+{
+    return (mci_tmsf_minute(tmsf) * 60 + mci_tmsf_second(tmsf)) * CD_sectors_per_second +
+           mci_tmsf_frame(tmsf);
+}
 
 TEST_F(SlowDown, AStretchLastsItsLengthTimesTheDivisorInBothModes)
 {
@@ -132,6 +168,30 @@ TEST_F(SlowDown, AStretchLastsItsLengthTimesTheDivisorInBothModes)
             SCOPED_TRACE(speed_name(speed));
             const auto heard = play_heard(tone, speed, 500, 2500);
             const auto [first, last] = sounding(heard);
+            EXPECT_NEAR(static_cast<double>(last - first) / rate, 2.0 * divisor, 0.010);
+        }
+}
+
+TEST_F(SlowDown, ACdStretchLastsItsLengthTimesTheDivisorInBothModes)
+{
+    auto cd = open_cd_of(writers::synthesise_tone(1000.0, 3000));
+    ASSERT_TRUE(cd);
+    // Sectors 30 to 180 of track 1: two seconds.
+    const std::uint32_t from = mci_make_tmsf(1, 0, 0, 30);
+    const std::uint32_t to = mci_make_tmsf(1, 0, 2, 30);
+    for (TPlaybackMode mode : {TPlaybackMode::tape, TPlaybackMode::keep_pitch})
+        for (int divisor : {2, 4, 8})
+        {
+            const TPlaybackSpeed speed{divisor, mode};
+            SCOPED_TRACE(speed_name(speed));
+            test::DiskCapture capture(dir_.file("heard.raw"));
+            ASSERT_EQ(cd->set_speed(speed), mci::error::none);
+            ASSERT_EQ(cd->play(true, from, true, to), mci::error::none);
+            EXPECT_TRUE(wait_until([&]
+                                   { return cd_status(*cd, mci::status_mode) == mci::mode_stop; },
+                                   std::chrono::seconds(60)));
+            EXPECT_EQ(cd_status(*cd, mci::status_position), to);
+            const auto [first, last] = sounding(left_of(capture.samples()));
             EXPECT_NEAR(static_cast<double>(last - first) / rate, 2.0 * divisor, 0.010);
         }
 }
@@ -254,10 +314,11 @@ TEST_F(SlowDown, WithThePitchKeptATrillKeepsItsNotes)
 
 // A 440.5 Hz sine whose level climbs from 0.2 to 0.6 of full scale from 0.5 s to 1 s (0.3 else),
 // so each return of a loop over that stretch shows as a fall of the level; the stretch holds a
-// quarter period more than whole periods, so its end does not meet its start.
-writers::TSamples rising_sine()
+// quarter period more than whole periods, so its end does not meet its start. Two seconds long,
+// or cut where the level has climbed.
+writers::TSamples rising_sine(int length_ms = 2000)
 {
-    writers::TSamples s = writers::synthesise_tone(440.0, 2000);
+    writers::TSamples s = writers::synthesise_tone(440.0, length_ms);
     for (std::size_t i = 0; i < s.data.size() / 2; ++i)
     {
         const double t = static_cast<double>(i) / rate;
@@ -290,55 +351,109 @@ std::vector<std::size_t> seams_of(const std::vector<float>& heard)
     return seams;
 }
 
-// Plays the rising sine's loop 0.5..1 s from the start until it has returned to its start the
-// given times, and gives what was heard; at each return after_return(returns, device) may change
-// the play.
-std::vector<float> loop_heard(TMediaDevices& devices, const std::string& folder_file,
-                              const std::string& heard_file, int returns_wanted,
-                              const std::function<void(int, std::uint32_t)>& after_return)
+// Waits until the position, within the loop from..to, has returned to the loop's start the given
+// times; at each return after_return(returns) may change the play.
+bool wait_for_returns(const std::function<std::uint32_t()>& position, std::uint32_t from,
+                      std::uint32_t to, int returns_wanted,
+                      const std::function<void(int)>& after_return)
 {
-    std::vector<float> heard;
-    EXPECT_TRUE(writers::write_pcm_wave(folder_file, rising_sine()));
-    test::DiskCapture capture(heard_file);
-    test::OpenFile file(devices, mci::devtype_wave_audio, folder_file);
-    EXPECT_EQ(devices.set_loop(file.id, 500, 1000), mci::error::none);
-    EXPECT_EQ(devices.play(file.id, true, 0, true, 2000), mci::error::none);
     int returns = 0;
-    std::uint32_t last = file.position();
-    EXPECT_TRUE(wait_until(
+    std::uint32_t last = position();
+    return wait_until(
         [&]
         {
-            const std::uint32_t now = file.position();
-            EXPECT_GE(now, 500u);
-            EXPECT_LE(now, 1000u);
-            if (now + 250 < last)
+            const std::uint32_t now = position();
+            EXPECT_GE(now, from);
+            EXPECT_LE(now, to);
+            if (now + (to - from) / 2 < last)
             {
                 ++returns;
                 if (after_return)
-                    after_return(returns, file.id);
+                    after_return(returns);
             }
             last = now;
             return returns == returns_wanted;
         },
-        std::chrono::seconds(60)));
+        std::chrono::seconds(60));
+}
+
+// Plays the sound's loop 0.5..1 s from the start until it has returned to its start the given
+// times, and gives what was heard; at each return after_return(returns, device) may change the
+// play.
+std::vector<float> loop_heard(TMediaDevices& devices, const writers::TSamples& sound,
+                              const std::string& folder_file, const std::string& heard_file,
+                              int returns_wanted,
+                              const std::function<void(int, std::uint32_t)>& after_return)
+{
+    EXPECT_TRUE(writers::write_pcm_wave(folder_file, sound));
+    test::DiskCapture capture(heard_file);
+    test::OpenFile file(devices, mci::devtype_wave_audio, folder_file);
+    EXPECT_EQ(devices.set_loop(file.id, 500, 1000), mci::error::none);
+    EXPECT_EQ(devices.play(file.id, true, 0, true, file.length()), mci::error::none);
+    EXPECT_TRUE(wait_for_returns([&] { return file.position(); }, 500, 1000, returns_wanted,
+                                 [&](int returns)
+                                 {
+                                     if (after_return)
+                                         after_return(returns, file.id);
+                                 }));
     EXPECT_TRUE(file.playing());
     EXPECT_EQ(devices.stop(file.id), mci::error::none);
     return left_of(capture.samples());
 }
 
-TEST_F(SlowDown, ALoopTurnsWithoutAClickAndEachRoundIsItsLength)
+// The largest step from a sample to the next within 33 ms of the seams.
+float largest_step_at_seams(const std::vector<float>& heard, const std::vector<std::size_t>& seams)
 {
-    // Eleven returns to the loop's start make ten whole rounds between the first and last.
-    const auto heard =
-        loop_heard(devices_, dir_.file("rising.wav"), dir_.file("heard.raw"), 11, {});
-    const auto seams = seams_of(heard);
-    ASSERT_GE(seams.size(), 11u);
-    EXPECT_NEAR(static_cast<double>(seams[10] - seams[0]) / rate, 10 * 0.5, 0.020);
     float largest_step = 0.0F;
     for (std::size_t seam : seams)
         for (std::size_t i = seam - rate / 30; i < seam + rate / 30 && i + 1 < heard.size(); ++i)
             largest_step = std::max(largest_step, std::abs(heard[i + 1] - heard[i]));
-    EXPECT_LE(largest_step, 0.05F);
+    return largest_step;
+}
+
+TEST_F(SlowDown, ALoopTurnsWithoutAClickAndEachRoundIsItsLength)
+{
+    // Within the file, and ending where the file ends (no frames after the loop's end to fade).
+    for (int length_ms : {2000, 1000})
+    {
+        SCOPED_TRACE("a file of " + std::to_string(length_ms) + " ms");
+        // Eleven returns to the loop's start make ten whole rounds between the first and last.
+        const auto heard = loop_heard(devices_, rising_sine(length_ms), dir_.file("rising.wav"),
+                                      dir_.file("heard.raw"), 11, {});
+        const auto seams = seams_of(heard);
+        ASSERT_GE(seams.size(), 11u);
+        EXPECT_NEAR(static_cast<double>(seams[10] - seams[0]) / rate, 10 * 0.5, 0.020);
+        EXPECT_LE(largest_step_at_seams(heard, seams), 0.05F);
+    }
+}
+
+TEST_F(SlowDown, ALoopOnACdTurnsWithoutAClickAndEachRoundIsItsLength)
+{
+    // The track is 75 sectors; the loop, sectors 38 to 75, ends where the disc ends. Positions
+    // are whole sectors of the track.
+    constexpr std::uint32_t loop_from = 38;
+    constexpr std::uint32_t loop_to = 75;
+    auto cd = open_cd_of(rising_sine(1000));
+    ASSERT_TRUE(cd);
+    std::vector<float> heard;
+    {
+        test::DiskCapture capture(dir_.file("heard.raw"));
+        ASSERT_EQ(cd->set_loop(mci_make_tmsf(1, 0, 0, loop_from), mci_make_tmsf(1, 0, 1, 0)),
+                  mci::error::none);
+        ASSERT_EQ(cd->play(true, mci_make_tmsf(1, 0, 0, 0), true, mci_make_tmsf(1, 0, 1, 0)),
+                  mci::error::none);
+        EXPECT_TRUE(
+            wait_for_returns([&] { return sector_in_track(cd_status(*cd, mci::status_position)); },
+                             loop_from, loop_to, 11, {}));
+        EXPECT_EQ(cd_status(*cd, mci::status_mode), mci::mode_play);
+        ASSERT_EQ(cd->stop(), mci::error::none);
+        heard = left_of(capture.samples());
+    }
+    const auto seams = seams_of(heard);
+    ASSERT_GE(seams.size(), 11u);
+    const double round = static_cast<double>(loop_to - loop_from) / CD_sectors_per_second;
+    EXPECT_NEAR(static_cast<double>(seams[10] - seams[0]) / rate, 10 * round, 0.020);
+    EXPECT_LE(largest_step_at_seams(heard, seams), 0.05F);
 }
 
 TEST_F(SlowDown, AChangeOfSpeedWhileLoopingTakesEffectAndTheLoopGoesOn)
@@ -346,7 +461,7 @@ TEST_F(SlowDown, AChangeOfSpeedWhileLoopingTakesEffectAndTheLoopGoesOn)
     // After the second return the loop plays at half speed on tape: its rounds take twice as
     // long.
     const auto heard =
-        loop_heard(devices_, dir_.file("rising.wav"), dir_.file("heard.raw"), 5,
+        loop_heard(devices_, rising_sine(), dir_.file("rising.wav"), dir_.file("heard.raw"), 5,
                    [&](int returns, std::uint32_t device)
                    {
                        if (returns == 2)

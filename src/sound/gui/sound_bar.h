@@ -292,7 +292,6 @@ class Tsound_bar
     void add_speed_menu();
     void prepare_speed_menu();
     bool handle_speed_key(int key, Qt::KeyboardModifiers modifiers);
-    bool can_slow_down() const;
     TPlaybackSpeed playing_speed() const;
     void apply_playing_speed();
     int position_ms();

@@ -151,15 +151,9 @@ void Tsound_bar::choose_speed(const TPlaybackSpeed& speed)
     Paint();
 }
 
-// A track of the audio CD in its drive plays at the drive's own speed.
-bool Tsound_bar::can_slow_down() const
-{
-    return player_kind_ != TPlayerKind::audio_cd_track;
-}
-
 TPlaybackSpeed Tsound_bar::playing_speed() const
 {
-    return at_normal_speed_ || !can_slow_down() ? TPlaybackSpeed{} : SB_chosen_speed();
+    return at_normal_speed_ ? TPlaybackSpeed{} : SB_chosen_speed();
 }
 
 std::string Tsound_bar::speed_label(bool with_loop) const
@@ -191,8 +185,6 @@ int Tsound_bar::position_ms()
 
 bool Tsound_bar::set_loop(int from_ms, int to_ms)
 {
-    if (!can_slow_down())
-        return false;
     const int length_ms = thumb_maximum() * 100;
     from_ms = std::clamp(from_ms, 0, length_ms);
     to_ms = std::clamp(to_ms, 0, length_ms);
