@@ -3,6 +3,7 @@
 // selects a stretch; the window zooms, reads out the point under the pointer and saves a picture.
 
 #include "list/list_sonograms.h"
+#include "platform/media_test_support.h"
 #include "sonogram/gui/sonogram_selections.h"
 #include "sonogram/gui/sonogram_window.h"
 #include "support/sound_bar_fixture.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
+#include <cmath>
 
 namespace velmora
 {
@@ -47,6 +49,15 @@ class ListSonogramsTest : public SonogramParts, public test::SoundBarWindowTest
     {
     }
 
+    // The bar's recording as a PCM WAVE file holding the samples.
+    void write_samples(Tsound_bar& bar, const writers::TSamples& samples)
+    {
+        Tcutpart& recording = *bar.item().recording;
+        recording.sound_file_kind = 0;
+        const std::string path = base_ + recording_relative_path(recording);
+        ASSERT_TRUE(writers::write_sound_file_of_kind(path, 0, samples)) << path;
+        GLB_media_resolver().forget();
+    }
     // A species whose recordings have sound files of 10 s, unfolded at the top of the view.
     Tspecies& recorded_species()
     {
@@ -100,6 +111,57 @@ int drawn_pixels(const QImage& image, const QRect& rect)
         for (int x = std::max(0, rect.left()); x <= std::min(image.width() - 1, rect.right()); ++x)
             drawn += image.pixelColor(x, y) != QColor(Qt::white);
     return drawn;
+}
+
+// A rising whistle over the whole length, so that every stretch of it is unlike every other and
+// where a capture starts can be found in it.
+writers::TSamples rising_sweep(int length_ms)
+{
+    writers::TSamples samples;
+    const int frames = static_cast<int>(static_cast<long long>(length_ms) * 44100 / 1000);
+    samples.data.resize(static_cast<std::size_t>(frames) * 2);
+    const double seconds = length_ms / 1000.0;
+    for (int i = 0; i < frames; ++i)
+    {
+        const double t = i / 44100.0;
+        // From 300 Hz to 3300 Hz; cos, so the first sample is already loud.
+        const double phase = 2 * M_PI * (300 * t + 3000 * t * t / (2 * seconds));
+        const auto value = static_cast<std::int16_t>(std::lround(12000 * std::cos(phase)));
+        samples.data[2 * static_cast<std::size_t>(i)] = value;
+        samples.data[2 * static_cast<std::size_t>(i) + 1] = value;
+    }
+    return samples;
+}
+
+// The first frame of the capture that is not silence, or -1.
+std::ptrdiff_t first_sound_frame(const std::vector<std::int16_t>& capture)
+{
+    for (std::size_t i = 0; i < capture.size(); ++i)
+        if (capture[i] != 0)
+            return static_cast<std::ptrdiff_t>(i / 2);
+    return -1;
+}
+
+// The frame of the sound where the capture's piece from `at` fits best (cross-correlation of the
+// left channels).
+std::ptrdiff_t best_fit(const writers::TSamples& sound, const std::vector<std::int16_t>& capture,
+                        std::ptrdiff_t at, int frames)
+{
+    std::ptrdiff_t best = -1;
+    double best_score = -1;
+    for (std::ptrdiff_t offset = 0; offset + frames <= sound.frame_count(); ++offset)
+    {
+        double sum = 0;
+        for (int i = 0; i < frames; ++i)
+            sum += static_cast<double>(sound.data[2 * static_cast<std::size_t>(offset + i)]) *
+                   capture[2 * static_cast<std::size_t>(at + i)];
+        if (sum > best_score)
+        {
+            best_score = sum;
+            best = offset;
+        }
+    }
+    return best;
 }
 
 TEST_F(ListSonogramsTest, AStripLiesUnderItsBarFoldsWithItsSpeciesAndGoesWithTheMenuItem)
@@ -174,6 +236,37 @@ TEST_F(ListSonogramsTest, AClickInTheStripPlaysFromThereAndADragSelects)
     // Escape clears it.
     press(Qt::Key_Escape);
     EXPECT_FALSE(selections.of(bar.item()));
+}
+
+// A click at 40 % of a strip of a 10-second recording: what is heard starts at 4.0 s.
+TEST_F(ListSonogramsTest, AClickInTheStripPlaysTheSoundFromThatTime)
+{
+    Tspecies& species = recorded_species();
+    Tsound_bar& bar = *bars_of(species).front();
+    const writers::TSamples sweep = rising_sweep(10000);
+    write_samples(bar, sweep);
+    const int strip = strip_line_of(bar);
+    ASSERT_GE(strip, 0);
+    painted_list();
+    const QRect rect = strip_rect(strip).translated(0, -view().scroll_position());
+    test::TempDir folder;
+    test::DiskCapture capture(folder.path().string() + "/played.raw");
+    const double x = rect.left() + 0.4 * rect.width();
+    QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(static_cast<int>(std::floor(x)), rect.center().y()));
+    ASSERT_TRUE(bar.IsPlaying());
+    QTest::qWait(300);
+    bar.Stop_and_close();
+    const std::vector<std::int16_t> played = capture.samples();
+    const std::ptrdiff_t onset = first_sound_frame(played);
+    ASSERT_GE(onset, 0);
+    ASSERT_GE(static_cast<std::ptrdiff_t>(played.size() / 2), onset + 2048);
+    const std::ptrdiff_t from = best_fit(sweep, played, onset + 64, 1024) - 64;
+    // The pixel clicked is a time of its own; the sound starts there, within 20 ms.
+    const double clicked_ms = (std::floor(x) - rect.left()) / rect.width() * 10000;
+    EXPECT_NEAR(clicked_ms, 4000, 10000.0 / rect.width());
+    EXPECT_NEAR(from * 1000.0 / SON_sample_rate, clicked_ms, 20);
+    EXPECT_NEAR(from * 1000.0 / SON_sample_rate, 4000, 20);
 }
 
 TEST_F(ListSonogramsTest, TheWindowZoomsReadsOutThePointAndSavesItsPicture)
