@@ -16,6 +16,7 @@ PACKAGES=(
   espeak-ng sox ffmpeg rsync
   fonts-liberation
   xvfb xauth x11-apps imagemagick xdotool
+  at-spi2-core python3-pyatspi dbus dbus-x11
   qt6-webengine-dev
   desktop-file-utils appstream genisoimage fuseiso
 )

@@ -509,7 +509,10 @@ void TListRowAccessible::doAction(const QString& name)
     {
         view.set_current_line(std::max(row.first, engine.selectable_line(row.first)));
         if (name == GLB_accessible_text(accessible_text::play))
-            record->bar->Play();
+        {
+            if (!record->bar->IsPlaying())
+                record->bar->Toggle(); // opens the player when needed
+        }
         else if (name == GLB_accessible_text(accessible_text::stop))
             record->bar->Stop_and_close();
     }

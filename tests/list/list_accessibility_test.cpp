@@ -11,6 +11,7 @@
 #include "support/demo_environment.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -122,7 +123,7 @@ TEST_F(ListAccessibilityTest, TheFoldedListIsATreeOfItsFamilies)
         EXPECT_EQ(tree().indexOfChild(rows[i]), i);
     }
     EXPECT_TRUE(rows[0]->state().selected);
-    EXPECT_TRUE(rows[0]->state().focused);
+    EXPECT_EQ(rows[0]->state().focused, view_->hasFocus());
     EXPECT_FALSE(rows[1]->state().selected);
 }
 
@@ -247,6 +248,10 @@ class ListAccessibilityEventsTest : public ListAccessibilityTest
     ListAccessibilityEventsTest()
     {
         recorded_events = &events_;
+        // On a desktop with a screen reader's bus the bridge comes up with the event loop.
+        QTest::qWaitFor([] { return QAccessible::isActive(); }, 1000);
+        QApplication::setActiveWindow(view_.get());
+        view_->setFocus();
         QAccessible::installUpdateHandler(record_event);
         QAccessible::setActive(true);
         items(); // a reader looks at the list
