@@ -32,7 +32,9 @@ fail() { echo "accessibility-check: $*" >&2; exit 1; }
 walker() { "$python" "$root/scripts/accessibility-walker.py" "$@"; }
 families=3
 
-"$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
+"$launcher" --launch-immediately >"$work/bus.log" 2>&1 </dev/null &
+launcher_pid=$!
+trap 'kill "$launcher_pid" 2>/dev/null || true; clean_up' EXIT
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 "$build/tools/make-demo-disc" --edition 112 --families "$families" --out "$work/disc" >/dev/null
 copy_program
