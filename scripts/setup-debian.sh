@@ -16,6 +16,7 @@ PACKAGES=(
   espeak-ng sox ffmpeg rsync xdg-utils
   fonts-liberation
   xvfb xauth x11-apps x11-utils imagemagick xdotool openbox
+  at-spi2-core python3-pyatspi dbus-x11
   qt6-webengine-dev
   desktop-file-utils appstream genisoimage fuseiso
   libxml2-utils

@@ -1,6 +1,7 @@
 #include "big_picture/big_picture_form.h"
 
 #include "core/globals.h"
+#include "core/gui/accessible_names.h"
 #include "core/media_files.h"
 #include "core/settings.h"
 #include "core/text_section.h"
@@ -209,6 +210,8 @@ TBigPictureForm::TBigPictureForm(TBigPictureShared& shared, QWidget* parent)
 
     horizontal_bar_ = new QScrollBar(Qt::Horizontal, this);
     vertical_bar_ = new QScrollBar(Qt::Vertical, this);
+    GLB_set_accessible_name(*horizontal_bar_, accessible_text::scroll_picture_horizontally);
+    GLB_set_accessible_name(*vertical_bar_, accessible_text::scroll_picture_vertically);
     for (QScrollBar* bar : {horizontal_bar_, vertical_bar_})
     {
         bar->hide();

@@ -1,9 +1,11 @@
 #include "list/show_form.h"
 
 #include "core/edition.h"
+#include "core/gui/accessible_names.h"
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "data/visibility.h"
+#include "list/list_accessibility.h"
 #include "list/list_texts.h"
 #include "list/other_species_links.h"
 #include "platform/gui/qt_text.h"
@@ -354,6 +356,8 @@ TShowForm::TShowForm(const Tdata& collection, QWidget* parent, const TListFonts&
     QPalette colours = viewport()->palette();
     colours.setColor(QPalette::Base, window_colour);
     viewport()->setPalette(colours);
+    SHST_install_list_accessibility();
+    GLB_set_accessible_name(*verticalScrollBar(), accessible_text::scroll_list);
 }
 
 TShowForm::~TShowForm() = default;
@@ -507,6 +511,18 @@ void TShowForm::set_current_line(int line)
 {
     if (engine_)
         make_current(line);
+}
+
+void TShowForm::unfold_or_fold_line(int fold_line)
+{
+    if (!engine_ || fold_line < 0 || fold_line >= engine_->line_count() ||
+        !SHST_is_fold_type(engine_->line(fold_line).type))
+        return;
+    update_viewport();
+    const TFoldResult result = engine_->unfold_or_fold(fold_line);
+    make_current(engine_->selectable_line(fold_line + 1));
+    if (result.changed)
+        after_fold(result);
 }
 
 bool TShowForm::find(const std::string& text, bool from_top)
@@ -939,6 +955,9 @@ void TShowForm::update_scroll_range()
 
 void TShowForm::update_status_text()
 {
+    // The status text follows every change of the lines and of the current line; so do screen
+    // readers.
+    SHST_announce_list_changes(*this);
     const QString text =
         engine_ ? QStringLiteral(" ") + to_qstring(engine_->current_entry_display_name())
                 : QString();
@@ -1106,12 +1125,14 @@ void TShowForm::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     set_highlighted(true);
+    SHST_announce_list_changes(*this);
 }
 
 void TShowForm::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     set_highlighted(false);
+    SHST_announce_list_changes(*this);
 }
 
 void TShowForm::scrollContentsBy(int, int dy)

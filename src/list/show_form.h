@@ -97,6 +97,9 @@ class TShowForm : public QAbstractScrollArea
     void fold_all();
     // Makes a line current (a sound bar that is clicked or starts playing).
     void set_current_line(int line);
+    // Unfolds or folds the entry of a fold line and makes its header current (a screen reader's
+    // action on the entry's row).
+    void unfold_or_fold_line(int fold_line);
     // Jumps to the next family or species whose shown names hold the text; false when none.
     bool find(const std::string& text, bool from_top);
     // Unfolds what the entry found needs, makes the line of the name that matched current and

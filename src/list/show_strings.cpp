@@ -817,6 +817,7 @@ void TShowStrings::fold_all()
 
 void TShowStrings::change_names(const TNameSettings& names)
 {
+    ++revision_;
     settings_->set_names(names);
     const TLineBuilder builder(*this);
     TLines rebuilt;
@@ -864,6 +865,7 @@ void TShowStrings::insert_lines(int at, TLines new_lines)
     const int count = static_cast<int>(new_lines.size());
     if (count == 0)
         return;
+    ++revision_;
     shift_line_references(at, 0, count);
     std::vector<TLineGeometry> added(new_lines.size());
     for (std::size_t i = 0; i < new_lines.size(); ++i)
@@ -880,6 +882,7 @@ void TShowStrings::remove_lines(int first, int end)
 {
     if (end <= first)
         return;
+    ++revision_;
     // Only the lines with a sound-bar record or a picture need a look of their own: once none
     // is left in the list, the rest go back unread.
     int i = first;

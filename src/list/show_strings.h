@@ -299,6 +299,9 @@ class TShowStrings : public TRecordingDescriptionService
 
     // --- The lines.
     int line_count() const { return static_cast<int>(lines_.size()); }
+    // Counts every change of the lines (built, removed, made again); what keeps something per
+    // line knows by it when to look again.
+    unsigned revision() const { return revision_; }
     const Tshow_string_data& line(int index) const
     {
         return *lines_.at(static_cast<std::size_t>(index));
@@ -404,6 +407,7 @@ class TShowStrings : public TRecordingDescriptionService
     TLines lines_;
     // Lines with a sound-bar record or a picture use: removing lines reads no other line.
     int lines_owning_parts_ = 0;
+    unsigned revision_ = 0;
     std::vector<TLineGeometry> geometry_;
     int strip_height_ = 0;
     int current_line_ = -1;

@@ -7,6 +7,7 @@
 #include "maps/map_form.h"
 
 #include "core/edition.h"
+#include "core/gui/accessible_names.h"
 #include "core/gui/list_fonts.h"
 #include "core/gui/text_renderer.h"
 #include "core/media_files.h"
@@ -149,6 +150,8 @@ TMapForm::TMapForm(QWidget* owner, const TListFonts& fonts)
       horizontal_(new QScrollBar(Qt::Horizontal, this))
 {
     ok_button_->setDefault(true);
+    GLB_set_accessible_name(*vertical_, accessible_text::scroll_map_vertically);
+    GLB_set_accessible_name(*horizontal_, accessible_text::scroll_map_horizontally);
     connect(ok_button_, &QPushButton::clicked, this, &QWidget::close);
     vertical_->hide();
     horizontal_->hide();

@@ -2,6 +2,7 @@
 
 #include "core/edition.h"
 #include "core/files.h"
+#include "core/gui/accessible_names.h"
 #include "core/gui/list_fonts.h"
 #include "core/settings.h"
 #include "help/help.h"
@@ -313,6 +314,7 @@ void TPlayListForm::create_controls()
     CheckBox_start_playing_at_selected_recording->setObjectName(
         QStringLiteral("CheckBox_start_playing_at_selected_recording"));
     Button_play_or_stop = new QPushButton(client);
+    GLB_set_accessible_name(*Button_play_or_stop, accessible_text::play_or_stop_play_list);
     Button_play_or_stop->setObjectName(QStringLiteral("Button_play_or_stop"));
     Button_play_or_stop->setDefault(true);
     QFont bold = Button_play_or_stop->font();

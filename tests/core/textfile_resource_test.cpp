@@ -95,6 +95,7 @@ const std::vector<SectionUse>& program_sections()
         {"QL_ABOUT", 18, {{1, 18}}},
         {"THREATENEDBIRDS", 8, {{1, 8}}},
         {"AUDIO_CD_3", 10, {{1, 3}}},
+        {"ACCESSIBILITY", 28, {{1, 28}}},
     };
     return sections;
 }

@@ -3,6 +3,7 @@
 #include "core/base_directory.h"
 #include "core/globals.h"
 #include "core/gui/device_pictures.h"
+#include "core/gui/accessible_names.h"
 #include "core/gui/list_fonts.h"
 #include "core/media_files.h"
 #include "core/settings.h"
@@ -352,9 +353,11 @@ void Tsound_bar::create_controls(const TSoundBarSetup& setup)
     // The canvas first, so the button and the scroll bar lie on top of it.
     canvas_ = new TSoundBarCanvas(*this, setup.parent);
     button_ = new TBitBtn_sound_bar(*this, setup.parent);
+    GLB_set_accessible_name(*button_, accessible_text::play_or_pause);
     button_->setFocusPolicy(Qt::ClickFocus);
     button_->setContextMenuPolicy(Qt::CustomContextMenu);
     scroll_bar_ = new TSoundBarScrollBar(*this, setup.parent);
+    GLB_set_accessible_name(*scroll_bar_, accessible_text::recording_position);
     scroll_bar_->setFocusPolicy(Qt::NoFocus);
     scroll_bar_->setContextMenuPolicy(Qt::CustomContextMenu);
     scroll_bar_->draggable = setup.draggable;

@@ -1,6 +1,7 @@
 #include "sound/gui/volume_control_form.h"
 
 #include "core/globals.h"
+#include "core/gui/accessible_names.h"
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "platform/gui/qt_text.h"
@@ -87,6 +88,7 @@ TVolume_control_form::TVolume_control_form(QWidget* main_window)
     setWindowTitle(to_qstring(text(texts_, 1)));
 
     trackbar_ = new QSlider(Qt::Vertical, this);
+    GLB_set_accessible_name(*trackbar_, accessible_text::volume);
     trackbar_->setObjectName(QStringLiteral("trackbar"));
     trackbar_->setRange(0, VOL_max_position);
     trackbar_->setSingleStep(1);

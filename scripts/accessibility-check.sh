@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The program as a screen reader sees it over AT-SPI: on a session bus of its own with the
+# accessibility bus, on a virtual screen, the program is started on a demo collection with
+# accessibility on, and scripts/accessibility-walker.py checks that
+#   - the program appears on the bus within 5 seconds,
+#   - the species list is a tree of as many rows as the collection has families,
+#   - Return Down Return unfolds the first family and its first species (expanded, current),
+#   - the play action of the first recording row makes sound (SDL's disk driver),
+#   - no push button, slider or scroll bar is without a name.
+# Before that, the list's recorded-event tests run on the same bus.
+#
+#   scripts/accessibility-check.sh [BUILD_DIR]
+#
+# Ends with 77 (skipped) when python3-pyatspi, dbus-run-session or the bus launcher is missing.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+launcher=/usr/libexec/at-spi-bus-launcher
+# Debian's own Python, which python3-pyatspi is installed for.
+python=/usr/bin/python3
+"$python" -c 'import pyatspi' 2>/dev/null || { echo "accessibility-check: python3-pyatspi is missing; skipped"; exit 77; }
+for tool in dbus-run-session Xvfb xdotool "$launcher"; do
+  command -v "$tool" >/dev/null || { echo "accessibility-check: $tool is missing; skipped"; exit 77; }
+done
+if [ -z "${VELMORA_ACCESSIBILITY_BUS:-}" ]; then
+  VELMORA_ACCESSIBILITY_BUS=1 exec dbus-run-session -- bash "$0" "$build"
+fi
+
+source "$root/scripts/virtual-screen.sh"
+fail() { echo "accessibility-check: $*" >&2; exit 1; }
+walker() { "$python" "$root/scripts/accessibility-walker.py" "$@"; }
+families=3
+
+"$launcher" --launch-immediately >"$work/bus.log" 2>&1 </dev/null &
+launcher_pid=$!
+trap 'kill "$launcher_pid" 2>/dev/null || true; clean_up' EXIT
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+"$build/tools/make-demo-disc" --edition 112 --families "$families" --out "$work/disc" >/dev/null
+copy_program
+start_virtual_screen
+
+"$build/tests/list_tests" --gtest_filter='ListAccessibility*' >"$work/list_tests.log" 2>&1 ||
+  { cat "$work/list_tests.log" >&2; fail "the list's accessibility tests failed"; }
+grep -q SKIPPED "$work/list_tests.log" && fail "the recorded-event tests found no bus"
+
+start_program
+walker find 5 || fail "$(cat "$work/program.log")"
+close_introduction
+sleep 2
+main_window="$(largest_window)"
+
+walker list "$families" || fail "the list's rows are not the families"
+xdotool windowfocus --sync "$main_window"
+sleep 1
+xdotool key --clearmodifiers --delay 400 Return Down Return
+sleep 2
+walker unfolded || fail "the keys did not unfold the family and its species"
+walker play
+sleep 3
+loud="$(loud_bytes "$work/sound.raw")"
+[ "$loud" -gt 1000 ] || fail "the play action made no sound ($loud bytes not silent)"
+unnamed="$(walker unnamed)"
+echo "accessibility-check: unnamed controls: $(printf '%s' "$unnamed" | grep -c . || true)"
+walker show | head -60
+[ -z "$unnamed" ] || fail "controls without a name:
+$unnamed"
+echo "accessibility-check: passed"
