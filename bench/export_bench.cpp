@@ -35,7 +35,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <utility>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +43,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -135,6 +135,12 @@ class TExportCollection
         fs::create_directories(path);
         return path.string();
     }
+    // The folders of the iteration that ended, so that many iterations fit on the disk.
+    void remove_fresh_folders()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder_ / "out", ignored);
+    }
 
   private:
     fs::path folder_;
@@ -177,8 +183,8 @@ std::string json_string(const std::string& text)
 std::string peer_job(const Tcupaitem& item, const std::string& output)
 {
     TMP3TagTexts tag = MP3_tag_texts(item, collection().descriptions().describe_recording(item));
-    for (std::string* text : {&tag.title_name, &tag.title_note, &tag.artist, &tag.album,
-                              &tag.genre, &tag.publisher, &tag.comment})
+    for (std::string* text : {&tag.title_name, &tag.title_note, &tag.artist, &tag.album, &tag.genre,
+                              &tag.publisher, &tag.comment})
         *text = cp1252_to_utf8(*text);
     const std::pair<const char*, std::string> fields[] = {
         {"source", recording_own_file_path(*item.recording)},
@@ -202,8 +208,7 @@ std::string python_with_mutagen()
 {
     for (const char* python : {"/usr/bin/python3", "python3"})
     {
-        const os::TStartResult found =
-            os::start_program(python, {"-c", "import mutagen"}, true);
+        const os::TStartResult found = os::start_program(python, {"-c", "import mutagen"}, true);
         if (found.started && found.exit_code == 0)
             return python;
     }
@@ -290,7 +295,10 @@ void BM_MakeOneAgainstPythonAndCp(benchmark::State& state)
         report(state, files, program, cp, "cp");
         state.counters["files"] = files;
         if (python.empty())
+        {
+            made.remove_fresh_folders();
             continue; // no mutagen: the cp figures only
+        }
         const std::string jobs_file = made.fresh_folder("jobs") + "/jobs.json";
         std::ofstream(jobs_file, std::ios::binary) << jobs;
         const double peer = seconds_of_run(
@@ -298,6 +306,7 @@ void BM_MakeOneAgainstPythonAndCp(benchmark::State& state)
         if (peer < 0)
             state.SkipWithError("the Python peer failed");
         report(state, files, program, peer, "python");
+        made.remove_fresh_folders();
     }
 }
 BENCHMARK(BM_MakeOneAgainstPythonAndCp)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
@@ -338,6 +347,7 @@ void BM_PrepareForAudioCDAgainstCp(benchmark::State& state)
             state.SkipWithError("cp failed");
         state.SetIterationTime(program);
         report(state, static_cast<int>(rows.size()), program, peer, "cp_parents");
+        made.remove_fresh_folders();
     }
     state.counters["rows"] = static_cast<double>(rows.size());
 }
