@@ -36,7 +36,6 @@ constexpr int first_line_top = 12;
 constexpr int line_height = 15;
 constexpr int button_gap = 30;
 constexpr int bottom_margin = 10;
-constexpr int tick_ms = 10;
 
 // Words moved to a new line when the next would pass the width; a word wider than the width
 // stands alone on its line.
@@ -183,7 +182,9 @@ void TMakeAllMP3FilesForm::init_additional(int order, const TVisibleSpeciesAndRe
     failures_.clear();
     failure_lines_widget()->clear();
     failure_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    timer->start(tick_ms);
+    // Each tick has a frame of work to do: the next comes as soon as the window's events
+    // have been seen.
+    timer->start(0);
 }
 
 void TMakeAllMP3FilesForm::timerTimer()
