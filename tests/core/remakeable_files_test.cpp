@@ -20,6 +20,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using test::kill_writer_during_writes;
 using test::read_file;
 using test::TempDir;
 
@@ -36,17 +37,6 @@ std::set<std::string> folder_entries(const fs::path& folder)
 std::string version_bytes(int version)
 {
     return std::string(4 * 1024 * 1024 - 1, static_cast<char>('a' + version % 26)) + "\n";
-}
-
-// Writes ever newer versions of the file until it is killed; tells the pipe after the first.
-[[noreturn]] void write_until_killed(const std::string& path, int ready)
-{
-    for (int version = 1;; ++version)
-    {
-        GLB_write_remakeable_file(path, version_bytes(version));
-        if (version == 1)
-            (void)!::write(ready, "w", 1);
-    }
 }
 
 // A later run of the program: a process of its own whose first write into the folder is this.
@@ -73,23 +63,9 @@ TEST(RemakeableFiles, AWriterKilledAtAnyMomentLeavesAWholeFileAndItsCopyGoesInTh
     for (int round = 0; round < rounds; ++round)
     {
         SCOPED_TRACE(round);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t writer = ::fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0)
-        {
-            ::close(ready[0]);
-            write_until_killed(path, ready[1]);
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        const bool wrote = ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        ::usleep(static_cast<useconds_t>(delay_us(random)));
-        ::kill(writer, SIGKILL);
-        ::waitpid(writer, nullptr, 0);
-        ASSERT_TRUE(wrote);
+        ASSERT_TRUE(kill_writer_during_writes(
+            [&](int version) { GLB_write_remakeable_file(path, version_bytes(version)); },
+            static_cast<unsigned>(delay_us(random))));
 
         const std::string bytes = read_file(path);
         ASSERT_FALSE(bytes.empty());
