@@ -1,16 +1,18 @@
 // Making MP3 files: 1,000 recordings of a generated collection exported one by one as the "Make
-// mp3s" window does, against ffmpeg copying the same audio into MP3 files with the same tag
-// texts (`ffmpeg -i IN -c:a copy -id3v2_version 3 -metadata ...`, one run per file); and a play
-// list of 60 rows prepared for an audio CD, against `cp` of the same sound files.
+// mp3s" window does, against `cp` of the files made (the same bytes, one run per folder) and,
+// when python3-mutagen is installed, against bench/export_peer.py doing the same work in one
+// Python process; and a play list of 60 rows prepared for an audio CD, against
+// `cp --parents` of the same sound files.
 //
-// Each benchmark runs both sides once per iteration and reports files per second of each and
-// the ratio (above 1: the program is faster).
+// Each benchmark runs every side once per iteration and reports files per second of each and
+// the ratio to each peer (above 1: the program is faster).
 //
 // Run: build with -DVELMORA_BENCH=ON, then bench/bench_export (the collection with its sound
-// files is made first, which takes a minute). Needs ffmpeg.
+// files is made first, which takes a minute).
 
 #include "core/base_directory.h"
 #include "core/edition.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/media_files.h"
 #include "core/settings.h"
@@ -20,6 +22,7 @@
 #include "data/media_paths.h"
 #include "export/mp3_files.h"
 #include "export/prepare_for_audio_cd.h"
+#include "export_collection.h"
 #include "gui_bench_main.h"
 #include "list/recording_texts.h"
 #include "list/show_strings_data.h"
@@ -32,6 +35,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,156 +44,91 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
 {
 
 using namespace velmora;
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace velmora::bench;
 
 constexpr int exported_recordings = 1000;
 constexpr int play_list_rows = 60;
 
-std::string read_text(const fs::path& path)
+// A text as a JSON string.
+std::string json_string(const std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string out = "\"";
+    for (const char c : text)
+    {
+        if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else if (static_cast<unsigned char>(c) < 0x20)
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+            out += escaped;
+        }
+        else
+            out += c;
+    }
+    return out + "\"";
 }
 
-double seconds_since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Nobody reads the final messages of a run.
-// The texts a list gives for a recording, with a list window's default settings.
-class TDescriptions final : public TRecordingDescriptionService
-{
-  public:
-    explicit TDescriptions(const SHST_TShowStringsData& settings) : settings_(settings) {}
-    TRecordingTexts describe_recording(const Tcupaitem& node) const override
-    {
-        return velmora::describe_recording(node, settings_);
-    }
-
-  private:
-    const SHST_TShowStringsData& settings_;
-};
-
-// A generated collection with its sound files, loaded, in a temporary folder that is also the
-// user's home.
-class TExportCollection
-{
-  public:
-    TExportCollection()
-        : folder_(fs::temp_directory_path() / ("velmora-export-bench-" + std::to_string(getpid())))
-    {
-        fs::create_directories(folder_ / "home" / "Documents");
-        setenv("HOME", (folder_ / "home").c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-        demo::TDemoOptions options;
-        options.edition = 112;
-        options.families = 60;
-        options.sounds = true;
-        const std::string disc = (folder_ / "disc").string() + "/";
-        demo::generate_demo_collection(options, disc);
-        texts_ = std::make_unique<Ttextfile_handler>(Ttextfile_handler::from_text(
-            read_text(fs::path(VELMORA_SOURCE_DIR) / "resources" / "Velmora.txt")));
-        GLB_set_textfile(texts_.get());
-        TEdition edition;
-        edition_from_code(112, edition);
-        GLB_set_edition(edition);
-        GLB_set_start_directories(disc, disc);
-        GLB_set_settings_file(folder_.string() + "/bench.ini", false);
-        GLB_set_base_directory(disc);
-        load_collection_into(data_);
-        settings_ = std::make_unique<SHST_TShowStringsData>(data_, SHST_window_section(1));
-        descriptions_ = std::make_unique<TDescriptions>(*settings_);
-        for (const auto& species : data_.all_species())
-            for (Tcupaitem* item = species->first_item; item && item->is_own;
-                 item = item->next_of_species)
-                if (item->recording && item->recording->is_file &&
-                    item->recording->sound_file_kind >= 2 && item->recording->sound_file_kind <= 6)
-                    items_.push_back(item);
-    }
-    ~TExportCollection()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
-    const std::vector<Tcupaitem*>& items() const { return items_; }
-    const TRecordingDescriptionService& descriptions() const { return *descriptions_; }
-    // A new empty folder for one side of one iteration.
-    std::string fresh_folder(const std::string& name)
-    {
-        const fs::path path = folder_ / "out" / (name + std::to_string(++folders_));
-        fs::create_directories(path);
-        return path.string();
-    }
-
-  private:
-    fs::path folder_;
-    std::unique_ptr<Ttextfile_handler> texts_;
-    Tdata data_{TMissingSectionTexts{"Missing section in ", "Section ", "not found"}};
-    std::unique_ptr<SHST_TShowStringsData> settings_;
-    std::unique_ptr<TDescriptions> descriptions_;
-    std::vector<Tcupaitem*> items_;
-    int folders_ = 0;
-};
-
-TExportCollection& collection()
-{
-    static TExportCollection made;
-    return made;
-}
-
-// ffmpeg writing the same audio with the same tag texts as the program's own file.
-bool ffmpeg_export(const Tcupaitem& item, const std::string& output)
+// The peer's job for one recording: the same source, the same tag texts (in UTF-8, as Python
+// takes them), its own output file.
+std::string peer_job(const Tcupaitem& item, const std::string& output)
 {
     TMP3TagTexts tag = MP3_tag_texts(item, collection().descriptions().describe_recording(item));
-    // ffmpeg takes its texts in UTF-8.
-    for (std::string* text :
-         {&tag.title_name, &tag.title_note, &tag.artist, &tag.album, &tag.genre, &tag.comment})
+    for (std::string* text : {&tag.title_name, &tag.title_note, &tag.artist, &tag.album, &tag.genre,
+                              &tag.publisher, &tag.comment})
         *text = cp1252_to_utf8(*text);
-    const std::vector<std::string> arguments = {"-v",
-                                                "error",
-                                                "-y",
-                                                "-i",
-                                                recording_own_file_path(*item.recording),
-                                                "-c:a",
-                                                "copy",
-                                                "-id3v2_version",
-                                                "3",
-                                                "-metadata",
-                                                "title=" + tag.title_name + ". " + tag.title_note,
-                                                "-metadata",
-                                                "artist=" + tag.artist,
-                                                "-metadata",
-                                                "album=" + tag.album,
-                                                "-metadata",
-                                                "genre=(12)" + tag.genre,
-                                                "-metadata",
-                                                "publisher=" + tag.publisher,
-                                                "-metadata",
-                                                "comment=" + tag.comment,
-                                                "-metadata",
-                                                "TIT1=" + std::to_string(tag.species_number),
-                                                output};
-    const os::TStartResult result = os::start_program("ffmpeg", arguments, true);
-    return result.started && result.exit_code == 0;
+    const std::pair<const char*, std::string> fields[] = {
+        {"source", recording_own_file_path(*item.recording)},
+        {"output", output},
+        {"title", tag.title_name + ". " + tag.title_note},
+        {"artist", tag.artist},
+        {"album", tag.album},
+        {"genre", tag.genre},
+        {"publisher", tag.publisher},
+        {"comment", tag.comment},
+        {"species_number", std::to_string(tag.species_number)},
+    };
+    std::string job;
+    for (const auto& [name, value] : fields)
+        job += (job.empty() ? "{" : ", ") + json_string(name) + ": " + json_string(value);
+    return job + "}\n";
+}
+
+// A Python with mutagen, or "" when there is none.
+std::string python_with_mutagen()
+{
+    for (const char* python : {"/usr/bin/python3", "python3"})
+    {
+        const os::TStartResult found = os::start_program(python, {"-c", "import mutagen"}, true);
+        if (found.started && found.exit_code == 0)
+            return python;
+    }
+    return {};
+}
+
+// Seconds a program run takes; negative when it failed.
+double seconds_of_run(const std::string& program, const std::vector<std::string>& arguments)
+{
+    const auto start = Clock::now();
+    const os::TStartResult result = os::start_program(program, arguments, true);
+    const double seconds = seconds_since(start);
+    return result.started && result.exit_code == 0 ? seconds : -1;
 }
 
 void report(benchmark::State& state, int files, double program_seconds, double peer_seconds,
-            const char* peer)
+            const std::string& peer)
 {
     state.counters["program_files_per_s"] = files / program_seconds;
-    state.counters[std::string(peer) + "_files_per_s"] = files / peer_seconds;
-    state.counters["ratio"] = peer_seconds / program_seconds;
+    state.counters[peer + "_files_per_s"] = files / peer_seconds;
+    // Above 1: the program is faster.
+    state.counters[peer + "_ratio"] = peer_seconds / program_seconds;
 }
 
 // The collection's MP3 recordings, over again until there are 1,000: each round goes to a
@@ -208,17 +147,19 @@ std::vector<std::vector<const Tcupaitem*>> export_rounds()
     return rounds;
 }
 
-void BM_MakeOneAgainstFfmpeg(benchmark::State& state)
+void BM_MakeOneAgainstPythonAndCp(benchmark::State& state)
 {
     TExportCollection& made = collection();
     const auto rounds = export_rounds();
     const std::string program_folder =
         GLB_default_folder("MP3/" + GLB_edition().english_title + " 1");
+    const std::string python = python_with_mutagen();
     for (auto _ : state)
     {
         double program = 0;
-        double peer = 0;
+        double cp = 0;
         int files = 0;
+        std::string jobs;
         for (const auto& round : rounds)
         {
             // A new run of the program: its folder is settled by its first file.
@@ -226,28 +167,47 @@ void BM_MakeOneAgainstFfmpeg(benchmark::State& state)
             fs::remove_all(program_folder);
             fs::create_directories(program_folder);
             std::string failure;
-            auto start = Clock::now();
+            const auto start = Clock::now();
             for (const Tcupaitem* item : round)
                 if (maker.MakeOne(*item, false, failure, made.descriptions()) !=
                     TMP3FileMaker::TResult::made)
                     state.SkipWithError("a recording was not made");
             program += seconds_since(start);
+            files += static_cast<int>(round.size());
 
-            const std::string peer_folder = made.fresh_folder("ffmpeg");
-            start = Clock::now();
+            // cp writes the same bytes: the files just made.
+            std::vector<std::string> arguments =
+                GLB_list_folder(program_folder, TListWhat::files, true, false);
+            arguments.push_back(made.fresh_folder("cp"));
+            const double copied = seconds_of_run("cp", arguments);
+            if (copied < 0)
+                state.SkipWithError("cp failed");
+            cp += copied;
+
+            const std::string peer_folder = made.fresh_folder("python");
             int n = 0;
             for (const Tcupaitem* item : round)
-                if (!ffmpeg_export(*item, peer_folder + "/" + std::to_string(++n) + ".mp3"))
-                    state.SkipWithError("ffmpeg failed");
-            peer += seconds_since(start);
-            files += static_cast<int>(round.size());
+                jobs += peer_job(*item, peer_folder + "/" + std::to_string(++n) + ".mp3");
         }
         state.SetIterationTime(program);
-        report(state, files, program, peer, "ffmpeg");
+        report(state, files, program, cp, "cp");
         state.counters["files"] = files;
+        if (python.empty())
+        {
+            made.remove_fresh_folders();
+            continue; // no mutagen: the cp figures only
+        }
+        const std::string jobs_file = made.fresh_folder("jobs") + "/jobs.json";
+        std::ofstream(jobs_file, std::ios::binary) << jobs;
+        const double peer = seconds_of_run(
+            python, {std::string(VELMORA_SOURCE_DIR) + "/bench/export_peer.py", jobs_file});
+        if (peer < 0)
+            state.SkipWithError("the Python peer failed");
+        report(state, files, program, peer, "python");
+        made.remove_fresh_folders();
     }
 }
-BENCHMARK(BM_MakeOneAgainstFfmpeg)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_MakeOneAgainstPythonAndCp)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PrepareForAudioCDAgainstCp(benchmark::State& state)
 {
@@ -284,7 +244,8 @@ void BM_PrepareForAudioCDAgainstCp(benchmark::State& state)
         if (!copied.started || copied.exit_code != 0)
             state.SkipWithError("cp failed");
         state.SetIterationTime(program);
-        report(state, static_cast<int>(rows.size()), program, peer, "cp");
+        report(state, static_cast<int>(rows.size()), program, peer, "cp_parents");
+        made.remove_fresh_folders();
     }
     state.counters["rows"] = static_cast<double>(rows.size());
 }

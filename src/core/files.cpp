@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <unistd.h>
 
@@ -122,16 +124,41 @@ class PartialCopy
             return false;
         std::error_code ec;
         fs::last_write_time(path_, time_stamp, ec);
+        return rename_to(destination);
+    }
+    // Closes the file and puts it in the destination's place.
+    bool commit(const std::string& destination)
+    {
+        return std::fclose(file_.release()) == 0 && rename_to(destination);
+    }
+
+  private:
+    bool rename_to(const std::string& destination)
+    {
+        std::error_code ec;
         fs::rename(path_, destination, ec);
         committed_ = !ec;
         return committed_;
     }
 
-  private:
     std::string path_;
     FilePtr file_;
     bool committed_ = false;
 };
+
+// Removes the folder's copies left by killed writers, the first time this run writes there: a
+// copy killed later in this run is this program's own, which a later run removes.
+void remove_stale_copies_once(const std::string& folder_prefix)
+{
+    static std::mutex guard;
+    static std::set<std::string> cleaned;
+    {
+        const std::lock_guard lock(guard);
+        if (!cleaned.insert(folder_prefix).second)
+            return;
+    }
+    GLB_remove_stale_temporaries(folder_prefix, copy_temporary_prefix);
+}
 
 // Copies every block through memory; false after showing the message of the first failing read
 // or write.
@@ -360,6 +387,19 @@ bool GLB_copy_file(const std::string& source, const std::string& destination)
         return false;
     }
     return true;
+}
+
+bool GLB_write_remakeable_file(const std::string& path, std::string_view bytes)
+{
+    if (path.empty() || path.back() == '/' || GLB_is_folder(path))
+        return false;
+    remove_stale_copies_once(folder_prefix_of(path));
+    PartialCopy copy(path);
+    if (!copy.file())
+        return false;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), copy.file()) != bytes.size())
+        return false;
+    return copy.commit(path);
 }
 
 bool GLB_copy_tree(const std::string& source, const std::string& destination,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora
@@ -61,6 +62,14 @@ inline constexpr std::size_t GLB_copy_block_size = 1024 * 1024;
 // when the copy is complete; the copy gets the source's modification time. Failures are shown
 // with their messages; false then, and the destination is as it was.
 bool GLB_copy_file(const std::string& source, const std::string& destination);
+
+// Writes a file that the user can make again (an exported MP3 file): through a temporary file
+// beside it that replaces it only when it is whole, so a write killed at any moment leaves the old
+// file or none under the name, never part of one. Lighter than the settings' write: it is not
+// flushed to the disk (after a power cut the file may have to be made again), and the
+// temporaries of killed writers are removed from a folder once per run, not before every file.
+// False on failure (nothing shown), and the old file is as it was.
+bool GLB_write_remakeable_file(const std::string& path, std::string_view bytes);
 
 struct TCopyTreeOptions
 {

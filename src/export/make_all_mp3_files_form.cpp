@@ -2,6 +2,7 @@
 
 #include "core/edition.h"
 #include "core/textfile.h"
+#include "export/frame_budget.h"
 #include "export/mp3_files.h"
 #include "list/child_form.h"
 #include "list/show_form.h"
@@ -12,6 +13,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -34,7 +36,6 @@ constexpr int first_line_top = 12;
 constexpr int line_height = 15;
 constexpr int button_gap = 30;
 constexpr int bottom_margin = 10;
-constexpr int tick_ms = 10;
 
 // Words moved to a new line when the next would pass the width; a word wider than the width
 // stands alone on its line.
@@ -60,34 +61,65 @@ std::vector<QString> wrapped(const QString& text, const QFontMetrics& metrics, i
     return lines;
 }
 
+} // namespace
+
 // The failure list, written line under line as the window writes its text; it scrolls inside
-// the window.
+// the window. Each failure is wrapped once, when it comes, and only the lines in sight are
+// painted, so a long run stays as quick at its end as at its start.
 class TFailureLines final : public QWidget
 {
   public:
     explicit TFailureLines(QWidget* parent) : QWidget(parent) {}
-    void set_lines(std::vector<QString> lines)
+
+    const std::vector<QString>& lines() const { return lines_; }
+
+    // The list's lines for this width: the new paragraphs are wrapped and added, all of them
+    // again only when the width changed.
+    void follow(const std::vector<std::string>& paragraphs, int width)
     {
-        lines_ = std::move(lines);
+        if (width != width_)
+        {
+            width_ = width;
+            lines_.clear();
+            wrapped_paragraphs_ = 0;
+        }
+        const QFontMetrics metrics(font());
+        for (; wrapped_paragraphs_ < paragraphs.size(); ++wrapped_paragraphs_)
+        {
+            const std::vector<QString> more =
+                wrapped(to_qstring(paragraphs[wrapped_paragraphs_]), metrics, width_);
+            lines_.insert(lines_.end(), more.begin(), more.end());
+        }
+    }
+    void clear()
+    {
+        lines_.clear();
+        wrapped_paragraphs_ = 0;
         update();
     }
 
   protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
         const QFontMetrics metrics(font());
-        int y = 0;
-        for (const QString& line : lines_)
-        {
-            painter.drawText(text_left, y + metrics.ascent(), line);
-            y += line_height;
-        }
+        const QRect shown = event->rect();
+        const int first = std::max(0, shown.top() / line_height);
+        const int last =
+            std::min(static_cast<int>(lines_.size()) - 1, shown.bottom() / line_height);
+        for (int i = first; i <= last; ++i)
+            painter.drawText(text_left, i * line_height + metrics.ascent(),
+                             lines_[static_cast<std::size_t>(i)]);
     }
 
   private:
     std::vector<QString> lines_;
+    std::size_t wrapped_paragraphs_ = 0;
+    int width_ = -1;
 };
+
+namespace
+{
 
 // A frame of this height is assumed before the window manager has framed the window.
 constexpr int assumed_frame_height = 30;
@@ -147,7 +179,12 @@ void TMakeAllMP3FilesForm::init_additional(int order, const TVisibleSpeciesAndRe
     stopped_ = false;
     status_text_.clear();
     failure_list_.clear();
-    timer->start(tick_ms);
+    failures_.clear();
+    failure_lines_widget()->clear();
+    failure_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Each tick has a frame of work to do: the next comes as soon as the window's events
+    // have been seen.
+    timer->start(0);
 }
 
 void TMakeAllMP3FilesForm::timerTimer()
@@ -156,11 +193,16 @@ void TMakeAllMP3FilesForm::timerTimer()
     if (asking_)
         return;
     timer->stop();
-    if (!walk_->done())
+    // As many files as one frame has time for; then the window repaints and takes its events.
+    TFrameBudget frame(clock_);
+    do
     {
         make_current();
         walk_->step();
-    }
+    } while (running_ && !stopped_ && !walk_->done() && !frame.used_up());
+    show_progress();
+    if (!running_)
+        return; // closed while a failure was asked about
     if (stopped_ || walk_->done())
         finish();
     else
@@ -174,20 +216,29 @@ void TMakeAllMP3FilesForm::make_current()
         maker_.MakeOne(*walk_->current(), false, failure, *descriptions_);
     if (result == TMP3FileMaker::TResult::made)
         ++made_;
+    if (result != TMP3FileMaker::TResult::failed)
+        return;
+    if (failure_list_.empty())
+    {
+        failure_list_ = text(8);
+        failures_.push_back(text(8));
+    }
+    failure_list_ += "\n" + failure;
+    failures_.push_back(failure);
+    if (!ask_after_failure_)
+        return;
+    // The person sees the failure in the list before the question about it.
+    show_progress();
+    repaint();
+    ask_after_failure(failure);
+}
+
+void TMakeAllMP3FilesForm::show_progress()
+{
     status_text_ = text(6) + " " + std::to_string(made_) + " (" + text(7) + " " +
                    std::to_string(total_) + ").";
-    if (result == TMP3FileMaker::TResult::failed)
-    {
-        if (failure_list_.empty())
-            failure_list_ = text(8);
-        failure_list_ += "\n" + failure;
-        place_button();
-        repaint();
-        if (ask_after_failure_)
-            ask_after_failure(failure);
-    }
     place_button();
-    repaint();
+    update();
 }
 
 void TMakeAllMP3FilesForm::ask_after_failure(const std::string& failure)
@@ -251,13 +302,19 @@ std::vector<QString> TMakeAllMP3FilesForm::head_lines() const
 
 std::vector<QString> TMakeAllMP3FilesForm::failure_lines() const
 {
-    if (failure_list_.empty())
-        return {};
+    return failure_lines_widget()->lines();
+}
+
+TFailureLines* TMakeAllMP3FilesForm::failure_lines_widget() const
+{
+    return static_cast<TFailureLines*>(failure_area->widget());
+}
+
+void TMakeAllMP3FilesForm::follow_failures(bool beside_bar) const
+{
     // Beside a scroll bar the lines are wrapped that much narrower.
-    const int bar = failure_area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
-                        ? failure_area->verticalScrollBar()->sizeHint().width()
-                        : 0;
-    return wrapped(to_qstring(failure_list_), QFontMetrics(font()), wrap_width() - bar);
+    const int bar = beside_bar ? failure_area->verticalScrollBar()->sizeHint().width() : 0;
+    failure_lines_widget()->follow(failures_, wrap_width() - bar);
 }
 
 std::vector<QString> TMakeAllMP3FilesForm::shown_lines() const
@@ -287,16 +344,27 @@ void TMakeAllMP3FilesForm::place_button()
     const int room_below = cancel_button->height() + bottom_margin;
     const int area_room = std::max(height_limit() - list_top - room_below, 2 * line_height);
     const auto list_height = [this]
-    { return line_height * static_cast<int>(failure_lines().size()) + button_gap - line_height; };
-    const bool scrolls = list_height() > area_room;
+    {
+        return line_height * static_cast<int>(failure_lines_widget()->lines().size()) + button_gap -
+               line_height;
+    };
+    // Wrapped at the full width until they no longer fit, then beside a scroll bar: the list
+    // only grows, so once it scrolls it goes on scrolling.
+    bool scrolls = failure_area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    follow_failures(scrolls);
+    if (!scrolls && list_height() > area_room)
+    {
+        scrolls = true;
+        follow_failures(true);
+    }
     failure_area->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
                                                      : Qt::ScrollBarAlwaysOff);
     const int content = list_height();
     const int area_height = std::min(content, area_room);
     failure_area->setGeometry(0, list_top, width(), area_height);
-    auto* lines = static_cast<TFailureLines*>(failure_area->widget());
+    TFailureLines* lines = failure_lines_widget();
     lines->resize(failure_area->viewport()->width(), content);
-    lines->set_lines(failure_lines());
+    lines->update();
     if (scrolls)
         failure_area->verticalScrollBar()->setValue(failure_area->verticalScrollBar()->maximum());
     const int button_top = list_top + area_height;

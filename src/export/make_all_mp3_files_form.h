@@ -1,8 +1,10 @@
 #pragma once
-// The window of "Make mp3s": it makes the MP3 file of every recording a list shows, one file per
-// timer tick so that it repaints and its cancel button works between files, and tells how far it
-// got, where the files go and which recordings could not be made.
+// The window of "Make mp3s": it makes the MP3 file of every recording a list shows, as many files
+// per timer tick as one frame of the screen has time for, so that it repaints and its cancel
+// button works between them, and tells how far it got, where the files go and which recordings
+// could not be made.
 
+#include "export/frame_budget.h"
 #include "export/mp3_recording_walk.h"
 
 #include <QDialog>
@@ -20,6 +22,7 @@ namespace velmora
 
 class Tdata;
 class TChildForm;
+class TFailureLines;
 class TMP3FileMaker;
 class TRecordingDescriptionService;
 class TVisibleSpeciesAndRecordings;
@@ -52,6 +55,8 @@ class TMakeAllMP3FilesForm final : public QDialog
     // Whether a failure still asks the user to stop (until the user ticks "go on without
     // asking again").
     bool asks_after_failure() const { return ask_after_failure_; }
+    // The clock that measures a tick's frame (the system's unless another is given).
+    void set_clock(TFrameBudget::TClock clock) { clock_ = std::move(clock); }
 
     QPushButton* cancel_button = nullptr;
     QScrollArea* failure_area = nullptr;
@@ -67,8 +72,11 @@ class TMakeAllMP3FilesForm final : public QDialog
   private:
     void timerTimer();
     void make_current();
+    void show_progress();
     void finish();
     void place_button();
+    TFailureLines* failure_lines_widget() const;
+    void follow_failures(bool beside_bar) const;
     void ask_after_failure(const std::string& failure);
     // The tallest the window may be: its frame within the screen's work area.
     int height_limit() const;
@@ -90,6 +98,9 @@ class TMakeAllMP3FilesForm final : public QDialog
     int total_ = 0;
     std::string status_text_;
     std::string failure_list_;
+    // The failure list's paragraphs: its heading, then one failure each.
+    std::vector<std::string> failures_;
+    TFrameBudget::TClock clock_;
 };
 
 // "Make mp3s" of a window: its list's recordings in its order, the window shown modally.

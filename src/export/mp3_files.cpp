@@ -11,6 +11,9 @@
 #include "sound/sound_streams.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace velmora
 {
@@ -119,7 +122,18 @@ bool MP3_make_file(const Tcupaitem& item, int repetitions, const std::string& ou
         show_error("The texts of " + quoted_path(path) + " do not fit into an MP3 tag.");
         return false;
     }
-    return audio.SaveToFile(output_path);
+    // The user can make the file again: it needs to be whole under its name, not on the disk
+    // before the next one is made.
+    const std::vector<std::uint8_t>& bytes = audio.Bytes();
+    if (GLB_write_remakeable_file(
+            output_path,
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        return true;
+    GLB_message_with_caption(
+        (GLB_edition().spanish ? "Error escribiendo archivo " : "Error writing file ") +
+            path_as_text(output_path),
+        "", mb::icon_stop);
+    return false;
 }
 
 // --- TMP3FileMaker

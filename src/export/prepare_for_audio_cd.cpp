@@ -6,6 +6,7 @@
 #include "core/text_section.h"
 #include "core/textfile.h"
 #include "data/media_paths.h"
+#include "export/frame_budget.h"
 #include "export/mp3_files.h"
 #include "platform/gui/qt_text.h"
 #include "platform/messages.h"
@@ -57,10 +58,17 @@ bool make_files(const std::vector<TPlayListInfo>& rows, const std::vector<std::s
     TPrepareProgressForm progress(command_texts.line(7));
     progress.show();
     const int n = static_cast<int>(rows.size());
+    // The window shows the row being made and looks at its events before the first file and then
+    // once a frame, not at every small file.
+    TFrameBudget frame;
     for (int i = 1; i <= n; ++i)
     {
-        QApplication::processEvents();
-        progress.show_file(command_texts.line(8) + " " + std::to_string(i), i * 100 / n);
+        if (i == 1 || frame.used_up())
+        {
+            progress.show_file(command_texts.line(8) + " " + std::to_string(i), i * 100 / n);
+            QApplication::processEvents();
+            frame.start();
+        }
         if (progress.cancelled())
             return false;
         const TPlayListInfo& row = rows[static_cast<std::size_t>(i - 1)];

@@ -19,6 +19,7 @@ namespace
 
 namespace fs = std::filesystem;
 using test::ended_process;
+using test::kill_writer_during_writes;
 using test::read_file;
 using test::RunningProcess;
 using test::TempDir;
@@ -114,17 +115,6 @@ std::string version_text(int version)
     return text;
 }
 
-// Writes ever newer versions of the file until it is killed; tells the pipe after the first.
-[[noreturn]] void write_until_killed(const std::string& path, int ready)
-{
-    for (int version = 1;; ++version)
-    {
-        GLB_write_file_atomically(path, version_text(version));
-        if (version == 1)
-            (void)!::write(ready, "w", 1);
-    }
-}
-
 TEST(IniTemporaries, AWriterKilledAtAnyMomentLeavesAWholeFileAndItsCopyGoesAtTheNextWrite)
 {
     const TempDir dir;
@@ -137,23 +127,9 @@ TEST(IniTemporaries, AWriterKilledAtAnyMomentLeavesAWholeFileAndItsCopyGoesAtThe
     for (int round = 0; round < rounds; ++round)
     {
         SCOPED_TRACE(round);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t writer = ::fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0)
-        {
-            ::close(ready[0]);
-            write_until_killed(path, ready[1]);
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        const bool wrote = ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        ::usleep(static_cast<useconds_t>(delay_us(random)));
-        ::kill(writer, SIGKILL);
-        ::waitpid(writer, nullptr, 0);
-        ASSERT_TRUE(wrote);
+        ASSERT_TRUE(kill_writer_during_writes(
+            [&](int version) { GLB_write_file_atomically(path, version_text(version)); },
+            static_cast<unsigned>(delay_us(random))));
 
         const std::string text = read_file(path);
         const std::size_t at = text.find("Version=");

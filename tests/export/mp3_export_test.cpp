@@ -11,10 +11,13 @@
 
 #include <QFont>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -332,6 +335,51 @@ TEST_F(MakeAllMP3FilesTest, TheWindowMakesEveryMP3RecordingAndListsTheOthers)
     const int lines = static_cast<int>(form.shown_lines().size());
     EXPECT_EQ(form.cancel_button->y(), 12 + 15 * (lines - 1) + 30);
     EXPECT_GE(form.height(), form.cancel_button->geometry().bottom() + 10);
+}
+
+TEST_F(MakeAllMP3FilesTest, ATickMakesTheFilesItsFrameHasTimeForAndTheNextTickGoesOn)
+{
+    write_every_sound();
+    messages().answer_next_checked(mb::id_no);
+    TMP3FileMaker maker;
+    TMakeAllMP3FilesForm form(data(), maker);
+    // Every look at the clock finds 5 ms more: a 16 ms frame has time for 4 recordings.
+    auto now = std::chrono::steady_clock::time_point();
+    form.set_clock(
+        [&now]
+        {
+            now += std::chrono::milliseconds(5);
+            return now;
+        });
+    // The recordings done after each tick: the files made and the failures listed.
+    std::vector<int> done_after_tick;
+    QObject::connect(form.timer, &QTimer::timeout,
+                     [&]
+                     {
+                         const auto failures = std::count(form.failure_list().begin(),
+                                                          form.failure_list().end(), '\n');
+                         done_after_tick.push_back(form.made() + static_cast<int>(failures));
+                     });
+    form.init_additional(order(), filter(), list());
+    form.show();
+    run_to_end(form);
+
+    ASSERT_GT(form.total(), 8) << "too few recordings for three ticks";
+    const auto ticks = static_cast<std::size_t>((form.total() + 3) / 4);
+    ASSERT_EQ(done_after_tick.size(), ticks);
+    for (std::size_t tick = 0; tick < ticks; ++tick)
+        EXPECT_EQ(done_after_tick[tick], std::min(4 * static_cast<int>(tick + 1), form.total()))
+            << "tick " << tick;
+    // Every failure is listed once, under the heading, wrapped line by line as it came.
+    EXPECT_EQ(form.failure_lines().front(),
+              QStringLiteral("These recordings could not be exported:"));
+    QStringList words;
+    for (const QString& line : form.failure_lines())
+        words += line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    EXPECT_EQ(words.join(QLatin1Char(' ')),
+              QString::fromStdString(form.failure_list())
+                  .split(QRegularExpression(QStringLiteral("[ \n]")), Qt::SkipEmptyParts)
+                  .join(QLatin1Char(' ')));
 }
 
 TEST_F(MakeAllMP3FilesTest, YesAtAFailureStopsTheRun)

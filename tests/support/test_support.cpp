@@ -126,6 +126,35 @@ pid_t ended_process()
     return child;
 }
 
+bool kill_writer_during_writes(const std::function<void(int version)>& write_version,
+                               unsigned delay_us)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return false;
+    const pid_t writer = ::fork();
+    if (writer == 0)
+    {
+        ::close(ready[0]);
+        for (int version = 1;; ++version)
+        {
+            write_version(version);
+            if (version == 1)
+                (void)!::write(ready[1], "w", 1);
+        }
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool wrote = writer > 0 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (writer <= 0)
+        return false;
+    ::usleep(static_cast<useconds_t>(delay_us));
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    return wrote;
+}
+
 RunningProcess::RunningProcess() : pid_(::fork())
 {
     if (pid_ == 0)

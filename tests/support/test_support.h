@@ -106,6 +106,12 @@ class RunningProcess
     pid_t pid_;
 };
 
+// Runs write_version(1), write_version(2) ... in a process of its own and kills it (SIGKILL)
+// delay_us microseconds after its first write ended, as a person ends a writing program at any
+// moment. False when the writer could not start or never finished a write.
+bool kill_writer_during_writes(const std::function<void(int version)>& write_version,
+                               unsigned delay_us);
+
 // Where the source and build trees are, for resources and built programs.
 std::filesystem::path source_dir();
 std::filesystem::path binary_dir();
