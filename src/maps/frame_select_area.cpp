@@ -7,11 +7,11 @@
 #include "areas/area_eastrel.h"
 #include "areas/area_westrel.h"
 #include "core/text_section.h"
+#include "pictures/fine_pictures.h"
 #include "platform/gui/qt_text.h"
 #include "platform/messages.h"
 
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolTip>
@@ -97,15 +97,9 @@ bool TFrameSelectArea::load_map_bitmap(const std::string& resource_name)
 
 void TFrameSelectArea::load_fine_bitmap(const std::string& resource_name)
 {
-    const std::optional<QImage> fine =
-        bitmap_from_resource(resource_name + std::string(area_frame_fine_suffix));
-    if (fine && fine->size() == bitmap_.size() * area_frame_fine_scale)
-    {
-        fine_bitmap_ = fine->convertToFormat(QImage::Format_RGB32);
-        fine_bitmap_.setDevicePixelRatio(area_frame_fine_scale);
-    }
-    else
-        fine_bitmap_ = QImage();
+    fine_bitmap_ =
+        PIC_fine_picture(bitmap_from_resource(resource_name + std::string(area_frame_fine_suffix)),
+                         bitmap_.size(), area_frame_fine_scale);
     fine_picture_ = fine_bitmap_;
 }
 
@@ -250,17 +244,7 @@ void TFrameSelectArea::set_all_selectable(bool selected)
 void TFrameSelectArea::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    // The finer picture where the screen has more than one pixel to a point, smoothly scaled
-    // where the screen's pixels are not its own: the coarse one would be enlarged in steps.
-    // (That of the surface painted on: the frame may be drawn into a picture of its own.)
-    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatio();
-    if (ratio > 1 && !fine_picture_.isNull())
-    {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != area_frame_fine_scale);
-        painter.drawImage(QPoint(0, 0), fine_picture_);
-    }
-    else
-        painter.drawImage(QPoint(0, 0), picture_);
+    PIC_draw_picture(painter, picture_.rect(), picture_, fine_picture_);
 }
 
 void TFrameSelectArea::mousePressEvent(QMouseEvent* event)
