@@ -97,4 +97,13 @@ const TAreaFramePicture* area_frame_picture(TAreaFrameKind kind)
     return nullptr;
 }
 
+std::vector<TSeedPoint> scaled_seed(TSeedPoint seed, int scale)
+{
+    std::vector<TSeedPoint> pixels;
+    for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < scale; ++dx)
+            pixels.push_back({seed.x * scale + dx, seed.y * scale + dy});
+    return pixels;
+}
+
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "big_picture/big_picture_form.h"
 #include "core/text_section.h"
 #include "intro/edition_credits.h"
+#include "pictures/fine_pictures.h"
 #include "pictures/jpeg_pictures.h"
 #include "platform/gui/qt_text.h"
 
@@ -57,7 +58,11 @@ TIntroductionForm::TIntroductionForm(QWidget* owner, const TIntroductionSetup& s
     setWindowTitle(to_qstring(title));
     title_lines_ = break_title(title, layout_.title_break_length);
     if (layout_.picture_shown)
+    {
         picture_ = jpeg_from_resource(INTRO_picture_name).value_or(QImage());
+        fine_picture_ = PIC_fine_picture(jpeg_from_resource(INTRO_fine_picture_name),
+                                         picture_.size(), INTRO_fine_picture_scale);
+    }
     setFixedSize(layout_.client_size);
     title_font_ = fitting_title_font();
     move(centred_in(layout_.client_size, setup.work_area));
@@ -86,10 +91,9 @@ void TIntroductionForm::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::white);
     if (!picture_.isNull())
     {
-        if (layout_.picture_stretched)
-            painter.drawImage(rect(), picture_);
-        else
-            painter.drawImage(layout_.picture_offset, picture_);
+        const QRect target =
+            layout_.picture_stretched ? rect() : QRect(layout_.picture_offset, picture_.size());
+        PIC_draw_picture(painter, target, picture_, fine_picture_);
     }
     int y = title_top;
     draw_title(painter, y);

@@ -14,6 +14,9 @@ namespace velmora
 // Three lines under the title and the rights.
 inline constexpr const char* INTRO_texts_section = "QL_INTRO";
 inline constexpr const char* INTRO_picture_name = "INTRO_JPEG";
+// The same picture at twice its size, shown on screens with finer pixels.
+inline constexpr const char* INTRO_fine_picture_name = "INTRO_JPEG@2x";
+inline constexpr int INTRO_fine_picture_scale = 2;
 
 // What the window is made for: the edition and the display it opens on.
 struct TIntroductionSetup
@@ -34,6 +37,7 @@ class TIntroductionForm final : public QDialog
 
     const TIntroductionLayout& layout() const { return layout_; }
     bool has_picture() const { return !picture_.isNull(); }
+    const QImage& fine_picture() const { return fine_picture_; }
     const std::vector<std::string>& title_lines() const { return title_lines_; }
 
   protected:
@@ -54,6 +58,7 @@ class TIntroductionForm final : public QDialog
     std::vector<std::string> title_lines_;
     QFont title_font_;
     QImage picture_;
+    QImage fine_picture_; // null when the program has none
 };
 
 // Shows the introduction modally over the owner; it is freed when it closes.

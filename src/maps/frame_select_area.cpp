@@ -7,6 +7,7 @@
 #include "areas/area_eastrel.h"
 #include "areas/area_westrel.h"
 #include "core/text_section.h"
+#include "pictures/fine_pictures.h"
 #include "platform/gui/qt_text.h"
 #include "platform/messages.h"
 
@@ -84,6 +85,7 @@ bool TFrameSelectArea::load_map_bitmap(const std::string& resource_name)
         return false;
     bitmap_ = bitmap->convertToFormat(QImage::Format_RGB32);
     picture_ = bitmap_;
+    load_fine_bitmap(resource_name);
     area_of_pixel_.assign(
         static_cast<std::size_t>(bitmap_.width()) * static_cast<std::size_t>(bitmap_.height()), 0);
     setFixedSize(bitmap_.size());
@@ -91,6 +93,14 @@ bool TFrameSelectArea::load_map_bitmap(const std::string& resource_name)
     clear_all_button_->move(button_gap, y);
     select_all_button_->move(button_gap + clear_all_button_->sizeHint().width() + button_gap, y);
     return true;
+}
+
+void TFrameSelectArea::load_fine_bitmap(const std::string& resource_name)
+{
+    fine_bitmap_ =
+        PIC_fine_picture(bitmap_from_resource(resource_name + std::string(area_frame_fine_suffix)),
+                         bitmap_.size(), area_frame_fine_scale);
+    fine_picture_ = fine_bitmap_;
 }
 
 void TFrameSelectArea::create_items(int count)
@@ -181,17 +191,28 @@ bool TFrameSelectArea::selection_changed() const
 
 void TFrameSelectArea::paint_item(int index)
 {
-    const TAreaItemHandler& item = items_[static_cast<std::size_t>(index)];
-    const QRgb colour = item.selected ? AREA_selected_colour : AREA_unselected_colour;
-    const QRgb other = item.selected ? AREA_unselected_colour : AREA_selected_colour;
-    for (const TSeedPoint& seed : item.seeds)
-        flood_fill_surface(picture_, QPoint(seed.x, seed.y), other, colour);
+    const bool selected = items_[static_cast<std::size_t>(index)].selected;
+    fill_item(index, selected ? AREA_unselected_colour : AREA_selected_colour,
+              selected ? AREA_selected_colour : AREA_unselected_colour);
     update();
+}
+
+// Both pictures, so that the one shown follows whatever the screen's pixels.
+void TFrameSelectArea::fill_item(int index, QRgb surface, QRgb colour)
+{
+    for (const TSeedPoint& seed : items_[static_cast<std::size_t>(index)].seeds)
+    {
+        flood_fill_surface(picture_, QPoint(seed.x, seed.y), surface, colour);
+        if (!fine_picture_.isNull())
+            for (const TSeedPoint& fine : scaled_seed(seed, area_frame_fine_scale))
+                flood_fill_surface(fine_picture_, QPoint(fine.x, fine.y), surface, colour);
+    }
 }
 
 void TFrameSelectArea::paint_all()
 {
     picture_ = bitmap_;
+    fine_picture_ = fine_bitmap_;
     for (int i = 0; i < item_count(); ++i)
         if (item_is_selectable(i))
             paint_item(i);
@@ -223,7 +244,7 @@ void TFrameSelectArea::set_all_selectable(bool selected)
 void TFrameSelectArea::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), picture_);
+    PIC_draw_picture(painter, picture_.rect(), picture_, fine_picture_);
 }
 
 void TFrameSelectArea::mousePressEvent(QMouseEvent* event)

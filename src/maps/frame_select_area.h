@@ -44,7 +44,8 @@ class TFrameSelectArea : public QWidget
     explicit TFrameSelectArea(QWidget* parent = nullptr);
 
     // The picture from the program's bitmaps; the frame takes its size and the buttons sit
-    // 50 pixels above its bottom. False when the program has no such bitmap.
+    // 50 pixels above its bottom. False when the program has no such bitmap. The same picture
+    // at twice the size, when the program has it, is shown on screens with finer pixels.
     bool load_map_bitmap(const std::string& resource_name);
     void create_items(int count);
     void set_seeds(int index, std::vector<TSeedPoint> seeds);
@@ -74,6 +75,9 @@ class TFrameSelectArea : public QWidget
     void clear_all() { set_all_selectable(false); }
 
     const QImage& picture() const { return picture_; }
+    // The picture as shown on screens with finer pixels (null when the program has none); its
+    // device pixel ratio is its scale.
+    const QImage& fine_picture() const { return fine_picture_; }
     const std::string& title() const { return title_; }
     QPushButton* clear_all_button() const { return clear_all_button_; }
     QPushButton* select_all_button() const { return select_all_button_; }
@@ -89,8 +93,14 @@ class TFrameSelectArea : public QWidget
     void mark_shapes_of(int index);
     std::size_t pixel_index(QPoint position) const;
 
+    void load_fine_bitmap(const std::string& resource_name);
+    void fill_item(int index, QRgb surface, QRgb colour);
+
     QImage bitmap_;  // as loaded
     QImage picture_; // as shown
+    // The same at twice the size; the areas and their seeds stay in the pixels of bitmap_.
+    QImage fine_bitmap_;
+    QImage fine_picture_;
     std::vector<TAreaItemHandler> items_;
     // Per pixel of the picture: 1 + the area whose shape holds it, 0 for none.
     std::vector<unsigned char> area_of_pixel_;

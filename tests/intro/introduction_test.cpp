@@ -117,6 +117,12 @@ TEST(ProgramPictures, TheIntroductionAndAboutPicturesAreResources)
     EXPECT_EQ(about->size(), QSize(170, 230));
     // Pale at the top, where the title is written in blue.
     EXPECT_GT(intro->pixelColor(20, 20).lightness(), 240);
+    // And at twice the size, for screens with finer pixels: the same picture.
+    const std::optional<QImage> fine = jpeg_from_resource(INTRO_fine_picture_name);
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->size(), intro->size() * INTRO_fine_picture_scale);
+    EXPECT_GT(fine->pixelColor(40, 40).lightness(), 240);
+    EXPECT_LT(fine->pixelColor(536 * 2, 250 * 2).lightness(), 100);
 }
 
 class IntroductionForm : public testing::Test
@@ -168,6 +174,43 @@ TEST_F(IntroductionForm, PaintsTheTitleInBlueAndThePictureUnderIt)
     plain.render(&white);
     EXPECT_LT(image.pixelColor(536, 250).lightness(), 100);
     EXPECT_EQ(white.pixelColor(white.width() - 5, white.height() / 2), QColor(Qt::white));
+}
+
+// The 2x2 squares of the image's part that are not of one colour: none when a picture of half
+// the size is only enlarged.
+int mixed_squares(const QImage& image, const QRect& part)
+{
+    int mixed = 0;
+    for (int y = part.top(); y + 1 <= part.bottom(); y += 2)
+        for (int x = part.left(); x + 1 <= part.right(); x += 2)
+        {
+            const QRgb p = image.pixel(x, y);
+            mixed += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+                             image.pixel(x + 1, y + 1) != p
+                         ? 1
+                         : 0;
+        }
+    return mixed;
+}
+
+TEST_F(IntroductionForm, OnFinerPixelsThePictureIsTheFinerOne)
+{
+    TIntroductionForm form(nullptr, setup(25731, full_colours)); // edition 116
+    ASSERT_FALSE(form.fine_picture().isNull());
+    ASSERT_FALSE(form.layout().picture_stretched);
+    QImage image(form.size() * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::black);
+    form.render(&image);
+    // The bird's branch, below the texts and above the last line.
+    const QRect bird(2 * 460, 2 * 265, 2 * 140, 2 * 45);
+    const QPoint offset = form.layout().picture_offset * 2;
+    int differing = 0;
+    for (int y = bird.top(); y <= bird.bottom(); ++y)
+        for (int x = bird.left(); x <= bird.right(); ++x)
+            differing += image.pixel(x, y) != form.fine_picture().pixel(QPoint(x, y) - offset);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(mixed_squares(image, bird), 300);
 }
 
 TEST_F(IntroductionForm, ATitleTooWideForTheWindowIsMadeSmallerToFit)

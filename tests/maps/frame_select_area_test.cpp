@@ -202,16 +202,33 @@ std::vector<bool> flags_of(const TFrameSelectArea& frame)
     return flags;
 }
 
-// Every seed of every area is lime exactly when its area is selected.
+// Every seed of every area is lime exactly when its area is selected, in the picture and in the
+// finer picture shown on screens with finer pixels (where a finer outline may pass over some of
+// the seed's finer pixels, but not all).
 void expect_colours_follow_flags(const TFrameSelectArea& frame, TAreaFrameKind kind,
                                  const std::string& when)
 {
     const TAreaFramePicture& picture = *area_frame_picture(kind);
+    ASSERT_FALSE(frame.fine_picture().isNull()) << when;
     for (int i = 0; i < frame.item_count(); ++i)
         for (const TSeedPoint& seed : picture.seeds[static_cast<std::size_t>(i)])
-            EXPECT_EQ(frame.picture().pixel(seed.x, seed.y),
-                      frame.item_selected(i) ? AREA_selected_colour : AREA_unselected_colour)
+        {
+            const bool selected = frame.item_selected(i);
+            const QRgb expected = selected ? AREA_selected_colour : AREA_unselected_colour;
+            const QRgb other = selected ? AREA_unselected_colour : AREA_selected_colour;
+            EXPECT_EQ(frame.picture().pixel(seed.x, seed.y), expected)
                 << when << ": area " << i << " at " << seed.x << "," << seed.y;
+            int painted = 0;
+            for (const TSeedPoint& fine : scaled_seed(seed, area_frame_fine_scale))
+            {
+                const QRgb pixel = frame.fine_picture().pixel(fine.x, fine.y);
+                EXPECT_NE(pixel, other)
+                    << when << ": area " << i << " at " << fine.x << "," << fine.y << " (finer)";
+                painted += pixel == expected ? 1 : 0;
+            }
+            EXPECT_GT(painted, 0) << when << ": area " << i << " at " << seed.x << "," << seed.y
+                                  << " (finer)";
+        }
 }
 
 struct OpeningCase
@@ -337,6 +354,129 @@ TEST_F(FrameSelectAreaTest, TheAreaUnderThePointerIsNamed)
             QCoreApplication::sendEvent(frame, &move);
         }
         EXPECT_EQ(frame->toolTip(), QString::fromStdString(c.name)) << "area " << c.area;
+    }
+}
+
+// --- On a screen with finer pixels: the frame drawn with two pixels to a point.
+
+// The frame as a screen of that ratio shows it, above its buttons.
+QImage rendered(TFrameSelectArea& frame, int ratio)
+{
+    QImage image(frame.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    frame.render(&image);
+    const int above_buttons = frame.select_all_button()->y() - 1;
+    return image.copy(0, 0, image.width(), above_buttons * ratio);
+}
+
+// The 2x2 squares of the image that are not of one colour: none when a picture of half the
+// size is only enlarged.
+int mixed_squares(const QImage& image)
+{
+    int mixed = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x + 1 < image.width(); x += 2)
+        {
+            const QRgb p = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+                image.pixel(x + 1, y + 1) != p)
+                ++mixed;
+        }
+    return mixed;
+}
+
+// The pixels of the outlines (black) in the image.
+int outline_pixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+    return count;
+}
+
+struct FineCase
+{
+    TAreaFrameKind kind;
+    std::initializer_list<int> selected;
+    int clicked; // an area the user clicks
+};
+
+TEST_F(FrameSelectAreaTest, OnFinerPixelsTheFrameShowsItsFinerPictureAndClicksStayInPoints)
+{
+    const FineCase cases[] = {
+        {TAreaFrameKind::westrel, {13, 14, 15}, 15},
+        {TAreaFrameKind::eastrel, {0, 5, 19}, 19},
+        {TAreaFrameKind::eastrel, {}, 4},
+    };
+    for (const FineCase& c : cases)
+    {
+        const std::unique_ptr<TArea> area = scheme_with(c.kind, c.selected);
+        QWidget host;
+        TFrameSelectArea* frame = create_selection_frame(*area, host);
+        ASSERT_TRUE(show_in_frame(*area, *frame));
+        const QImage coarse = rendered(*frame, 1);
+        const QImage fine = rendered(*frame, 2);
+        ASSERT_EQ(fine.size(), coarse.size() * 2);
+        // The outlines are drawn with the finer pixels, not the coarse ones enlarged: they
+        // have as many pixels as lines twice as long and twice as wide.
+        EXPECT_GT(mixed_squares(fine), mixed_squares(coarse.scaled(fine.size())) + 1000)
+            << "area " << c.clicked;
+        const double outline_ratio = double(outline_pixels(fine)) / outline_pixels(coarse);
+        EXPECT_GT(outline_ratio, 3.0) << "area " << c.clicked;
+        EXPECT_LT(outline_ratio, 5.0) << "area " << c.clicked;
+        EXPECT_EQ(fine, frame->fine_picture().copy(QRect(QPoint(0, 0), fine.size())));
+        EXPECT_EQ(coarse, frame->picture().copy(QRect(QPoint(0, 0), coarse.size())));
+        // A click at a point of the area changes it on both, where the screens show it.
+        const TSeedPoint seed =
+            area_frame_picture(c.kind)->seeds[static_cast<std::size_t>(c.clicked)][0];
+        const bool was_selected = frame->item_selected(c.clicked);
+        QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(seed.x, seed.y));
+        EXPECT_NE(frame->item_selected(c.clicked), was_selected) << "area " << c.clicked;
+        const QRgb now = was_selected ? AREA_unselected_colour : AREA_selected_colour;
+        EXPECT_EQ(rendered(*frame, 1).pixel(seed.x, seed.y), now) << "area " << c.clicked;
+        EXPECT_EQ(rendered(*frame, 2).pixel(seed.x * 2, seed.y * 2), now) << "area " << c.clicked;
+        expect_colours_follow_flags(*frame, c.kind, "click on area " + std::to_string(c.clicked));
+    }
+}
+
+// The finer picture has the same areas: with every area chosen, a lime pixel of the picture is
+// lime in the finer one too, but where a finer outline passes over it; a pixel of the sea or of
+// land of no area is not lime.
+TEST_F(FrameSelectAreaTest, TheFinerPictureHoldsTheSameAreas)
+{
+    for (const TAreaFrameKind kind : {TAreaFrameKind::westrel, TAreaFrameKind::eastrel})
+    {
+        const std::unique_ptr<TArea> area = scheme_with(kind, {});
+        QWidget host;
+        TFrameSelectArea* frame = create_selection_frame(*area, host);
+        frame->select_all();
+        const QImage& coarse = frame->picture();
+        const QImage& fine = frame->fine_picture();
+        ASSERT_EQ(fine.size(), coarse.size() * area_frame_fine_scale);
+        EXPECT_EQ(fine.devicePixelRatio(), area_frame_fine_scale);
+        int lime = 0;
+        int lime_elsewhere = 0;
+        int other_there = 0;
+        for (int y = 0; y < coarse.height(); ++y)
+            for (int x = 0; x < coarse.width(); ++x)
+            {
+                const bool coarse_lime = coarse.pixel(x, y) == AREA_selected_colour;
+                const bool coarse_outline = coarse.pixel(x, y) == qRgb(0, 0, 0);
+                for (const TSeedPoint& p : scaled_seed({x, y}, area_frame_fine_scale))
+                {
+                    const QRgb pixel = fine.pixel(p.x, p.y);
+                    lime += coarse_lime ? 1 : 0;
+                    other_there +=
+                        coarse_lime && pixel != AREA_selected_colour && pixel != qRgb(0, 0, 0) ? 1
+                                                                                               : 0;
+                    lime_elsewhere +=
+                        !coarse_lime && !coarse_outline && pixel == AREA_selected_colour;
+                }
+            }
+        EXPECT_LT(other_there, lime / 200) << other_there << " of " << lime;
+        EXPECT_LT(lime_elsewhere, lime / 200) << lime_elsewhere << " of " << lime;
     }
 }
 

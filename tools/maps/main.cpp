@@ -1,6 +1,7 @@
 // make-map-pictures <GSHHG folder> <output folder>: draws the program's map pictures and the
 // pictures of the area selection frames from the GSHHG data set, as the resources the program
-// is built with: <name>.jpg for JPEG pictures, <name>.bmp (8-bit) for bitmaps.
+// is built with: <name>.jpg for JPEG pictures, <name>.bmp (8-bit) for bitmaps, and each frame's
+// picture at twice its size as <name>@2x.bmp.
 
 #include "map_drawing.h"
 #include "writers/bitmap_writer.h"
@@ -94,9 +95,13 @@ int main(int argc, char** argv)
         for (const TAreaFrameKind kind : {TAreaFrameKind::westrel, TAreaFrameKind::eastrel})
         {
             const TAreaFramePicture& frame = *area_frame_picture(kind);
+            const std::string name = output + std::string(frame.resource_name);
             written = written &&
-                      write_file(output + std::string(frame.resource_name) + ".bmp",
+                      write_file(name + ".bmp",
                                  bitmap_bytes(mapmaker::draw_area_frame_picture(frame, geography)));
+            written = written && write_file(name + std::string(area_frame_fine_suffix) + ".bmp",
+                                            bitmap_bytes(mapmaker::draw_area_frame_picture(
+                                                frame, geography, area_frame_fine_scale)));
         }
         if (!written)
         {

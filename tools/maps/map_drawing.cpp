@@ -223,21 +223,33 @@ QImage draw_map_picture(int row, const TGeography& geography)
     return picture;
 }
 
-QImage draw_area_frame_picture(const TAreaFramePicture& frame, const TGeography& geography)
+QImage draw_area_frame_picture(const TAreaFramePicture& frame, const TGeography& geography,
+                               int scale)
 {
-    QImage picture(frame.width, frame.height, QImage::Format_RGB32);
+    QImage picture(frame.width * scale, frame.height * scale, QImage::Format_RGB32);
     const TMapRecord& map = frame.frame;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x)
+    // A pixel of a larger picture samples the middle of the part of the frame's pixel it covers.
+    const auto frame_position = [scale](int pixel) { return (pixel + 0.5) / scale - 0.5; };
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
         {
-            const auto geo = pixel_to_geo(map, {double(x), double(y)});
+            const auto geo = pixel_to_geo(map, {frame_position(x), frame_position(y)});
             const bool land = geo && geography.shores.is_land(geo->longitude, geo->latitude);
             picture.setPixelColor(x, y, land ? QColor(Qt::white) : colours::frame_sea);
         }
-    const auto [west, east, south, north] = box_of(map, picture.rect());
+    const QRect frame_rect(0, 0, frame.width, frame.height);
+    const auto [west, east, south, north] = box_of(map, frame_rect);
     {
         QPainter painter(&picture);
-        painter.setPen(QPen(Qt::black, 0));
+        // The lines are drawn in the frame's pixels, as wide as they look in the frame's own
+        // picture: a larger picture shows them with its finer pixels.
+        if (scale > 1)
+        {
+            painter.scale(scale, scale);
+            painter.translate(0.5, 0.5);
+        }
+        const qreal line = scale > 1 ? 1 : 0;
+        painter.setPen(QPen(Qt::black, line));
         draw_geo_lines(painter, map, geography.shores.coastlines(west, east, south, north));
         std::vector<TGeoLine> borders = geography.borders.lines(west, east, south, north, 1);
         std::erase_if(borders, inside_one_area);
@@ -245,7 +257,7 @@ QImage draw_area_frame_picture(const TAreaFramePicture& frame, const TGeography&
         // no white pixel joins two areas.
         painter.setPen(QPen(Qt::black, 2));
         draw_geo_lines(painter, map, borders);
-        painter.setPen(QPen(Qt::black, 0));
+        painter.setPen(QPen(Qt::black, line));
         painter.setBrush(Qt::white);
         for (const int area : frame.areas_drawn_as_circles)
         {
@@ -259,7 +271,8 @@ QImage draw_area_frame_picture(const TAreaFramePicture& frame, const TGeography&
     std::stack<QPoint> open;
     for (const auto& seeds : frame.seeds)
         for (const TSeedPoint& seed : seeds)
-            open.push(QPoint(seed.x, seed.y));
+            for (const TSeedPoint& pixel : scaled_seed(seed, scale))
+                open.push(QPoint(pixel.x, pixel.y));
     while (!open.empty())
     {
         const QPoint p = open.top();
@@ -272,8 +285,8 @@ QImage draw_area_frame_picture(const TAreaFramePicture& frame, const TGeography&
         open.push(p + QPoint(0, 1));
         open.push(p - QPoint(0, 1));
     }
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x)
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
         {
             const QRgb pixel = picture.pixel(x, y);
             if (pixel == white)

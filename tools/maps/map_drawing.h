@@ -3,9 +3,9 @@
 // pixel is coloured by whether its position (through the map's own corners) is land or water,
 // then coastlines, borders and rivers are drawn through the same corners.
 
-#include "gshhg.h"
 #include "areas/area_frame_pictures.h"
 #include "areas/map_pictures.h"
+#include "gshhg.h"
 
 #include <QColor>
 #include <QImage>
@@ -42,7 +42,9 @@ void draw_lines(QImage& picture, const TMapRecord& map, const TGeography& geogra
 
 // One of the built-in map pictures (with its insets and legend).
 QImage draw_map_picture(int row, const TGeography& geography);
-// The picture of an area selection frame: the scheme's areas white, other land grey.
-QImage draw_area_frame_picture(const TAreaFramePicture& frame, const TGeography& geography);
+// The picture of an area selection frame: the scheme's areas white, other land grey; scale
+// times the frame's size, for the screens with finer pixels.
+QImage draw_area_frame_picture(const TAreaFramePicture& frame, const TGeography& geography,
+                               int scale = 1);
 
 } // namespace velmora::mapmaker

@@ -1,7 +1,8 @@
 // Draws the pictures of the introduction and the About window as JPEG files named
 // "INTRO_JPEG.jpg" and "ABOUT_JPEG.jpg" in the folder given: an evening landscape of hills
 // with a singing bird on a branch, pale at the top where the titles go, and a narrow picture of
-// the same bird. Run by the build; the program carries the files as resources.
+// the same bird; the introduction also at twice its size, "INTRO_JPEG@2x.jpg", for screens with
+// finer pixels. Run by the build; the program carries the files as resources.
 //
 // Usage: draw-intro-pictures <folder>
 
@@ -107,9 +108,12 @@ void draw_flying_bird(QPainter& painter, QPointF at, double span)
     painter.drawPath(wings);
 }
 
-QImage draw_introduction(int width, int height)
+// The introduction at width by height points, scale pixels to a point.
+QImage draw_introduction(int width, int height, int scale)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    const QRect whole(0, 0, width, height);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     // The sky: white at the top, where the title stands, warming towards the horizon.
@@ -118,12 +122,12 @@ QImage draw_introduction(int width, int height)
     sky.setColorAt(0.45, QColor(246, 249, 255));
     sky.setColorAt(0.8, QColor(255, 236, 210));
     sky.setColorAt(1.0, QColor(250, 205, 160));
-    painter.fillRect(image.rect(), sky);
+    painter.fillRect(whole, sky);
     QRadialGradient sun(QPointF(width * 0.62, height * 0.7), height * 0.28);
     sun.setColorAt(0.0, QColor(255, 226, 150));
     sun.setColorAt(0.25, QColor(255, 214, 140, 200));
     sun.setColorAt(1.0, QColor(255, 214, 140, 0));
-    painter.fillRect(image.rect(), sun);
+    painter.fillRect(whole, sun);
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(170, 180, 205));
@@ -217,7 +221,8 @@ int main(int argc, char** argv)
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const bool written =
-        write_jpeg(folder + QStringLiteral("/INTRO_JPEG.jpg"), draw_introduction(800, 460)) &&
+        write_jpeg(folder + QStringLiteral("/INTRO_JPEG.jpg"), draw_introduction(800, 460, 1)) &&
+        write_jpeg(folder + QStringLiteral("/INTRO_JPEG@2x.jpg"), draw_introduction(800, 460, 2)) &&
         write_jpeg(folder + QStringLiteral("/ABOUT_JPEG.jpg"), draw_about(170, 230));
     if (!written)
     {
