@@ -44,6 +44,7 @@ class TInstanceLock;
 class TOptionsForm;
 class TPlayListForm;
 struct TPlayListFormContext;
+struct TQuizContext;
 struct TSlideShowContext;
 struct TSoundShowContext;
 class TVolume_control_form;
@@ -186,6 +187,7 @@ class TProgram
     TShowRandom show_random_{std::random_device{}()};         // connect_shows
     std::unique_ptr<TSoundShowContext> show_context_;         // connect_shows
     std::unique_ptr<TSlideShowContext> slide_show_context_;   // connect_shows
+    std::unique_ptr<TQuizContext> quiz_context_;              // connect_shows
     std::unique_ptr<TChildForm> main_window_;                 // make_primary_window
     std::unique_ptr<TWebBrowsers> web_browsers_;              // install_web_browsers
     TShutDownStep forget_web_browsers_;                       // install_web_browsers

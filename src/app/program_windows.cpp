@@ -6,6 +6,7 @@
 #include "big_picture/big_picture_form.h"
 #include "big_picture/big_picture_panels.h"
 #include "copying/copy_to_hard_disk.h"
+#include "core/edition.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #ifdef VELMORA_MEDIA_PLAYER
@@ -31,6 +32,8 @@
 #include "panels/person_form.h"
 #include "platform/cd_drive.h"
 #include "playlists/play_list_form.h"
+#include "quiz/quiz_form.h"
+#include "quiz/quiz_progress.h"
 #include "search_window/search_panel.h"
 #include "shows/slide_show.h"
 #include "shows/slide_show_settings_dialog.h"
@@ -294,7 +297,7 @@ void TProgram::make_play_list_context()
     play_list_context_->dialogs = dialogs_.play_list_dialogs.get();
 }
 
-// "Show!" of a main window (sounds only, or slides) and the play list's show.
+// "Show!" of a main window (sounds only, or slides), the play list's show and the quiz.
 void TProgram::connect_shows()
 {
     show_context_ = std::make_unique<TSoundShowContext>(
@@ -306,6 +309,10 @@ void TProgram::connect_shows()
     connect_slide_shows(*window_context_, *slide_show_context_);
     play_list_context_->start_show = [this](TPlayListForm& list, int)
     { return static_cast<QWidget*>(SHOW_open_play_list_show(*show_context_, list)); };
+    quiz_context_ = std::make_unique<TQuizContext>(TQuizContext{
+        *data_, show_random_, sound_bar_services_, QUIZ_progress_file(GLB_edition().number)});
+    window_context_->add_quiz_menu_item = [this](QMenu& menu, TChildForm& owner)
+    { QUIZ_add_menu_item(menu, owner, *quiz_context_); };
 }
 
 void TProgram::make_primary_window()

@@ -26,6 +26,7 @@
 #include "platform/messages.h"
 #include "platform/os.h"
 #include "playlists/play_list_form.h"
+#include "quiz/quiz_form.h"
 #include "shows/slide_show.h"
 #include "shows/sound_show.h"
 #include "sound/gui/volume_control_form.h"

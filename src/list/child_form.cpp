@@ -138,6 +138,7 @@ void TChildForm::create_file_menu()
     fold_all_menu_item = add_item(file_menu, 3, "fold_all_menu_item");
     file_menu->addSeparator();
     show_menu_item = add_item(file_menu, 4, "show_menu_item");
+    call_if_set(context_.add_quiz_menu_item, *file_menu, *this);
     what_was_that_menu_item = add_item(file_menu, 5, "what_was_that_menu_item", dots);
     file_menu->addSeparator();
     play_lists_menu_item = add_item(file_menu, 6, "play_lists_menu_item", dots);

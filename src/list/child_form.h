@@ -137,6 +137,8 @@ struct TChildFormContext
     // "Show!" with slides: the slide show of the window's list on its show settings. Without
     // either show the command stays disabled.
     std::function<void(TChildForm& owner)> start_slide_show;
+    // Adds "Quiz" to the File menu beside "Show!"; none: the menu has no quiz.
+    std::function<void(QMenu& file_menu, TChildForm& owner)> add_quiz_menu_item;
     // Makes the log of what the window's shows played and showed, for the window's list; none:
     // "What was that?" shows nothing.
     std::function<std::unique_ptr<TChildFormLog>(TChildForm& owner)> make_log;

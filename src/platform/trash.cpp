@@ -1,6 +1,7 @@
 #include "platform/trash.h"
 
 #include "platform/os.h"
+#include "platform/user_dirs.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -22,12 +23,6 @@ bool is_unreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~' || c == '/';
-}
-
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
 }
 
 bool make_private_folder(const std::string& folder)
@@ -168,15 +163,8 @@ bool move_to_trash_folder(const std::string& file, const std::string& trash_dir)
 
 std::string home_trash_folder()
 {
-    std::string data_home = environment("XDG_DATA_HOME");
-    if (data_home.empty() || data_home[0] != '/')
-    {
-        const std::string home = environment("HOME");
-        if (home.empty())
-            return {};
-        data_home = home + "/.local/share";
-    }
-    return data_home + "/Trash";
+    const std::string data_home = os::data_home();
+    return data_home.empty() ? std::string() : data_home + "/Trash";
 }
 
 bool move_to_trash(const std::string& file)

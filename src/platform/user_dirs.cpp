@@ -119,4 +119,13 @@ std::string cache_home()
     return home.empty() ? std::string() : home + "/.cache";
 }
 
+std::string data_home()
+{
+    const std::string configured = environment("XDG_DATA_HOME");
+    if (!configured.empty() && configured[0] == '/')
+        return without_trailing_separator(configured);
+    const std::string home = without_trailing_separator(environment("HOME"));
+    return home.empty() ? std::string() : home + "/.local/share";
+}
+
 } // namespace velmora::os

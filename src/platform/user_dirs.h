@@ -1,6 +1,6 @@
 #pragma once
-// The user's special folders as the desktop names them (XDG user directories) and the folder
-// for the user's caches (XDG base directories).
+// The user's special folders as the desktop names them (XDG user directories) and the folders
+// for the user's caches and data (XDG base directories).
 
 #include <string>
 
@@ -19,5 +19,9 @@ std::string user_dir(const std::string& key, const std::string& fallback_name);
 // The folder for the user's caches: $XDG_CACHE_HOME when it is an absolute path, else
 // $HOME/.cache; empty without either.
 std::string cache_home();
+
+// The folder for what the user makes that is not a collection file: $XDG_DATA_HOME when it is
+// an absolute path, else $HOME/.local/share; empty without either.
+std::string data_home();
 
 } // namespace velmora::os

@@ -59,6 +59,7 @@ const std::vector<SectionUse>& program_sections()
         {"TELL ABOUT COPYING TO HD", 1, {{1, 1}}},
         {"SOUNDBARS", 20, {{1, 17}}},
         {"SONOGRAMS", 20, {{1, 19}}},
+        {"QUIZ", 22, {{1, 22}}},
         {"SOUND BAR SPEED", 13, {{1, 13}}},
         {"VOLUME CONTROL", 10, {{1, 2}}},
         {"VOLUME CONTROL SETTINGS FRAME", 1, {{1, 1}}},
@@ -118,6 +119,10 @@ struct GluedPiece
 const std::vector<GluedPiece>& glued_pieces()
 {
     static const std::vector<GluedPiece> pieces = {
+        {"QUIZ", 14, Side::end},
+        {"QUIZ", 15, Side::end},
+        {"QUIZ", 16, Side::end},
+        {"QUIZ", 19, Side::end},
         {"QL_GLOBS", 1, Side::end},
         {"QL_GLOBS", 2, Side::start},
         {"QUESTION_CREATE_DIRECTORY", 1, Side::end},

@@ -1,0 +1,459 @@
+#include "quiz/quiz_form.h"
+
+#include "core/text_section.h"
+#include "data/display_names.h"
+#include "list/child_form.h"
+#include "list/show_form.h"
+#include "list/show_strings.h"
+#include "list/show_strings_data.h"
+#include "platform/gui/qt_text.h"
+#include "quiz/quiz_choices.h"
+#include "sound/gui/sound_bar.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+namespace velmora
+{
+
+namespace
+{
+
+constexpr TTextSection quiz_texts("QUIZ");
+const QString form_name = QStringLiteral("TQuizForm");
+// Room around the sound bar in its place, in pixels.
+constexpr int bar_margin = 8;
+
+QString text(int line)
+{
+    return to_qstring(QUIZ_text(line));
+}
+
+QLabel* bold_label(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+std::string QUIZ_text(int line)
+{
+    return quiz_texts.line(line);
+}
+
+TQuizForm::TQuizForm(TQuizContext& context, const TVisibleSpeciesAndRecordings& visible,
+                     const TNameSettings& names, QWidget* owner)
+    : QWidget(owner, Qt::Window), context_(context), visible_(context.data), names_(names),
+      session_(context.data, visible_, context.random, context.progress_file)
+{
+    visible_.copy_from(visible);
+    session_.choose(nullptr);
+    setObjectName(form_name);
+    setWindowTitle(text(2));
+    create_controls();
+    choose_answer_kind(TQuizAnswerKind::pick_one_of_four);
+}
+
+TQuizForm::~TQuizForm()
+{
+    sound_bar_.reset();
+}
+
+void TQuizForm::create_controls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(create_choice_row());
+    prompt_ = bold_label(this);
+    prompt_->setObjectName(QStringLiteral("prompt"));
+    layout->addWidget(prompt_);
+    bar_place_ = new QWidget(this);
+    bar_place_->setObjectName(QStringLiteral("bar_place"));
+    layout->addWidget(bar_place_);
+    layout->addWidget(create_answer_rows());
+    result_ = bold_label(this);
+    result_->setObjectName(QStringLiteral("result"));
+    result_->setWordWrap(true);
+    layout->addWidget(result_);
+    next_button_ = new QPushButton(text(11), this);
+    next_button_->setObjectName(QStringLiteral("next_button"));
+    connect(next_button_, &QPushButton::clicked, this, &TQuizForm::next_round);
+    layout->addWidget(next_button_, 0, Qt::AlignRight);
+    layout->addStretch(1);
+    score_ = new QLabel(this);
+    score_->setObjectName(QStringLiteral("score"));
+    layout->addWidget(score_);
+}
+
+QWidget* TQuizForm::create_choice_row()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    what_to_learn_ = new QComboBox(row);
+    what_to_learn_->setObjectName(QStringLiteral("what_to_learn"));
+    what_to_learn_->addItem(text(4));
+    for (const Tfamily* family : session_.families_to_learn())
+        what_to_learn_->addItem(to_qstring(family->common_name.empty() ? family->scientific_name
+                                                                       : family->common_name));
+    how_to_answer_ = new QComboBox(row);
+    how_to_answer_->setObjectName(QStringLiteral("how_to_answer"));
+    how_to_answer_->addItems({text(6), text(7)});
+    auto* learn_label = new QLabel(text(3), row);
+    learn_label->setBuddy(what_to_learn_);
+    auto* answer_label = new QLabel(text(5), row);
+    answer_label->setBuddy(how_to_answer_);
+    layout->addWidget(learn_label);
+    layout->addWidget(what_to_learn_, 1);
+    layout->addWidget(answer_label);
+    layout->addWidget(how_to_answer_);
+    connect(what_to_learn_, &QComboBox::activated, this, &TQuizForm::choose_what_to_learn);
+    connect(how_to_answer_, &QComboBox::activated, this,
+            [this](int index) { choose_answer_kind(static_cast<TQuizAnswerKind>(index)); });
+    return row;
+}
+
+QWidget* TQuizForm::create_answer_rows()
+{
+    auto* rows = new QWidget(this);
+    auto* layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    pick_row_ = new QWidget(rows);
+    auto* grid = new QGridLayout(pick_row_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < QUIZ_offered_species; ++i)
+    {
+        auto* button = new QPushButton(pick_row_);
+        button->setObjectName(QStringLiteral("answer_button_%1").arg(i + 1));
+        button->setMinimumHeight(2 * button->sizeHint().height());
+        connect(button, &QPushButton::clicked, this, [this, i] { pick(i + 1); });
+        grid->addWidget(button, i / 2, i % 2);
+        answer_buttons_[static_cast<std::size_t>(i)] = button;
+    }
+    layout->addWidget(pick_row_);
+
+    type_row_ = new QWidget(rows);
+    auto* typed = new QHBoxLayout(type_row_);
+    typed->setContentsMargins(0, 0, 0, 0);
+    name_edit_ = new QLineEdit(type_row_);
+    name_edit_->setObjectName(QStringLiteral("name_edit"));
+    completions_ = new QStringListModel(this);
+    auto* completer = new QCompleter(completions_, name_edit_);
+    // The list is already what the typed text folds to; the completer only shows it.
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    name_edit_->setCompleter(completer);
+    connect(name_edit_, &QLineEdit::textEdited, this, &TQuizForm::update_completions);
+    // Return answers; it goes no further, where it would start the next round at once.
+    name_edit_->installEventFilter(this);
+    // A name chosen from the list is the answer.
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& name)
+            {
+                name_edit_->setText(name);
+                answer_typed();
+            });
+    answer_button_ = new QPushButton(text(9), type_row_);
+    answer_button_->setObjectName(QStringLiteral("answer_button"));
+    connect(answer_button_, &QPushButton::clicked, this, &TQuizForm::answer_typed);
+    typed->addWidget(name_edit_, 1);
+    typed->addWidget(answer_button_);
+    layout->addWidget(type_row_);
+
+    auto* hint_row = new QWidget(rows);
+    auto* hints = new QHBoxLayout(hint_row);
+    hints->setContentsMargins(0, 0, 0, 0);
+    hint_button_ = new QPushButton(text(10), hint_row);
+    hint_button_->setObjectName(QStringLiteral("hint_button"));
+    connect(hint_button_, &QPushButton::clicked, this, &TQuizForm::give_hint);
+    hint_ = new QLabel(hint_row);
+    hint_->setObjectName(QStringLiteral("hint"));
+    hints->addWidget(hint_button_);
+    hints->addWidget(hint_, 1);
+    layout->addWidget(hint_row);
+    return rows;
+}
+
+QPushButton* TQuizForm::answer_button(int button) const
+{
+    return button >= 1 && button <= QUIZ_offered_species
+               ? answer_buttons_[static_cast<std::size_t>(button - 1)]
+               : nullptr;
+}
+
+std::string TQuizForm::display_name(const Tspecies& species) const
+{
+    return trimmed_species_display_name(species, names_);
+}
+
+void TQuizForm::start()
+{
+    next_round();
+}
+
+void TQuizForm::choose_what_to_learn(int index)
+{
+    const std::vector<Tfamily*> families = session_.families_to_learn();
+    const Tfamily* family = index >= 1 && index <= static_cast<int>(families.size())
+                                ? families[static_cast<std::size_t>(index - 1)]
+                                : nullptr;
+    if (what_to_learn_->currentIndex() != index)
+        what_to_learn_->setCurrentIndex(family ? index : 0);
+    session_.choose(family);
+    next_round();
+}
+
+void TQuizForm::choose_answer_kind(TQuizAnswerKind kind)
+{
+    answer_kind_ = kind;
+    if (how_to_answer_->currentIndex() != static_cast<int>(kind))
+        how_to_answer_->setCurrentIndex(static_cast<int>(kind));
+    pick_row_->setVisible(kind == TQuizAnswerKind::pick_one_of_four);
+    type_row_->setVisible(kind == TQuizAnswerKind::type_the_name);
+    if (kind == TQuizAnswerKind::type_the_name && !session_.round().answered)
+        name_edit_->setFocus();
+}
+
+void TQuizForm::next_round()
+{
+    sound_bar_.reset();
+    session_.next_round();
+    show_round();
+    play_round_recording();
+}
+
+void TQuizForm::play_round_recording()
+{
+    const TQuizRound& round = session_.round();
+    if (!round.recording.item)
+        return;
+    TSoundBarSetup bar;
+    bar.parent = bar_place_;
+    bar.key_target = this;
+    bar.item = round.recording.item;
+    bar.recording_number = round.recording.number;
+    sound_bar_ = std::make_unique<Tsound_bar>(bar, context_.sound_bars);
+    bar_place_->setMinimumSize(sound_bar_->width() + 2 * bar_margin,
+                               sound_bar_->height() + sound_bar_->text_height() + 2 * bar_margin);
+    sound_bar_->MoveTo(bar_margin, sound_bar_->text_height() + bar_margin);
+    sound_bar_->show();
+    sound_bar_->RepaintRequest();
+}
+
+void TQuizForm::show_round()
+{
+    const TQuizRound& round = session_.round();
+    prompt_->setText(round.species ? text(8) : text(21));
+    for (int i = 0; i < QUIZ_offered_species; ++i)
+    {
+        QPushButton* button = answer_buttons_[static_cast<std::size_t>(i)];
+        const bool offered = i < static_cast<int>(round.offered.size());
+        button->setVisible(offered);
+        button->setEnabled(true);
+        button->setStyleSheet({});
+        if (offered)
+            button->setText(QStringLiteral("&%1  ").arg(i + 1) +
+                            to_qstring(display_name(*round.offered[static_cast<std::size_t>(i)])));
+    }
+    name_edit_->clear();
+    name_edit_->setEnabled(round.species != nullptr);
+    answer_button_->setEnabled(round.species != nullptr);
+    hint_button_->setEnabled(round.species != nullptr);
+    update_completions({});
+    hint_->clear();
+    result_->clear();
+    next_button_->setEnabled(false);
+    show_score();
+    if (answer_kind_ == TQuizAnswerKind::type_the_name)
+        name_edit_->setFocus();
+    else if (round.species)
+        answer_buttons_[0]->setFocus();
+}
+
+void TQuizForm::pick(int button)
+{
+    const TQuizRound& round = session_.round();
+    if (round.answered || button < 1 || button > static_cast<int>(round.offered.size()))
+        return;
+    session_.answer(*round.offered[static_cast<std::size_t>(button - 1)]);
+    answer_buttons_[static_cast<std::size_t>(button - 1)]->setStyleSheet(
+        round.right ? QString() : QStringLiteral("QPushButton { color: #b00000; }"));
+    show_answer();
+}
+
+void TQuizForm::answer_typed()
+{
+    if (session_.round().answered || !session_.round().species)
+        return;
+    session_.answer_typed(from_qstring(name_edit_->text()));
+    show_answer();
+}
+
+void TQuizForm::give_hint()
+{
+    const TQuizRound& round = session_.round();
+    if (!round.species)
+        return;
+    const TQuizHint given = session_.hint();
+    const Tfamily* family = round.species->family_in_order[GLB_first_order];
+    std::string shown;
+    if (family)
+        shown = QUIZ_text(15) +
+                (family->common_name.empty() ? family->scientific_name : family->common_name);
+    if (given == TQuizHint::first_letters)
+    {
+        const TNamePlaces places =
+            name_places(names_, round.species->scientific_name, round.species->common_name);
+        const std::string first =
+            name_of_kind(places.first, round.species->scientific_name, round.species->common_name);
+        shown += "   " + QUIZ_text(16) + "\"" +
+                 QUIZ_first_letters(first.empty() ? round.species->scientific_name : first) + "\"";
+    }
+    hint_->setText(to_qstring(shown));
+}
+
+void TQuizForm::show_answer()
+{
+    const TQuizRound& round = session_.round();
+    result_->setText(to_qstring((round.right ? QUIZ_text(12) : QUIZ_text(13)) + "  " +
+                                QUIZ_text(14) + display_name(*round.species)));
+    result_->setStyleSheet(round.right ? QStringLiteral("color: #007000;")
+                                       : QStringLiteral("color: #b00000;"));
+    for (int i = 0; i < static_cast<int>(round.offered.size()); ++i)
+    {
+        QPushButton* button = answer_buttons_[static_cast<std::size_t>(i)];
+        button->setEnabled(round.offered[static_cast<std::size_t>(i)] == round.species);
+    }
+    name_edit_->setEnabled(false);
+    answer_button_->setEnabled(false);
+    hint_button_->setEnabled(false);
+    next_button_->setEnabled(true);
+    next_button_->setDefault(true);
+    next_button_->setFocus();
+    show_score();
+}
+
+void TQuizForm::show_score()
+{
+    const TQuizBoxes& boxes = session_.boxes();
+    const TQuizBoxCounts counts = session_.chosen_counts();
+    std::string line = QUIZ_text(17) + " " + std::to_string(boxes.rounds()) + "   " +
+                       QUIZ_text(18) + " " + std::to_string(boxes.right_answers()) + "   " +
+                       QUIZ_text(20) + " " + std::to_string(counts[0]);
+    for (int box = QUIZ_first_box; box <= QUIZ_last_box; ++box)
+        line += "   " + QUIZ_text(19) + std::to_string(box) + ": " +
+                std::to_string(counts[static_cast<std::size_t>(box)]);
+    if (!session_.saved())
+        line += "   (" + QUIZ_text(22) + ")";
+    score_->setText(to_qstring(line));
+}
+
+void TQuizForm::update_completions(const QString& typed)
+{
+    std::vector<std::string> names;
+    for (const Tspecies* species : session_.chosen())
+        for (std::string& name : QUIZ_names_of(*species))
+            names.push_back(std::move(name));
+    QStringList shown;
+    if (!typed.trimmed().isEmpty())
+        for (const std::string& name : QUIZ_completions(names, from_qstring(typed)))
+            shown.append(to_qstring(name));
+    shown.removeDuplicates();
+    shown.sort(Qt::CaseInsensitive);
+    completions_->setStringList(shown);
+}
+
+void TQuizForm::keyPressEvent(QKeyEvent* event)
+{
+    const TQuizRound& round = session_.round();
+    const int key = event->key();
+    if (round.answered &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_N))
+        next_round();
+    else if (!round.answered && answer_kind_ == TQuizAnswerKind::pick_one_of_four &&
+             key >= Qt::Key_1 && key <= Qt::Key_4)
+        pick(key - Qt::Key_1 + 1);
+    else if (key == Qt::Key_Escape)
+        close();
+    else
+    {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+bool TQuizForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == name_edit_ && event->type() == QEvent::KeyPress)
+    {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        {
+            answer_typed();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TQuizForm::closeEvent(QCloseEvent* event)
+{
+    // The recording stops with its window.
+    sound_bar_.reset();
+    QWidget::closeEvent(event);
+}
+
+// --- The menu item and opening.
+
+TQuizForm* QUIZ_form_of(TChildForm& owner)
+{
+    return owner.findChild<TQuizForm*>(form_name, Qt::FindDirectChildrenOnly);
+}
+
+TQuizForm* QUIZ_open(TChildForm& owner, TQuizContext& context)
+{
+    if (TQuizForm* open = QUIZ_form_of(owner))
+    {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    const TShowForm* view = owner.list_view();
+    if (!view)
+        return nullptr;
+    const SHST_TShowStringsData& settings = view->engine().settings();
+    auto* form = new TQuizForm(context, *settings.visible, settings.names(), &owner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->resize(640, 420);
+    form->show();
+    form->start();
+    return form;
+}
+
+void QUIZ_add_menu_item(QMenu& file_menu, TChildForm& owner, TQuizContext& context)
+{
+    auto* item = new QAction(text(1) + QStringLiteral("...\tCtrl+Shift+Q"), &owner);
+    item->setObjectName(QStringLiteral("quiz_menu_item"));
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q));
+    file_menu.addAction(item);
+    QObject::connect(item, &QAction::triggered, &owner,
+                     [&owner, &context] { QUIZ_open(owner, context); });
+}
+
+} // namespace velmora

@@ -1,0 +1,129 @@
+#pragma once
+// The quiz window: a recording of a species plays through a sound bar while its name is
+// hidden; the user picks one of four species or types a name, may ask for hints (the family,
+// then the first letters), sees whether he was right and the species' name, and starts the next
+// round with a key. What to learn (the species the main window shows, or one family) and how to
+// answer are chosen at the top; the score line at the bottom counts the rounds, the right
+// answers and the chosen species in each box.
+
+#include "data/visibility.h"
+#include "quiz/quiz_session.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStringListModel;
+
+namespace velmora
+{
+
+class TChildForm;
+class Tsound_bar;
+struct TSoundBarServices;
+
+// What every quiz window shares. Start-up owns it; it outlives the windows.
+struct TQuizContext
+{
+    const Tdata& data;
+    TShowRandom& random;
+    const TSoundBarServices& sound_bars;
+    // The progress file; empty: nothing is kept.
+    std::string progress_file;
+};
+
+// How the user answers.
+enum class TQuizAnswerKind
+{
+    pick_one_of_four = 0,
+    type_the_name = 1,
+};
+
+class TQuizForm final : public QWidget
+{
+  public:
+    // The window lists what visible lets through (copied), with the names as names says.
+    TQuizForm(TQuizContext& context, const TVisibleSpeciesAndRecordings& visible,
+              const TNameSettings& names, QWidget* owner);
+    ~TQuizForm() override;
+
+    // Starts the first round (an empty quiz says so in the prompt).
+    void start();
+    // What to learn: 0 all the window's species, n the n-th family of the choice.
+    void choose_what_to_learn(int index);
+    void choose_answer_kind(TQuizAnswerKind kind);
+    // The answer of a pick (1 to 4), of the typed name, a hint, the next round.
+    void pick(int button);
+    void answer_typed();
+    void give_hint();
+    void next_round();
+
+    const TQuizSession& session() const { return session_; }
+    Tsound_bar* sound_bar() const { return sound_bar_.get(); }
+    QPushButton* answer_button(int button) const;
+    QLineEdit* name_edit() const { return name_edit_; }
+    QPushButton* next_button() const { return next_button_; }
+    QLabel* result_label() const { return result_; }
+    QLabel* hint_label() const { return hint_; }
+    QLabel* score_label() const { return score_; }
+    QStringListModel* completions() const { return completions_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void create_controls();
+    QWidget* create_choice_row();
+    QWidget* create_answer_rows();
+    void show_round();
+    void show_answer();
+    void show_score();
+    void update_completions(const QString& typed);
+    void play_round_recording();
+    std::string display_name(const Tspecies& species) const;
+
+    TQuizContext& context_;
+    TVisibleSpeciesAndRecordings visible_;
+    TNameSettings names_;
+    TQuizSession session_;
+    TQuizAnswerKind answer_kind_ = TQuizAnswerKind::pick_one_of_four;
+    std::unique_ptr<Tsound_bar> sound_bar_;
+
+    // Owned by the window as their parent.
+    QComboBox* what_to_learn_ = nullptr;
+    QComboBox* how_to_answer_ = nullptr;
+    QWidget* bar_place_ = nullptr;
+    QLabel* prompt_ = nullptr;
+    QWidget* pick_row_ = nullptr;
+    std::array<QPushButton*, QUIZ_offered_species> answer_buttons_{};
+    QWidget* type_row_ = nullptr;
+    QLineEdit* name_edit_ = nullptr;
+    QStringListModel* completions_ = nullptr;
+    QPushButton* answer_button_ = nullptr;
+    QPushButton* hint_button_ = nullptr;
+    QLabel* hint_ = nullptr;
+    QLabel* result_ = nullptr;
+    QPushButton* next_button_ = nullptr;
+    QLabel* score_ = nullptr;
+};
+
+// "Quiz" in a main window's File menu, with its key: opens the window's quiz, or brings it to
+// the front.
+void QUIZ_add_menu_item(QMenu& file_menu, TChildForm& owner, TQuizContext& context);
+// The quiz window of a main window, or none.
+TQuizForm* QUIZ_form_of(TChildForm& owner);
+// Opens the quiz of the main window's list (or brings it to the front) and starts a round.
+TQuizForm* QUIZ_open(TChildForm& owner, TQuizContext& context);
+
+// A line of the quiz's texts.
+std::string QUIZ_text(int line);
+
+} // namespace velmora
