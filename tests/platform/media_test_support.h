@@ -60,7 +60,9 @@ class DiskCapture
         TAudioOutput::instance().close();
         const std::string bytes = read_file(path_);
         std::vector<std::int16_t> out(bytes.size() / sizeof(std::int16_t));
-        std::memcpy(out.data(), bytes.data(), out.size() * sizeof(std::int16_t));
+        // Nothing played leaves no file: the output opens only for a sound.
+        if (!out.empty())
+            std::memcpy(out.data(), bytes.data(), out.size() * sizeof(std::int16_t));
         return out;
     }
 
