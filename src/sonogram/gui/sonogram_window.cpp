@@ -58,9 +58,6 @@ double ruler_step(double at_least)
     return power * 10;
 }
 
-// The divisors of the speed control's items, in their order.
-constexpr int speed_divisors[] = {1, 2, 4, 8};
-
 // A menu item's caption without its keyboard mark, for a combo box.
 QString without_mark(const std::string& caption)
 {
@@ -241,8 +238,8 @@ void TSonogramWindow::show_speed()
     const TPlaybackSpeed speed = SB_chosen_speed();
     const QSignalBlocker block_speed(speed_);
     const QSignalBlocker block_pitch(keep_pitch_);
-    for (int i = 0; i < static_cast<int>(std::size(speed_divisors)); ++i)
-        if (speed_divisors[i] == speed.divisor)
+    for (int i = 0; i < static_cast<int>(std::size(SB_offered_divisors)); ++i)
+        if (SB_offered_divisors[i] == speed.divisor)
             speed_->setCurrentIndex(i);
     keep_pitch_->setChecked(speed.mode == TPlaybackMode::keep_pitch);
 }
@@ -250,10 +247,10 @@ void TSonogramWindow::show_speed()
 void TSonogramWindow::speed_chosen()
 {
     const int index =
-        std::clamp(speed_->currentIndex(), 0, static_cast<int>(std::size(speed_divisors)) - 1);
-    const TPlaybackSpeed speed{speed_divisors[index], keep_pitch_->isChecked()
-                                                          ? TPlaybackMode::keep_pitch
-                                                          : TPlaybackMode::tape};
+        std::clamp(speed_->currentIndex(), 0, static_cast<int>(std::size(SB_offered_divisors)) - 1);
+    const TPlaybackSpeed speed{SB_offered_divisors[index], keep_pitch_->isChecked()
+                                                               ? TPlaybackMode::keep_pitch
+                                                               : TPlaybackMode::tape};
     // Through the bar, which plays on at it; without one the choice waits in the settings.
     if (Tsound_bar* b = bar())
         b->choose_speed(speed);
