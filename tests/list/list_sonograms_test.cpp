@@ -212,7 +212,7 @@ TEST_F(ListSonogramsTest, LLoopsTheStripsSelectionAndEscapeEndsTheLoopThenTheSel
     const int strip = strip_line_of(bar);
     ASSERT_GE(strip, 0);
     painted_list();
-    drag_in_strip(strip, 0.3, 0.7);
+    drag_in_strip(strip, 0.3, 0.38);
     const auto selection = selections.of(bar.item());
     ASSERT_TRUE(selection);
     EXPECT_FALSE(bar.loop());
@@ -223,6 +223,16 @@ TEST_F(ListSonogramsTest, LLoopsTheStripsSelectionAndEscapeEndsTheLoopThenTheSel
     EXPECT_EQ(*bar.loop(), (TSoundBarLoop{selection->from_ms, selection->to_ms}));
     EXPECT_TRUE(bar.IsPlaying());
     EXPECT_EQ(Tsound_bar::current(), &bar);
+    // The bar's player loops it: the thumb comes back to the stretch's start.
+    int last = bar.thumb();
+    EXPECT_TRUE(step_until(bar,
+                           [&]
+                           {
+                               const bool returned = bar.thumb() + 3 < last;
+                               last = bar.thumb();
+                               return returned;
+                           }));
+    EXPECT_GE(bar.thumb() * 100, selection->from_ms - 100);
 
     // Escape ends the loop and keeps the selection; a second Escape takes the selection.
     press(Qt::Key_Escape);
