@@ -200,6 +200,7 @@ void TSonogramWindow::build_loop_actions()
 {
     // The key is the window's own (keyPressEvent); the menu shows it after the tab.
     loop_action_ = new QAction(text(20) + QStringLiteral("\tL"), this);
+    loop_action_->setIconText(without_mark(SONV_text(20))); // the button's, without the key
     connect(loop_action_, &QAction::triggered, this, [this] { loop_selection(); });
     end_loop_action_ = new QAction(to_qstring(SB_speed_text(9)) + QStringLiteral("\tEsc"), this);
     connect(end_loop_action_, &QAction::triggered, this,
