@@ -3,7 +3,8 @@
 # on a private session bus (dbus-run-session), the program runs offscreen on a fresh demo
 # collection with SDL's disk driver capturing what it plays, and playerctl talks to it. Checks
 # that its name appears within 2 s, that the metadata holds the demo's texts, that play makes
-# sound, that the position advances with the time, that next plays the next recording, that
+# sound, that the position advances with the time, that Rate slows the play down (the position
+# then advances a quarter second a second at 0.25), that next plays the next recording, that
 # PlaybackStatus and Metadata changes are signalled, and that it still answers after a flood of
 # 1000 PlayPause calls.
 #
@@ -94,6 +95,39 @@ awk -v d="$advance" 'BEGIN { exit !(d >= 0.9 && d <= 1.1) }' ||
   fail "the position advanced by $advance s in 1 s"
 loud="$(loud_bytes "$work/sound.raw")"
 [ "$loud" -gt 1000 ] || fail "the captured sound is silent ($loud bytes not zero)"
+
+# Rate is the slow-down: at 0.25 the position, the recording's own time, advances a quarter
+# second a second; back at 1.0 it follows the time again.
+rate_of() {
+  dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.velmora /org/mpris/MediaPlayer2 \
+    org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player "string:$1" |
+    awk '/double/ { print $NF }'
+}
+set_rate() {
+  dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.velmora /org/mpris/MediaPlayer2 \
+    org.freedesktop.DBus.Properties.Set string:org.mpris.MediaPlayer2.Player string:Rate \
+    "variant:double:$1" >/dev/null
+}
+[ "$(rate_of MinimumRate)" = 0.125 ] || fail "MinimumRate is $(rate_of MinimumRate)"
+[ "$(rate_of MaximumRate)" = 1 ] || fail "MaximumRate is $(rate_of MaximumRate)"
+player position 0
+set_rate 0.25
+[ "$(rate_of Rate)" = 0.25 ] || fail "Rate reads $(rate_of Rate) after setting 0.25"
+sleep 0.5
+[ "$(player status)" = Playing ] || fail "a change of Rate stopped the play"
+before="$(player position)"
+sleep 2
+after="$(player position)"
+per_second="$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.3f", (b - a) / 2 }')"
+echo "media-player-check: at Rate 0.25 the position went from $before to $after s in 2 s ($per_second s a second)"
+awk -v d="$per_second" 'BEGIN { exit !(d >= 0.22 && d <= 0.28) }' ||
+  fail "at Rate 0.25 the position advanced by $per_second s a second"
+set_rate 0.3
+[ "$(rate_of Rate)" = 0.25 ] || fail "Rate 0.3 did not become the nearest offered, 0.25"
+set_rate 1.0
+[ "$(rate_of Rate)" = 1 ] || fail "Rate reads $(rate_of Rate) after setting 1.0"
+sleep 0.5
+grep -q '"Rate"' "$work/signals.log" || fail "no Rate change was signalled"
 
 # Next plays the next recording.
 player next

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Screenshots of the sonogram strips in the species list and of the sonogram window at two zooms
-# with a selection, in the real program on a virtual screen: a demo collection is made, the first
+# with a selection and looping it slowed down, in the real program on a virtual screen: a demo collection is made, the first
 # family and species are unfolded, and the first recording's window is opened with Shift+S on its
 # sound bar.
 #
@@ -39,6 +39,10 @@ shoot 2-window-fitted
 keys "$sonogram_window" plus plus plus
 sleep 0.5
 shoot 3-window-zoomed
+# Back to the whole recording, L loops the selection at a quarter of the speed: its own shade.
+keys "$sonogram_window" minus minus minus comma comma l
+sleep 1.5
+shoot 4-window-looping
 if [ -s "$work/messages.jsonl" ]; then
   cp "$work/messages.jsonl" "$out/messages.jsonl"
   echo "sonogram-screenshots: the program showed messages: $out/messages.jsonl"

@@ -5,6 +5,7 @@
 #include "list/show_strings.h"
 #include "platform/gui/qt_text.h"
 #include "sound/gui/sound_bar.h"
+#include "sound/gui/sound_bar_speed.h"
 
 // Made from the interface files.
 #include "media_player_adaptor.h"
@@ -16,6 +17,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QUrl>
+#include <cmath>
 #include <utility>
 
 namespace velmora
@@ -33,7 +35,23 @@ const QString desktop_entry = QStringLiteral("example.quenlow_sounds.Velmora");
 
 TPlaybackRates DESK_playback_rates()
 {
-    return {};
+    const Tsound_bar* bar = TListPlayback::open_bar();
+    const TPlaybackSpeed speed = bar ? bar->speed() : SB_chosen_speed();
+    TPlaybackRates rates;
+    rates.rate = 1.0 / std::max(1, speed.divisor);
+    return rates;
+}
+
+std::optional<TPlaybackSpeed> DESK_speed_of_rate(double rate, TPlaybackMode mode)
+{
+    if (!(rate > 0) || !std::isfinite(rate))
+        return std::nullopt;
+    // The nearest by ratio: 0.35 is nearer 1/4 than 1/2; anything from 1 up is normal.
+    int nearest = SB_offered_divisors.front();
+    for (int divisor : SB_offered_divisors)
+        if (std::abs(std::log2(rate * divisor)) < std::abs(std::log2(rate * nearest)))
+            nearest = divisor;
+    return TPlaybackSpeed{nearest, mode};
 }
 
 TMediaPlayer::TMediaPlayer(TMediaPlayerContext context)
@@ -98,9 +116,23 @@ QString TMediaPlayer::PlaybackStatus() const
     return bar->IsPlaying() ? QStringLiteral("Playing") : QStringLiteral("Paused");
 }
 
-void TMediaPlayer::setRate(double)
+void TMediaPlayer::setRate(double rate)
 {
-    // Only the rates the player offers are taken; there is one until recordings can be slowed.
+    // A rate of 0 pauses, as the desktop's players do; a rate not above 0 is refused.
+    if (rate == 0)
+    {
+        Pause();
+        return;
+    }
+    const std::optional<TPlaybackSpeed> speed = DESK_speed_of_rate(rate, SB_chosen_speed().mode);
+    if (!speed)
+        return;
+    // Through the open bar, which plays on at it; without one the choice waits in the settings.
+    if (Tsound_bar* bar = TListPlayback::open_bar())
+        bar->choose_speed(*speed);
+    else
+        SB_choose_speed(*speed);
+    follow();
 }
 
 QString TMediaPlayer::cover_url(const Tspecies& species)
@@ -243,8 +275,12 @@ void TMediaPlayer::follow()
 {
     if (service_name_.isEmpty())
         return;
-    TAnnounced now{PlaybackStatus(), playback_.recording(), playback_.can_go_next(),
-                   playback_.can_go_previous(), playback_.recording() != nullptr};
+    TAnnounced now{PlaybackStatus(),
+                   playback_.recording(),
+                   playback_.can_go_next(),
+                   playback_.can_go_previous(),
+                   playback_.recording() != nullptr,
+                   Rate()};
     QVariantMap changed;
     if (now.status != announced_.status)
         changed.insert(QStringLiteral("PlaybackStatus"), now.status);
@@ -254,6 +290,8 @@ void TMediaPlayer::follow()
         changed.insert(QStringLiteral("CanGoNext"), now.can_go_next);
     if (now.can_go_previous != announced_.can_go_previous)
         changed.insert(QStringLiteral("CanGoPrevious"), now.can_go_previous);
+    if (now.rate != announced_.rate)
+        changed.insert(QStringLiteral("Rate"), now.rate);
     if (now.can_play != announced_.can_play)
         for (const char* name : {"CanPlay", "CanPause", "CanSeek"})
             changed.insert(QString::fromLatin1(name), now.can_play);

@@ -6,6 +6,7 @@
 // with a stale track or a position outside the recording does nothing.
 
 #include "desktop/list_playback.h"
+#include "platform/speed_stage.h"
 
 #include <QDBusContext>
 #include <QDBusObjectPath>
@@ -15,6 +16,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace velmora
 {
@@ -28,14 +30,18 @@ inline constexpr int DESK_follow_interval = 200;
 // the state the last one asks for is played, so that a flood of them cannot hold up the program.
 inline constexpr int DESK_call_gathering_interval = 50;
 
-// The playing speeds the player offers. Until the recordings can be slowed down there is one.
+// The playing speeds the player offers: the sound bars' speeds, normal down to 1/8. The rate
+// is the open bar's speed (without one, the chosen speed).
 struct TPlaybackRates
 {
     double rate = 1.0;
-    double minimum = 1.0;
+    double minimum = 0.125;
     double maximum = 1.0;
 };
 TPlaybackRates DESK_playback_rates();
+// The offered speed nearest the rate (by ratio), in the mode given; none for a rate that is not
+// above 0.
+std::optional<TPlaybackSpeed> DESK_speed_of_rate(double rate, TPlaybackMode mode);
 
 struct TMediaPlayerContext
 {
@@ -132,6 +138,7 @@ class TMediaPlayer final : public QObject, protected QDBusContext
         bool can_go_next = false;
         bool can_go_previous = false;
         bool can_play = false;
+        double rate = 1.0;
     };
     // Tells the desktop what changed since it was last told.
     void follow();

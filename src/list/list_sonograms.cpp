@@ -125,13 +125,11 @@ void TListSonograms::paint_strip(QPainter& painter, const Tcupaitem& node, const
     }
     painter.drawImage(rect.topLeft(), *picture);
     const int length = length_ms(node);
-    if (const auto selection = selections_.of(node))
-    {
-        const int from = x_in(rect, selection->from_ms, length);
-        const int to = x_in(rect, selection->to_ms, length);
-        painter.fillRect(QRect(from, rect.top(), std::max(1, to - from), rect.height()),
-                         SONV_selection_shade);
-    }
+    // Only the open bar loops: the loop ends when another bar plays.
+    const Tsound_bar* current = Tsound_bar::current();
+    SONV_paint_stretches(painter, rect, selections_.of(node),
+                         current && &current->item() == &node ? current : nullptr,
+                         [&rect, length](int ms) { return x_in(rect, ms, length); });
     if (playing_ == &node && playhead_ms_ >= 0)
         painter.fillRect(QRect(x_in(rect, playhead_ms_, length), rect.top(), 1, rect.height()),
                          SONV_playhead_colour);
@@ -196,6 +194,24 @@ bool TListSonograms::clear_selection()
     return true;
 }
 
+bool TListSonograms::loop_selection()
+{
+    Tsound_bar* bar = last_selected_ ? bar_of(*last_selected_) : nullptr;
+    if (!bar || !SONV_loop_selection(*bar, selections_))
+        return false;
+    repaint_strips_of(*last_selected_);
+    return true;
+}
+
+bool TListSonograms::end_loop()
+{
+    Tsound_bar* bar = last_selected_ ? bar_of(*last_selected_) : nullptr;
+    if (!bar || !SONV_end_loop(*bar))
+        return false;
+    repaint_strips_of(*last_selected_);
+    return true;
+}
+
 Tsound_bar* TListSonograms::bar_of(const Tcupaitem& node) const
 {
     for (const QPointer<TShowForm>& view : views_)
@@ -239,7 +255,20 @@ void TListSonograms::follow_playhead()
 {
     Tsound_bar* bar = Tsound_bar::current();
     const Tcupaitem* playing = bar && bar->IsPlaying() ? &bar->item() : nullptr;
+    // What is audible is the recording's own time at any speed.
     const int ms = playing ? bar->audible_ms() : -1;
+    const Tcupaitem* loop_node = bar && bar->loop() ? &bar->item() : nullptr;
+    const std::optional<TSoundBarLoop> loop = loop_node ? bar->loop() : std::nullopt;
+    if (loop_node != loop_node_ || loop != loop_)
+    {
+        // The loop's shade follows the bar's loop, however it was set or ended.
+        if (loop_node_)
+            repaint_strips_of(*loop_node_);
+        loop_node_ = loop_node;
+        loop_ = loop;
+        if (loop_node_)
+            repaint_strips_of(*loop_node_);
+    }
     if (playing == playing_ && ms == playhead_ms_)
         return;
     // Only the columns of the old and the new playhead are painted again.

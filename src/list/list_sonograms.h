@@ -7,11 +7,13 @@
 #include "list/show_renderer.h"
 #include "sonogram/gui/sonogram_picture.h"
 #include "sonogram/gui/sonogram_strip_pictures.h"
+#include "sound/gui/sound_bar.h"
 
 #include <QObject>
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -53,6 +55,8 @@ class TListSonograms final : public QObject, public TListSonogramStrips
     void strip_dragged(const Tcupaitem& node, double from, double to) override;
     void strip_double_clicked(TSoundBarRecord& bar) override;
     bool clear_selection() override;
+    bool loop_selection() override;
+    bool end_loop() override;
 
   private:
     void keep_needed_jobs();
@@ -72,6 +76,9 @@ class TListSonograms final : public QObject, public TListSonogramStrips
     QTimer* playhead_timer_ = nullptr;
     const Tcupaitem* playing_ = nullptr;
     int playhead_ms_ = -1;
+    // The open bar's loop and its recording, as last painted.
+    const Tcupaitem* loop_node_ = nullptr;
+    std::optional<TSoundBarLoop> loop_;
 };
 
 } // namespace velmora

@@ -1359,7 +1359,14 @@ void TShowForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     close_popups();
-    if (event->key() == Qt::Key_Escape && sonogram_strips_ && sonogram_strips_->clear_selection())
+    if (event->key() == Qt::Key_Escape && sonogram_strips_ &&
+        (sonogram_strips_->end_loop() || sonogram_strips_->clear_selection()))
+    {
+        viewport()->update();
+        return;
+    }
+    if (event->key() == Qt::Key_L && event->modifiers() == Qt::NoModifier && sonogram_strips_ &&
+        sonogram_strips_->loop_selection())
     {
         viewport()->update();
         return;

@@ -46,6 +46,10 @@ class TListSonogramStrips
     virtual void strip_double_clicked(TSoundBarRecord& bar) = 0;
     // Escape: the last selection goes; false when there was none.
     virtual bool clear_selection() = 0;
+    // L: the bar of the last selection loops it; false when there is none.
+    virtual bool loop_selection() = 0;
+    // Escape while that bar loops: the loop ends first; false when it did not loop.
+    virtual bool end_loop() = 0;
 };
 
 // Until a strip's picture is there: its frame on a pale ground.

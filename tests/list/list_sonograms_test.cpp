@@ -6,10 +6,13 @@
 #include "platform/media_test_support.h"
 #include "sonogram/gui/sonogram_selections.h"
 #include "sonogram/gui/sonogram_window.h"
+#include "sound/gui/sound_bar_speed.h"
 #include "support/sound_bar_fixture.h"
 #include "support/test_support.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QPainter>
 #include <cmath>
@@ -93,6 +96,32 @@ class ListSonogramsTest : public SonogramParts, public test::SoundBarWindowTest
             QTest::qWaitFor([this] { return sonograms.pictures().pending_count() == 0; }, 10000));
         QCoreApplication::processEvents();
         return view().viewport()->grab().toImage();
+    }
+    // A drag in the strip from one share of the recording to another.
+    void drag_in_strip(int strip, double from_share, double to_share)
+    {
+        const QRect rect = strip_rect(strip).translated(0, -view().scroll_position());
+        const auto at = [&rect](double share)
+        { return QPoint(rect.left() + static_cast<int>(rect.width() * share), rect.center().y()); };
+        QTest::mousePress(view().viewport(), Qt::LeftButton, Qt::NoModifier, at(from_share));
+        QMouseEvent move(QEvent::MouseMove, at(to_share),
+                         view().viewport()->mapToGlobal(at(to_share)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view().viewport(), &move);
+        QTest::mouseRelease(view().viewport(), Qt::LeftButton, Qt::NoModifier, at(to_share));
+    }
+    TSonogramWindow* window_with_sonogram(Tsound_bar& bar)
+    {
+        TSonogramWindow* window = sonograms.open_window(bar);
+        EXPECT_TRUE(window);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [window]
+            {
+                window->take_sonogram();
+                return window->has_sonogram();
+            },
+            10000));
+        return window;
     }
     QAction* sonograms_item()
     {
@@ -267,6 +296,118 @@ TEST_F(ListSonogramsTest, AClickInTheStripPlaysTheSoundFromThatTime)
     EXPECT_NEAR(clicked_ms, 4000, 10000.0 / rect.width());
     EXPECT_NEAR(from * 1000.0 / SON_sample_rate, clicked_ms, 20);
     EXPECT_NEAR(from * 1000.0 / SON_sample_rate, 4000, 20);
+}
+
+TEST_F(ListSonogramsTest, LLoopsTheStripsSelectionAndEscapeEndsTheLoopThenTheSelection)
+{
+    Tspecies& species = recorded_species();
+    Tsound_bar& bar = *bars_of(species).front();
+    const int strip = strip_line_of(bar);
+    ASSERT_GE(strip, 0);
+    painted_list();
+    drag_in_strip(strip, 0.3, 0.38);
+    const auto selection = selections.of(bar.item());
+    ASSERT_TRUE(selection);
+    EXPECT_FALSE(bar.loop());
+
+    press(Qt::Key_L);
+    // The bar loops exactly the selected stretch, and plays it.
+    ASSERT_TRUE(bar.loop());
+    EXPECT_EQ(*bar.loop(), (TSoundBarLoop{selection->from_ms, selection->to_ms}));
+    EXPECT_TRUE(bar.IsPlaying());
+    EXPECT_EQ(Tsound_bar::current(), &bar);
+    // The bar's player loops it: the thumb comes back to the stretch's start.
+    int last = bar.thumb();
+    EXPECT_TRUE(step_until(bar,
+                           [&]
+                           {
+                               const bool returned = bar.thumb() + 3 < last;
+                               last = bar.thumb();
+                               return returned;
+                           }));
+    EXPECT_GE(bar.thumb() * 100, selection->from_ms - 100);
+
+    // Escape ends the loop and keeps the selection; a second Escape takes the selection.
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(bar.loop());
+    EXPECT_TRUE(selections.of(bar.item()));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(selections.of(bar.item()));
+    // Without a selection L loops nothing.
+    press(Qt::Key_L);
+    EXPECT_FALSE(bar.loop());
+}
+
+TEST_F(ListSonogramsTest, TheWindowLoopsItsSelectionShadedApartAndChoosesTheBarsSpeed)
+{
+    SB_choose_speed(TPlaybackSpeed{});
+    Tspecies& species = recorded_species();
+    Tsound_bar& bar = *bars_of(species).front();
+    TSonogramWindow* window = window_with_sonogram(bar);
+    ASSERT_TRUE(window && window->has_sonogram());
+    EXPECT_FALSE(window->loop_action()->isEnabled()) << "nothing is selected yet";
+
+    // A drag over the middle of the canvas selects; the action loops that stretch.
+    const int middle = SONV_frequency_ruler_width + window->sonogram_size().width() / 2;
+    const int y = window->sonogram_size().height() / 2;
+    window->canvas_pressed(QPoint(middle - 100, y));
+    window->canvas_moved(QPoint(middle + 100, y), true);
+    window->canvas_released(QPoint(middle + 100, y));
+    const auto selection = selections.of(bar.item());
+    ASSERT_TRUE(selection);
+    const auto canvas_colour = [window](QPoint at)
+    {
+        QImage image(window->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        window->paint_canvas(painter);
+        return image.pixelColor(at);
+    };
+    // Near the stretch's end, where the playhead is not yet.
+    const QPoint inside(middle + 90, 2);
+    const QColor selected = canvas_colour(inside);
+    ASSERT_TRUE(window->loop_action()->isEnabled());
+    window->loop_action()->trigger();
+    ASSERT_TRUE(bar.loop());
+    EXPECT_EQ(*bar.loop(), (TSoundBarLoop{selection->from_ms, selection->to_ms}));
+    EXPECT_TRUE(bar.IsPlaying());
+    // While it loops, the stretch is shaded otherwise than a plain selection.
+    EXPECT_NE(canvas_colour(inside), selected);
+
+    // Escape in the window ends the loop, as on the bar; the selection stays.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(bar.loop());
+    EXPECT_TRUE(selections.of(bar.item()));
+    EXPECT_EQ(canvas_colour(inside), selected);
+    // The L key loops it again.
+    QTest::keyClick(window, Qt::Key_L);
+    EXPECT_TRUE(bar.loop());
+
+    // The speed control chooses the bar's speed, and the pitch box its mode.
+    const struct
+    {
+        int index;
+        bool keep_pitch;
+        TPlaybackSpeed expected;
+    } cases[] = {
+        {2, false, {4, TPlaybackMode::tape}},
+        {3, true, {8, TPlaybackMode::keep_pitch}},
+        {1, true, {2, TPlaybackMode::keep_pitch}},
+        {0, false, {1, TPlaybackMode::tape}},
+    };
+    for (const auto& c : cases)
+    {
+        window->speed_control()->setCurrentIndex(c.index);
+        window->keep_pitch_control()->setChecked(c.keep_pitch);
+        EXPECT_EQ(bar.speed(), c.expected) << c.index;
+        EXPECT_EQ(SB_chosen_speed(), c.expected) << c.index;
+    }
+    // The bar's speed keys act in the window too, and it shows their speed.
+    key(bar, Qt::Key_Comma);
+    QTest::keyClick(window, Qt::Key_Comma);
+    EXPECT_EQ(bar.speed().divisor, 4);
+    EXPECT_EQ(window->speed_control()->currentIndex(), 2);
+    SB_choose_speed(TPlaybackSpeed{});
+    window->close();
 }
 
 TEST_F(ListSonogramsTest, TheWindowZoomsReadsOutThePointAndSavesItsPicture)

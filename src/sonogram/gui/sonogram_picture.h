@@ -23,8 +23,10 @@ struct Tspecies;
 inline constexpr const char* SONV_text_section = "SONOGRAMS";
 inline constexpr const char* SONV_settings_section = "SONOGRAMS";
 
-// The shade over a selected stretch and the line of the playing position, in strips and windows.
+// The shade over a selected stretch, over the stretch a bar loops, and the line of the playing
+// position, in strips and windows.
 inline constexpr QColor SONV_selection_shade(60, 120, 255, 70);
+inline constexpr QColor SONV_loop_shade(255, 150, 0, 90);
 inline constexpr QColor SONV_playhead_colour(230, 30, 30);
 
 enum class TSonogramColours

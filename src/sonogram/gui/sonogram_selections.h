@@ -2,13 +2,18 @@
 // The stretches the user selected on the sonograms, one per recording, kept for the run (a
 // repeated play of a stretch reads them from here).
 
+#include <functional>
 #include <map>
 #include <optional>
+
+class QPainter;
+class QRect;
 
 namespace velmora
 {
 
 struct Tcupaitem;
+class Tsound_bar;
 
 struct TSonogramSelection
 {
@@ -27,5 +32,17 @@ class TSonogramSelections
   private:
     std::map<const Tcupaitem*, TSonogramSelection> selections_;
 };
+
+// "Loop the selection": the bar loops the recording's selected stretch, and plays it from its
+// start when it was not playing; false when there is no selection or the bar cannot loop.
+bool SONV_loop_selection(Tsound_bar& bar, const TSonogramSelections& selections);
+// Escape while the bar loops: the loop ends (the selection stays); false when it did not loop.
+bool SONV_end_loop(Tsound_bar& bar);
+
+// Shades the selected stretch, and the stretch the bar loops in a shade of its own, over the
+// area (x_of: the x of a millisecond of the recording).
+void SONV_paint_stretches(QPainter& painter, const QRect& area,
+                          const std::optional<TSonogramSelection>& selection, const Tsound_bar* bar,
+                          const std::function<int(int ms)>& x_of);
 
 } // namespace velmora

@@ -5,7 +5,10 @@
 #include "sonogram/gui/sonogram_selections.h"
 #include "sonogram/gui/sonogram_strip_pictures.h"
 #include "sound/gui/sound_bar.h"
+#include "sound/gui/sound_bar_speed.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -16,6 +19,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -52,6 +56,16 @@ double ruler_step(double at_least)
         if (power * factor >= at_least)
             return power * factor;
     return power * 10;
+}
+
+// A menu item's caption without its keyboard mark, for a combo box.
+QString without_mark(const std::string& caption)
+{
+    QString plain = to_qstring(caption);
+    for (int i = 0; i < plain.size(); ++i)
+        if (plain[i] == QLatin1Char('&'))
+            plain.remove(i, 1); // "&&" leaves one "&"
+    return plain;
 }
 
 } // namespace
@@ -133,6 +147,12 @@ void TSonogramWindow::build_controls()
     range_->setRange(10, 150);
     range_->setValue(settings_.range_db);
     auto* save = new QPushButton(text(4), this);
+    build_loop_actions();
+    auto* loop_button = new QToolButton(this);
+    loop_button->setDefaultAction(loop_action_);
+    controls->addWidget(loop_button);
+    build_speed_controls(*controls);
+    controls->addSpacing(12);
     controls->addWidget(new QLabel(text(5), this));
     controls->addWidget(colours_);
     controls->addWidget(new QLabel(text(10), this));
@@ -143,6 +163,9 @@ void TSonogramWindow::build_controls()
     controls->addWidget(save);
     layout->addLayout(controls);
     canvas_ = new TSonogramCanvas(*this);
+    canvas_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    canvas_->addAction(loop_action_);
+    canvas_->addAction(end_loop_action_);
     layout->addWidget(canvas_, 1);
     scroll_bar_ = new QScrollBar(Qt::Horizontal, this);
     layout->addWidget(scroll_bar_);
@@ -171,6 +194,93 @@ void TSonogramWindow::build_controls()
                     return;
                 scroll_to_column(value * stretch_.columns_per_pixel);
             });
+}
+
+void TSonogramWindow::build_loop_actions()
+{
+    // The key is the window's own (keyPressEvent); the menu shows it after the tab.
+    loop_action_ = new QAction(text(20) + QStringLiteral("\tL"), this);
+    loop_action_->setIconText(without_mark(SONV_text(20))); // the button's, without the key
+    connect(loop_action_, &QAction::triggered, this, [this] { loop_selection(); });
+    end_loop_action_ = new QAction(to_qstring(SB_speed_text(9)) + QStringLiteral("\tEsc"), this);
+    connect(end_loop_action_, &QAction::triggered, this,
+            [this]
+            {
+                if (Tsound_bar* b = bar())
+                    SONV_end_loop(*b);
+                update_loop_actions();
+            });
+    update_loop_actions();
+}
+
+void TSonogramWindow::build_speed_controls(QLayout& row)
+{
+    auto* label = new QLabel(to_qstring(SB_speed_text(1)), this);
+    speed_ = new QComboBox(this);
+    for (int line = 2; line <= 5; ++line)
+        speed_->addItem(without_mark(SB_speed_text(line)));
+    label->setBuddy(speed_);
+    keep_pitch_ = new QCheckBox(to_qstring(SB_speed_text(6)), this);
+    row.addWidget(label);
+    row.addWidget(speed_);
+    row.addWidget(keep_pitch_);
+    show_speed();
+    connect(speed_, &QComboBox::currentIndexChanged, this, &TSonogramWindow::speed_chosen);
+    connect(keep_pitch_, &QCheckBox::toggled, this, &TSonogramWindow::speed_chosen);
+}
+
+Tsound_bar* TSonogramWindow::bar() const
+{
+    return services_.bar ? services_.bar() : nullptr;
+}
+
+void TSonogramWindow::show_speed()
+{
+    const TPlaybackSpeed speed = SB_chosen_speed();
+    const QSignalBlocker block_speed(speed_);
+    const QSignalBlocker block_pitch(keep_pitch_);
+    for (int i = 0; i < static_cast<int>(std::size(SB_offered_divisors)); ++i)
+        if (SB_offered_divisors[i] == speed.divisor)
+            speed_->setCurrentIndex(i);
+    keep_pitch_->setChecked(speed.mode == TPlaybackMode::keep_pitch);
+}
+
+void TSonogramWindow::speed_chosen()
+{
+    const int index =
+        std::clamp(speed_->currentIndex(), 0, static_cast<int>(std::size(SB_offered_divisors)) - 1);
+    const TPlaybackSpeed speed{SB_offered_divisors[index], keep_pitch_->isChecked()
+                                                               ? TPlaybackMode::keep_pitch
+                                                               : TPlaybackMode::tape};
+    // Through the bar, which plays on at it; without one the choice waits in the settings.
+    if (Tsound_bar* b = bar())
+        b->choose_speed(speed);
+    else
+        SB_choose_speed(speed);
+}
+
+bool TSonogramWindow::loop_selection()
+{
+    Tsound_bar* b = bar();
+    const bool looped = b && services_.selections && SONV_loop_selection(*b, *services_.selections);
+    update_loop_actions();
+    canvas_->update();
+    return looped;
+}
+
+void TSonogramWindow::update_loop_actions()
+{
+    Tsound_bar* b = bar();
+    loop_action_->setEnabled(b && services_.selections && services_.selections->of(recording_));
+    end_loop_action_->setEnabled(b && b->loop());
+    // The loop's shade follows the bar's loop, however it was set or ended.
+    const std::optional<TSoundBarLoop> loop = b ? b->loop() : std::nullopt;
+    if (loop != shown_loop_)
+    {
+        shown_loop_ = loop;
+        if (canvas_)
+            canvas_->update();
+    }
 }
 
 void TSonogramWindow::set_colours(TSonogramColours colours)
@@ -390,14 +500,9 @@ void TSonogramWindow::paint_canvas(QPainter& painter) const
         painter.fillRect(QRect(origin, size), QColor(246, 246, 246));
     else
         painter.drawImage(origin, picture_);
-    if (services_.selections)
-        if (const auto selection = services_.selections->of(recording_))
-        {
-            const int from = std::max(origin.x(), x_of_ms(selection->from_ms));
-            const int to = std::min(origin.x() + size.width(), x_of_ms(selection->to_ms) + 1);
-            if (to > from)
-                painter.fillRect(QRect(from, 0, to - from, size.height()), SONV_selection_shade);
-        }
+    SONV_paint_stretches(painter, QRect(origin, size),
+                         services_.selections ? services_.selections->of(recording_) : std::nullopt,
+                         bar(), [this](int ms) { return x_of_ms(ms); });
     if (playhead_x_ >= origin.x())
         painter.fillRect(QRect(playhead_x_, 0, 1, size.height()), SONV_playhead_colour);
     paint_rulers(painter, origin, size);
@@ -456,6 +561,7 @@ void TSonogramWindow::canvas_moved(QPoint point, bool button_down)
         return;
     dragging_ = true;
     services_.selections->select(recording_, ms_at(press_->x()), ms_at(point.x()));
+    update_loop_actions();
     canvas_->update();
 }
 
@@ -468,8 +574,8 @@ void TSonogramWindow::canvas_released(QPoint point)
     dragging_ = false;
     if (was_drag || point.x() < SONV_frequency_ruler_width)
         return;
-    if (Tsound_bar* bar = services_.bar ? services_.bar() : nullptr)
-        bar->seek_to_ms(ms_at(point.x()));
+    if (Tsound_bar* b = bar())
+        b->seek_to_ms(ms_at(point.x()));
 }
 
 void TSonogramWindow::canvas_wheel(QPoint point, int notches, Qt::KeyboardModifiers modifiers)
@@ -500,10 +606,34 @@ void TSonogramWindow::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageDown:
         zoom_frequency(true);
         return;
+    case Qt::Key_L:
+        if (event->modifiers() == Qt::NoModifier)
+        {
+            loop_selection();
+            return;
+        }
+        break;
+    case Qt::Key_Comma:
+    case Qt::Key_Period:
+    case Qt::Key_K:
+        // The bar's speed keys, as on the bar.
+        if (Tsound_bar* b = bar(); b && b->handle_key(event->key(), event->modifiers()))
+        {
+            show_speed();
+            return;
+        }
+        break;
     case Qt::Key_Escape:
+        // First the loop ends, as on the bar; then the selection goes.
+        if (Tsound_bar* b = bar(); b && SONV_end_loop(*b))
+        {
+            update_loop_actions();
+            return;
+        }
         if (services_.selections && services_.selections->of(recording_))
         {
             services_.selections->clear(recording_);
+            update_loop_actions();
             canvas_->update();
             return;
         }
@@ -512,6 +642,14 @@ void TSonogramWindow::keyPressEvent(QKeyEvent* event)
         break;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TSonogramWindow::changeEvent(QEvent* event)
+{
+    // The speed may have been chosen on the bar meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        show_speed();
+    QWidget::changeEvent(event);
 }
 
 void TSonogramWindow::closeEvent(QCloseEvent* event)
@@ -524,8 +662,10 @@ void TSonogramWindow::follow_playhead()
 {
     if (!sonogram_)
         take_sonogram();
-    Tsound_bar* bar = services_.bar ? services_.bar() : nullptr;
-    const int x = bar && bar->IsPlaying() ? x_of_ms(bar->audible_ms()) : -1;
+    update_loop_actions();
+    Tsound_bar* b = bar();
+    // The bar's audible position is the recording's own time at any speed.
+    const int x = b && b->IsPlaying() ? x_of_ms(b->audible_ms()) : -1;
     if (x == playhead_x_)
         return;
     // Only the old and the new column are painted again.

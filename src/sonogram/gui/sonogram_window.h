@@ -4,9 +4,12 @@
 // frequency (Shift+Ctrl+wheel, Page Up and Page Down), scrolled with its scroll bar or the wheel,
 // with the time, frequency and level under the pointer, a choice of colours, gain and range, and
 // "Save Picture...". A click plays the recording from there through its sound bar, a drag
-// selects a stretch (Escape clears it), and the playhead follows what is audible.
+// selects a stretch (Escape clears it), and the playhead follows what is audible. "Loop the
+// Selection" (L) has the bar loop the selected stretch (Escape ends the loop), and the bar's
+// speed is chosen here too.
 
 #include "sonogram/gui/sonogram_picture.h"
+#include "sound/gui/sound_bar.h"
 
 #include <QImage>
 #include <QPoint>
@@ -16,6 +19,8 @@
 #include <optional>
 #include <string>
 
+class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QScrollBar;
@@ -26,7 +31,6 @@ namespace velmora
 {
 
 struct Tcupaitem;
-class Tsound_bar;
 class TSonogramPictures;
 class TSonogramSelections;
 class TSonogramCanvas;
@@ -89,12 +93,28 @@ class TSonogramWindow : public QWidget
     void canvas_wheel(QPoint point, int notches, Qt::KeyboardModifiers modifiers);
     void canvas_resized();
 
+    // --- The loop and the speed, through the recording's bar.
+    // The bar loops the selection (and plays it); false without a selection or a bar.
+    bool loop_selection();
+    QAction* loop_action() const { return loop_action_; }
+    // The speed control: Normal, 1/2, 1/4, 1/8, and whether the pitch is kept.
+    QComboBox* speed_control() const { return speed_; }
+    QCheckBox* keep_pitch_control() const { return keep_pitch_; }
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void build_controls();
+    void build_speed_controls(QLayout& row);
+    void build_loop_actions();
+    Tsound_bar* bar() const;
+    // The speed control shows the chosen speed; the loop's items whether they can act.
+    void show_speed();
+    void speed_chosen();
+    void update_loop_actions();
     void fit_to_width();
     void settings_changed();
     void redraw();
@@ -120,6 +140,11 @@ class TSonogramWindow : public QWidget
     QComboBox* colours_ = nullptr;
     QSpinBox* gain_ = nullptr;
     QSpinBox* range_ = nullptr;
+    QComboBox* speed_ = nullptr;
+    QCheckBox* keep_pitch_ = nullptr;
+    QAction* loop_action_ = nullptr;
+    QAction* end_loop_action_ = nullptr;
+    std::optional<TSoundBarLoop> shown_loop_; // the bar's loop as last painted
     QTimer* playhead_timer_ = nullptr;
     int playhead_x_ = -1;
     std::optional<QPoint> press_;

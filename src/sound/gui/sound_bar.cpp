@@ -713,6 +713,8 @@ int Tsound_bar::audible_ms()
 
 void Tsound_bar::seek_to_ms(int ms)
 {
+    if (!opened_)
+        at_normal_speed_ = false;
     select_list_item();
     if (!opened_ && !open_player())
         return;
@@ -725,6 +727,8 @@ void Tsound_bar::seek_to_ms(int ms)
         stop_timer();
         player_->Stop();
     }
+    // A bar opened here plays at the chosen speed and with its loop, as a play of its button.
+    apply_playing_speed();
     enter_playing(play_from_thumb());
 }
 

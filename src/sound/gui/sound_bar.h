@@ -127,6 +127,8 @@ struct TSoundBarLoop
 {
     int from_ms = 0;
     int to_ms = 0;
+
+    friend bool operator==(const TSoundBarLoop&, const TSoundBarLoop&) = default;
 };
 
 // What a drag that starts on a bar carries: the recording and its number.
@@ -216,6 +218,8 @@ class Tsound_bar
     bool set_loop(int from_ms, int to_ms);
     void clear_loop();
     std::optional<TSoundBarLoop> loop() const { return loop_; }
+    // The speed the bar plays at now (normal while a show or a play list started it).
+    TPlaybackSpeed speed() const { return playing_speed(); }
     // The loop's keys and menu items: its start at the position, its end at the position (the
     // loop then plays; again, it ends).
     void mark_loop_start();

@@ -21,7 +21,7 @@ namespace velmora
 
 namespace
 {
-constexpr std::array<int, 4> offered_divisors = {1, 2, 4, 8};
+constexpr const std::array<int, 4>& offered_divisors = SB_offered_divisors;
 
 // The text of the divisor's menu item: normal, then the fractions.
 int divisor_text(int divisor)

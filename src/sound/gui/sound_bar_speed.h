@@ -4,6 +4,7 @@
 
 #include "platform/speed_stage.h"
 
+#include <array>
 #include <string>
 
 namespace velmora
@@ -23,6 +24,8 @@ inline constexpr const char* SB_keep_pitch_key = "Sound bar speed keeps pitch";
 TPlaybackSpeed SB_chosen_speed();
 void SB_choose_speed(const TPlaybackSpeed& speed);
 
+// The divisors of the offered speeds, from normal down.
+inline constexpr std::array<int, 4> SB_offered_divisors = {1, 2, 4, 8};
 // The next slower or faster of the offered speeds (the same at either end).
 int SB_slower_divisor(int divisor);
 int SB_faster_divisor(int divisor);
