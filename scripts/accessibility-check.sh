@@ -32,7 +32,10 @@ fail() { echo "accessibility-check: $*" >&2; exit 1; }
 walker() { "$python" "$root/scripts/accessibility-walker.py" "$@"; }
 families=3
 
-"$launcher" --launch-immediately >"$work/bus.log" 2>&1 </dev/null &
+# The accessibility bus's socket goes into a runtime folder of this run's own, so that no other
+# session of this user takes its place.
+mkdir -m 700 "$work/bus-runtime"
+XDG_RUNTIME_DIR="$work/bus-runtime" "$launcher" --launch-immediately >"$work/bus.log" 2>&1 </dev/null &
 launcher_pid=$!
 trap 'kill "$launcher_pid" 2>/dev/null || true; clean_up' EXIT
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
