@@ -157,8 +157,9 @@ BENCHMARK(BM_TypingAQuery)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The first keystroke: one letter, every record looked at and most of them hits.
-void BM_FirstLetter(benchmark::State& state)
+// Times a search of two queries in turn, so that neither narrows the other.
+template <typename Search>
+void time_alternating(benchmark::State& state, Search search, const char* first, const char* second)
 {
     const TBenchCollection& bench =
         collection(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -167,15 +168,24 @@ void BM_FirstLetter(benchmark::State& state)
     bool toggle = false;
     for (auto _ : state)
     {
-        // Two letters in turn, so neither narrows the other.
         toggle = !toggle;
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(search_and_describe(searcher, bench, toggle ? "a" : "e"));
+        benchmark::DoNotOptimize(search(searcher, bench, toggle ? first : second));
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         longest = std::max(longest, elapsed.count());
         state.SetIterationTime(elapsed.count());
     }
     set_counters(state, bench, longest);
+}
+
+// The first keystroke: one letter, every record looked at and most of them hits.
+void BM_FirstLetter(benchmark::State& state)
+{
+    time_alternating(
+        state,
+        [](TSearcher& searcher, const TBenchCollection& bench, const char* query)
+        { return search_and_describe(searcher, bench, query); },
+        "a", "e");
 }
 BENCHMARK(BM_FirstLetter)
     ->Args({100, 10})
@@ -186,21 +196,11 @@ BENCHMARK(BM_FirstLetter)
 // The first search the panel makes: two letters, still most records hits.
 void BM_FirstTwoLetters(benchmark::State& state)
 {
-    const TBenchCollection& bench =
-        collection(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    TSearcher searcher(bench.index());
-    double longest = 0;
-    bool toggle = false;
-    for (auto _ : state)
-    {
-        toggle = !toggle;
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(panel_keystroke(searcher, bench, toggle ? "ar" : "en"));
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        longest = std::max(longest, elapsed.count());
-        state.SetIterationTime(elapsed.count());
-    }
-    set_counters(state, bench, longest);
+    time_alternating(
+        state,
+        [](TSearcher& searcher, const TBenchCollection& bench, const char* query)
+        { return panel_keystroke(searcher, bench, query); },
+        "ar", "en");
 }
 BENCHMARK(BM_FirstTwoLetters)
     ->Args({100, 10})
