@@ -6,7 +6,9 @@
 #   - the species list is a tree of as many rows as the collection has families,
 #   - Return Down Return unfolds the first family and its first species (expanded, current),
 #   - the play action of the first recording row makes sound (SDL's disk driver),
-#   - no push button, slider or scroll bar is without a name.
+#   - with a picture window (Ctrl+P), a map window (Ctrl+M) and the options dialog (Alt+O O)
+#     open beside the main window, no push button, slider, scroll bar, radio button or check box
+#     in any of them is without a name (the count per window is shown).
 # Before that, the list's recorded-event tests run on the same bus.
 #
 #   scripts/accessibility-check.sh [BUILD_DIR]
@@ -29,7 +31,19 @@ fi
 
 source "$root/scripts/virtual-screen.sh"
 fail() { echo "accessibility-check: $*" >&2; exit 1; }
-walker() { "$python" "$root/scripts/accessibility-walker.py" "$@"; }
+# AT-SPI's client library now and then fails to reach the accessibility bus at its start and
+# aborts (SIGTRAP) before the walker has done anything; such a walker is started again.
+walker() {
+  local attempt status
+  for attempt in 1 2 3; do
+    status=0
+    "$python" "$root/scripts/accessibility-walker.py" "$@" || status=$?
+    [ "$status" -eq 133 ] || return "$status"
+    echo "accessibility-check: the walker did not reach the bus; again" >&2
+    sleep 1
+  done
+  return "$status"
+}
 families=3
 
 # The accessibility bus's socket goes into a runtime folder of this run's own, so that no other
@@ -63,9 +77,17 @@ walker play
 sleep 3
 loud="$(loud_bytes "$work/sound.raw")"
 [ "$loud" -gt 1000 ] || fail "the play action made no sound ($loud bytes not silent)"
-unnamed="$(walker unnamed)"
-echo "accessibility-check: unnamed controls: $(printf '%s' "$unnamed" | grep -c . || true)"
 walker show | head -60
-[ -z "$unnamed" ] || fail "controls without a name:
-$unnamed"
+# The species' row is current again: its pictures and its map open over the main window, then
+# the options dialog over all three.
+xdotool windowfocus --sync "$main_window"
+xdotool key --clearmodifiers --delay 300 Home Down ctrl+p
+sleep 2
+xdotool windowfocus --sync "$main_window"
+xdotool key --clearmodifiers ctrl+m
+sleep 2
+xdotool windowfocus --sync "$main_window"
+xdotool key --clearmodifiers --delay 400 alt+o o
+sleep 2
+walker windows 4 || fail "controls without a name (or a window missing), listed above"
 echo "accessibility-check: passed"

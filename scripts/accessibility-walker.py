@@ -6,8 +6,12 @@
   accessibility-walker.py unfolded                the first family and species stand unfolded,
                                                   the species' row has the focus
   accessibility-walker.py play                    the play action of the first recording row
-  accessibility-walker.py unnamed                 push buttons, sliders and scroll bars without
-                                                  a name, one a line (none: prints nothing)
+  accessibility-walker.py unnamed                 push buttons, sliders, scroll bars, radio
+                                                  buttons and check boxes without a name, one a
+                                                  line (none: prints nothing)
+  accessibility-walker.py windows WINDOWS         the program shows at least that many windows;
+                                                  per window the count of its unnamed controls,
+                                                  then those controls, one a line
   accessibility-walker.py show                    a short listing of the tree
 """
 import sys
@@ -16,7 +20,7 @@ import time
 import pyatspi
 
 CONTROL_ROLES = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_SLIDER, pyatspi.ROLE_SCROLL_BAR,
-                 pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_RADIO_BUTTON)
+                 pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_CHECK_BOX)
 
 
 def application():
@@ -33,6 +37,12 @@ def walk(node, depth=0):
         child = node.getChildAtIndex(i)
         if child is not None:
             yield from walk(child, depth + 1)
+
+
+def unnamed_controls(node):
+    return [f'{control.getRoleName()} under "{control.parent.name}" ({control.parent.getRoleName()})'
+            for control, _ in walk(node)
+            if control.getRole() in CONTROL_ROLES and not control.name]
 
 
 def species_list(app):
@@ -104,9 +114,25 @@ def main():
                     break
         sys.exit('no recording row')
     elif command == 'unnamed':
-        for node, _ in walk(app):
-            if node.getRole() in CONTROL_ROLES and not node.name:
-                print(f'{node.getRoleName()} under "{node.parent.name}" ({node.parent.getRoleName()})')
+        for control in unnamed_controls(app):
+            print(control)
+    elif command == 'windows':
+        windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
+        windows = [window for window in windows if window is not None]
+        unnamed = []
+        for window in windows:
+            controls = unnamed_controls(window)
+            checked = sum(1 for node, _ in walk(window) if node.getRole() in CONTROL_ROLES)
+            print(f'window "{window.name}" ({window.getRoleName()}): '
+                  f'{len(controls)} unnamed of {checked} controls')
+            unnamed += [f'  in "{window.name}": {control}' for control in controls]
+        print(f'unnamed in all: {len(unnamed)}')
+        for control in unnamed:
+            print(control)
+        if len(windows) < int(sys.argv[2]):
+            sys.exit(f'{len(windows)} windows shown, {sys.argv[2]} expected')
+        if unnamed:
+            sys.exit(1)
     elif command == 'show':
         for node, depth in walk(app):
             if depth <= 12 and node.getRoleName() not in ("menu item", "popup menu", "separator"):

@@ -43,6 +43,11 @@ constexpr int first_hint_line = 3;
 constexpr int colour_caption_line = 9;
 constexpr int colour_hint_line = 10;
 constexpr int arrow_step = 20;
+// What screen readers call the buttons, in the order of big_picture::TButton.
+constexpr std::array<int, big_picture::button_count> button_names{
+    accessible_text::previous_picture,    accessible_text::next_picture,
+    accessible_text::smaller_picture,     accessible_text::larger_picture,
+    accessible_text::picture_information, accessible_text::about_photographer};
 constexpr int min_normal_client_width = 230;
 constexpr int min_normal_client_height = 150;
 constexpr QPoint information_anchor{80, 25};
@@ -185,6 +190,7 @@ TBigPictureForm::TBigPictureForm(TBigPictureShared& shared, QWidget* parent)
         if (which == TButton::photographer)
             hint += "   Ctrl+C";
         button->setToolTip(to_qstring(hint));
+        GLB_set_accessible_name(*button, button_names[static_cast<std::size_t>(i)]);
         button->hide();
         buttons_[static_cast<std::size_t>(i)] = button;
     }

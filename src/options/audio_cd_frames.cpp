@@ -3,6 +3,7 @@
 #include "copying/audio_cd_copy.h"
 #include "copying/audio_cd_copy_form.h"
 #include "core/globals.h"
+#include "core/gui/accessible_names.h"
 #include "core/gui/frames.h"
 #include "core/gui/list_fonts.h"
 #include "core/text_section.h"
@@ -93,6 +94,17 @@ std::string join_images(const std::vector<std::string>& images)
     for (const std::string& image : images)
         value += (value.empty() ? "" : ";") + image;
     return value;
+}
+
+// A CD's row shows its name once, beside the first check box; screen readers hear it with each
+// of the row's unlabelled controls.
+void name_cd_controls(QCheckBox* owned, QCheckBox* on_hard_disk, QPushButton* folder,
+                      const QString& cd)
+{
+    owned->setAccessibleName(GLB_accessible_text(accessible_text::audio_cd_owned).arg(cd));
+    on_hard_disk->setAccessibleName(
+        GLB_accessible_text(accessible_text::audio_cd_on_hard_disk).arg(cd));
+    folder->setAccessibleName(GLB_accessible_text(accessible_text::audio_cd_copy_folder).arg(cd));
 }
 
 } // namespace
@@ -286,6 +298,8 @@ TFrameSelectAudioCDs::TFrameSelectAudioCDs(const Tdata& collection, QWidget* par
         row.label->setBuddy(row.owned);
         row.on_hard_disk = new QCheckBox(panel);
         row.folder = new QPushButton(QStringLiteral("..."), panel);
+        name_cd_controls(row.owned, row.on_hard_disk, row.folder,
+                         QString::number(number) + QStringLiteral(": ") + to_qstring(cd->label));
         row.folder->setFixedSize(folder_button_size);
         const int index = static_cast<int>(rows_.size());
         connect(row.folder, &QPushButton::clicked, this, [this, index] { choose_folder(index); });

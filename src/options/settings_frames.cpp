@@ -2,6 +2,7 @@
 
 #include "core/edition.h"
 #include "core/globals.h"
+#include "core/gui/accessible_names.h"
 #include "core/gui/frames.h"
 #include "core/gui/list_fonts.h"
 #include "core/gui/sound_editor.h"
@@ -340,6 +341,7 @@ TFrameSelectSoundEditorProgram::TFrameSelectSoundEditorProgram(TProgramChooser& 
     edit_control->setReadOnly(true);
     edit_control->setMinimumWidth(260);
     Button_select_file = new QPushButton(QStringLiteral("..."), gb);
+    GLB_set_accessible_name(*Button_select_file, accessible_text::choose_sound_editor);
     auto* box_layout = new QHBoxLayout(gb);
     box_layout->setSpacing(0);
     box_layout->addWidget(edit_control);

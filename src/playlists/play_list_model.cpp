@@ -1,5 +1,6 @@
 #include "playlists/play_list_model.h"
 
+#include "core/gui/accessible_names.h"
 #include "core/settings.h"
 #include "data/display_names.h"
 #include "platform/gui/qt_text.h"
@@ -136,7 +137,11 @@ QVariant TPlayListModel::data(const QModelIndex& index, int role) const
 
 QVariant TPlayListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
+    // The recordings' column shows no caption; screen readers still name it.
+    if (role == Qt::AccessibleTextRole && orientation == Qt::Horizontal &&
+        section == PL_recording_column)
+        return GLB_accessible_text(accessible_text::play_list_recordings);
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     if (orientation == Qt::Vertical)
         return to_qstring(row_header_text(section));

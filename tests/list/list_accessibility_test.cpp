@@ -4,14 +4,18 @@
 
 #include "core/edition.h"
 #include "core/gui/accessible_names.h"
+#include "core/gui/value_events.h"
 #include "list/list_accessibility.h"
 #include "list/list_rows.h"
 #include "list/show_form.h"
 #include "platform/gui/qt_text.h"
+#include "sound/gui/sound_bar.h"
 #include "support/demo_environment.h"
+#include "support/sound_bar_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -331,6 +335,81 @@ TEST_F(ListAccessibilityEventsTest, NothingIsToldWhenNothingChanged)
     EXPECT_TRUE(of_type(QAccessible::Focus).empty());
     EXPECT_TRUE(of_type(QAccessible::StateChanged).empty());
     EXPECT_TRUE(of_type(QAccessible::ObjectCreated).empty());
+}
+
+// --- A playing bar.
+
+class ListAccessibilityPlayingBarTest : public test::SoundBarWindowTest
+{
+  protected:
+    ListAccessibilityPlayingBarTest()
+    {
+        recorded_events = &events_;
+        QTest::qWaitFor([] { return QAccessible::isActive(); }, 1000);
+        QAccessible::installUpdateHandler(record_event);
+        QAccessible::setActive(true);
+        GLB_set_value_event_clock([this] { return now_; });
+    }
+    ~ListAccessibilityPlayingBarTest() override
+    {
+        GLB_set_value_event_clock({});
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::setActive(false);
+        recorded_events = nullptr;
+    }
+    long told_values(const QWidget& control) const
+    {
+        return std::count_if(events_.begin(), events_.end(),
+                             [&](const TRecordedEvent& e) {
+                                 return e.type == QAccessible::ValueChanged &&
+                                        e.name == control.accessibleName();
+                             });
+    }
+
+    std::int64_t now_ = 0;
+    std::vector<TRecordedEvent> events_;
+};
+
+TEST_F(ListAccessibilityPlayingBarTest, APlayingBarsPositionIsToldAtMostOnceASecond)
+{
+    if (!QAccessible::isActive())
+        GTEST_SKIP() << "no screen reader's bus here (scripts/accessibility-check.sh has one)";
+    Tspecies& species = species_with_recordings();
+    Tcupaitem* item = own_items(species).front();
+    write_sound(*item->recording, 5000);
+    unfold(species); // the bars are made now, in front of the recorder
+    Tsound_bar& bar = *bars_of(species).front();
+    ASSERT_EQ(&bar.item(), item);
+    QScrollBar& position = *bar.scroll_bar();
+    ASSERT_FALSE(position.accessibleName().isEmpty());
+
+    // Each move of the position comes a tick of the bar's timer after the one before.
+    int moves = 0;
+    const QMetaObject::Connection ticking = QObject::connect(&position, &QScrollBar::valueChanged,
+                                                             [this, &moves]
+                                                             {
+                                                                 now_ += SB_timer_interval;
+                                                                 ++moves;
+                                                             });
+    events_.clear();
+    click(bar);
+    ASSERT_TRUE(bar.IsPlaying());
+    const bool played = step_until(bar, [&moves] { return moves >= 12; });
+    QObject::disconnect(ticking);
+    const long told = told_values(position);
+    bar.Stop_and_close();
+    ASSERT_TRUE(played) << moves << " moves of the position";
+
+    // Told at 0, 1000, 2000 ... milliseconds: the first of every five moves.
+    constexpr int moves_a_second = GLB_value_event_gap_ms / SB_timer_interval;
+    EXPECT_EQ(told, (moves + moves_a_second - 1) / moves_a_second) << moves << " moves";
+    // Other controls' value changes all go on to the recorder, however close together.
+    QScrollBar& list_bar = *view().verticalScrollBar();
+    list_bar.setRange(0, 100);
+    events_.clear();
+    for (const int value : {10, 20, 30})
+        list_bar.setValue(value);
+    EXPECT_EQ(told_values(list_bar), 3);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // sound bar's menu, rows and counts, saving and opening through scripted dialogs, the questions
 // of a changed list, the order the show gets the recordings in, and the main window's command.
 
+#include "core/gui/accessible_names.h"
 #include "core/settings.h"
 #include "list/child_form.h"
 #include "platform/gui/qt_text.h"
@@ -264,6 +265,20 @@ TEST_F(PlayListFormTest, MovingARowByItsHeaderReordersTheList)
     EXPECT_EQ(rows().row(1).item, &bars[0]->item());
     EXPECT_EQ(form_->grid->verticalHeader()->visualIndex(0), 0) << "headers stay in order";
     EXPECT_EQ(rows().headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral(" 2"));
+}
+
+TEST_F(PlayListFormTest, ScreenReadersHearANameForEachColumnThoughTheRecordingsShowNone)
+{
+    show_list();
+    EXPECT_EQ(rows().headerData(PL_count_column, Qt::Horizontal, Qt::AccessibleTextRole),
+              rows().headerData(PL_count_column, Qt::Horizontal, Qt::DisplayRole));
+    EXPECT_TRUE(rows()
+                    .headerData(PL_recording_column, Qt::Horizontal, Qt::DisplayRole)
+                    .toString()
+                    .isEmpty());
+    EXPECT_EQ(rows().headerData(PL_recording_column, Qt::Horizontal, Qt::AccessibleTextRole),
+              GLB_accessible_text(accessible_text::play_list_recordings));
+    EXPECT_FALSE(GLB_accessible_text(accessible_text::play_list_recordings).isEmpty());
 }
 
 TEST_F(PlayListFormTest, SaveAsOpenAndTheListNamedByCurrentAtCreation)

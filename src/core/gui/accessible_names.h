@@ -42,6 +42,15 @@ inline constexpr int play_or_stop_play_list = 25;
 inline constexpr int previous_picture = 26;
 inline constexpr int next_picture = 27;
 inline constexpr int language = 28;
+inline constexpr int smaller_picture = 29;
+inline constexpr int larger_picture = 30;
+inline constexpr int picture_information = 31;
+inline constexpr int about_photographer = 32;
+inline constexpr int play_list_recordings = 33;
+inline constexpr int audio_cd_owned = 34;        // the CD
+inline constexpr int audio_cd_on_hard_disk = 35; // the CD
+inline constexpr int audio_cd_copy_folder = 36;  // the CD
+inline constexpr int choose_sound_editor = 37;
 } // namespace accessible_text
 
 // Line `line` (from 1) of the section.

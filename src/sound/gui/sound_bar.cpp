@@ -2,9 +2,10 @@
 
 #include "core/base_directory.h"
 #include "core/globals.h"
-#include "core/gui/device_pictures.h"
 #include "core/gui/accessible_names.h"
+#include "core/gui/device_pictures.h"
 #include "core/gui/list_fonts.h"
+#include "core/gui/value_events.h"
 #include "core/media_files.h"
 #include "core/settings.h"
 #include "core/text_section.h"
@@ -358,6 +359,8 @@ void Tsound_bar::create_controls(const TSoundBarSetup& setup)
     button_->setContextMenuPolicy(Qt::CustomContextMenu);
     scroll_bar_ = new TSoundBarScrollBar(*this, setup.parent);
     GLB_set_accessible_name(*scroll_bar_, accessible_text::recording_position);
+    // The timer moves the position five times a second; a reader hears it once a second.
+    GLB_limit_value_events(*scroll_bar_);
     scroll_bar_->setFocusPolicy(Qt::NoFocus);
     scroll_bar_->setContextMenuPolicy(Qt::CustomContextMenu);
     scroll_bar_->draggable = setup.draggable;
