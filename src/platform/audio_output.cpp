@@ -421,8 +421,8 @@ std::string TAudioOutput::playing_device()
     else
     {
         char* default_name = nullptr;
-        SDL_AudioSpec spec{};
-        if (SDL_GetDefaultAudioInfo(&default_name, &spec, 0) == 0 && default_name)
+        SDL_AudioSpec default_format{};
+        if (SDL_GetDefaultAudioInfo(&default_name, &default_format, 0) == 0 && default_name)
             name = default_name;
         SDL_free(default_name);
     }
