@@ -57,6 +57,8 @@ start_virtual_screen() {
   [ -s "$work/display" ] || { echo "$check_name: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
   DISPLAY=":$(head -n1 "$work/display")"
   export DISPLAY
+  # VELMORA_WINDOW_MANAGER=openbox runs any check under openbox, as users see the windows.
+  if [ "${VELMORA_WINDOW_MANAGER:-}" = openbox ]; then start_window_manager; fi
 }
 
 # Openbox on the virtual screen, for the checks that look at how a window manager stacks the
