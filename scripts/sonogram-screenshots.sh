@@ -29,7 +29,6 @@ shoot 1-list-strips
 keys "$main_window" Down shift+s
 sleep 2
 sonogram_window="$(find_window Sonogram)"
-xdotool windowmove --sync "$sonogram_window" 0 0 windowsize --sync "$sonogram_window" 1000 480
 sleep 1.5
 # A drag over the middle of the sonogram selects a stretch.
 eval "$(xdotool getwindowgeometry --shell "$sonogram_window")"
