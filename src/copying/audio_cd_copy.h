@@ -33,7 +33,7 @@ struct TAudioCdCopyResult
     };
     TOutcome outcome = TOutcome::copied;
     int track = 0;
-    std::string path;
+    std::string path{};
     int error = 0;
 };
 

@@ -83,7 +83,7 @@ struct TListPaintContext
     int highlighted_line = -1;
     // Sound bars on the lines; none: each bar's place gets a plain placeholder.
     const TListSoundBarHost* sound_bars = nullptr;
-    TSmallPictureDrawing small_picture; // none: a frame of the picture's size
+    TSmallPictureDrawing small_picture{}; // none: a frame of the picture's size
     // The strips' pictures; none: placeholders.
     const TListSonogramStrips* sonogram_strips = nullptr;
     // The link the keys stand on, drawn with the highlight background: its line and its index

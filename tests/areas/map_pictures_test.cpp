@@ -367,7 +367,9 @@ TEST(MapChoice, OverviewsOfTheMainMaps)
         const std::optional<int> overview = choose_overview(c.main_row, c.latitude);
         EXPECT_EQ(overview, c.overview);
         if (overview && c.picture)
+        {
             EXPECT_EQ(map_record(*overview).resource_name, c.picture);
+        }
     }
 }
 

@@ -422,8 +422,10 @@ TEST_F(MakeAllMP3FilesTest, GoingOnWithoutAskingAgainAsksOnceAndMakesTheRest)
     // Every failure is still listed.
     for (const Tcupaitem* item : items)
         if (!mp3_file(*item->recording))
+        {
             EXPECT_NE(form.failure_list().find("\n" + MP3_recording_name(*item, list())),
                       std::string::npos);
+        }
 }
 
 TEST_F(MakeAllMP3FilesTest, TheWindowStaysInsideTheWorkAreaAndItsFailureListScrolls)

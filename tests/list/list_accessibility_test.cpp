@@ -253,7 +253,7 @@ class ListAccessibilityEventsTest : public ListAccessibilityTest
     {
         recorded_events = &events_;
         // On a desktop with a screen reader's bus the bridge comes up with the event loop.
-        QTest::qWaitFor([] { return QAccessible::isActive(); }, 1000);
+        static_cast<void>(QTest::qWaitFor([] { return QAccessible::isActive(); }, 1000));
         QApplication::setActiveWindow(view_.get());
         view_->setFocus();
         QAccessible::installUpdateHandler(record_event);
@@ -345,7 +345,7 @@ class ListAccessibilityPlayingBarTest : public test::SoundBarWindowTest
     ListAccessibilityPlayingBarTest()
     {
         recorded_events = &events_;
-        QTest::qWaitFor([] { return QAccessible::isActive(); }, 1000);
+        static_cast<void>(QTest::qWaitFor([] { return QAccessible::isActive(); }, 1000));
         QAccessible::installUpdateHandler(record_event);
         QAccessible::setActive(true);
         GLB_set_value_event_clock([this] { return now_; });

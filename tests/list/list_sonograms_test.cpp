@@ -232,7 +232,9 @@ TEST_F(ListSonogramsTest, AStripLiesUnderItsBarFoldsWithItsSpeciesAndGoesWithThe
     press(Qt::Key_Minus, Qt::KeypadModifier);
     for (int i = 0; i < list().line_count(); ++i)
         if (list().line(i).type == line_type::sonogram_strip)
+        {
             EXPECT_NE(list().line(i).species, &species);
+        }
 }
 
 TEST_F(ListSonogramsTest, AClickInTheStripPlaysFromThereAndADragSelects)

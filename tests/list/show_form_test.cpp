@@ -889,9 +889,11 @@ TEST(ListRenderer, FoldBoxesAreSharpAndEvenAtEveryPixelRatio)
             test::bounds_of(image, QRect(sign.left(), box.top(), 1, box.height()), black);
         EXPECT_EQ(across.height(), line);
         if (plus)
+        {
             EXPECT_EQ(test::bounds_of(image, QRect(box.left(), sign.top(), box.width(), 1), black)
                           .width(),
                       line);
+        }
     }
 }
 

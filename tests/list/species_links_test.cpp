@@ -255,7 +255,9 @@ TEST_F(SpeciesLinksTest, TabStepsOverTheLinksOfTheCurrentRecordingAndEnterFollow
             EXPECT_EQ(list().current_line(), recording_line);
             EXPECT_GT(highlighted_pixels_of_link(line, link), 0);
             if (link > 0)
+            {
                 EXPECT_EQ(highlighted_pixels_of_link(line, link - 1), 0);
+            }
         }
         // Shift+Tab: back over them to the recording itself.
         for (int link = links - 2; link >= -1; --link)

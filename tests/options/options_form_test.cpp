@@ -288,11 +288,13 @@ TEST_F(OptionsFitTest, EveryPageFitsItsTextsAtEveryTextSizeInEveryLanguage)
                         for (const QWidget* frame :
                              shown.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                             if (frame->isVisibleTo(&shown))
+                            {
                                 EXPECT_TRUE(shown.rect().contains(frame->geometry()))
                                     << where << ": " << frame->metaObject()->className() << " "
                                     << frame->geometry().right() << ","
                                     << frame->geometry().bottom() << " in " << shown.width() << "x"
                                     << shown.height();
+                            }
                         ASSERT_NE(scroller, nullptr) << where;
                         const QSize seen = scroller->viewport()->size() +
                                            QSize(scroller->horizontalScrollBar()->maximum(),

@@ -118,7 +118,9 @@ class SlowDown : public testing::Test
         auto cd = make_cd_device(static_cast<int>(CD_audio_drives().size()) - 1, error);
         EXPECT_EQ(error, mci::error::none);
         if (cd)
+        {
             EXPECT_EQ(cd->set_time_format(mci::format_tmsf), mci::error::none);
+        }
         return cd;
     }
 

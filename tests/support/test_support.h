@@ -22,7 +22,7 @@ struct ShownBox
     int flags = 0;
     int answer = 0;
     // A box with a check box: its caption and whether the answer ticked it.
-    std::string check_text;
+    std::string check_text{};
     bool checked = false;
 };
 

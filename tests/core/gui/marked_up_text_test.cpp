@@ -75,7 +75,7 @@ TEST_F(MarkedUpLayout, TextAfterItalicsStartsWhereTheItalicLettersEnd)
     EXPECT_TRUE(layout.runs[1].font.italic());
     EXPECT_FALSE(layout.runs[2].font.italic());
     EXPECT_EQ(layout.runs[1].x, 10 + width_of("x"));
-    for (const std::string& word : {"Xaermylii", "stream", "y"})
+    for (const std::string word : {"Xaermylii", "stream", "y"})
     {
         const TTextLayout after = lay_out("a \x0B" + word + "\x0B.");
         ASSERT_EQ(after.runs.size(), 3u);
