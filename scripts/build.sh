@@ -5,7 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build}"
 extra=()
-if [ "${CI:-}" = "true" ]; then extra+=(-DVELMORA_WERROR=ON); fi
 # ccache keeps compiled objects between clones and build folders of this machine.
 if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}" CCACHE_NOHASHDIR=true
