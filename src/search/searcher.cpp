@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 namespace velmora
 {
@@ -155,6 +156,62 @@ bool TSearcher::is_hidden(const TSearchRecord& record,
     return true;
 }
 
+TSearcher::TPartResult TSearcher::search_part(std::span<const std::uint32_t> candidates,
+                                              const TSearchQuery& query,
+                                              const TVisibleSpeciesAndRecordings& filter,
+                                              bool include_hidden) const
+{
+    TPartResult part;
+    const std::vector<TSearchRecord>& records = index_.records();
+    // A species' records lie together: its visibility is worked out once for them all.
+    const Tspecies* last_species = nullptr;
+    bool species_hidden = false;
+    for (const std::uint32_t index : candidates)
+    {
+        const TSearchRecord& record = records[index];
+        const TRecordMatch found = match(record, query);
+        if (!found.matched)
+            continue;
+        part.matches.push_back(index);
+        if (record.species && record.species != last_species)
+        {
+            last_species = record.species;
+            species_hidden = !species_is_visible(*record.species, filter);
+        }
+        const bool hidden = record.species ? species_hidden || is_hidden(record, filter)
+                                           : is_hidden(record, filter);
+        if (!hidden || include_hidden)
+            part.hits.push_back({index, found.rank, found.shown_field, hidden});
+    }
+    return part;
+}
+
+std::vector<TSearcher::TPartResult>
+TSearcher::search_parts(const std::vector<std::uint32_t>& candidates, const TSearchQuery& query,
+                        const TVisibleSpeciesAndRecordings& filter, bool include_hidden) const
+{
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t count =
+        std::clamp<std::size_t>(candidates.size() / records_per_thread_, 1,
+                                std::min<std::size_t>(cores, SEARCH_max_threads));
+    std::vector<TPartResult> parts(count);
+    const std::span<const std::uint32_t> all(candidates);
+    const std::size_t step = (candidates.size() + count - 1) / count;
+    const auto run = [&](std::size_t n)
+    {
+        const std::size_t begin = std::min(candidates.size(), n * step);
+        const std::size_t length = std::min(step, candidates.size() - begin);
+        parts[n] = search_part(all.subspan(begin, length), query, filter, include_hidden);
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t n = 1; n < count; ++n)
+            helpers.emplace_back(run, n);
+        run(0);
+    }
+    return parts;
+}
+
 TSearchResults TSearcher::search(const TSearchQuery& query,
                                  const TVisibleSpeciesAndRecordings& filter, bool include_hidden,
                                  std::size_t max_hits)
@@ -172,26 +229,11 @@ TSearchResults TSearcher::search(const TSearchQuery& query,
     TSearchResults results;
     if (query.empty())
         return results;
-    const std::vector<TSearchRecord>& records = index_.records();
-    // A species' records lie together: its visibility is worked out once for them all.
-    const Tspecies* last_species = nullptr;
-    bool species_hidden = false;
-    for (const std::uint32_t index : candidates)
+    // The parts lie in the order of the candidates, so joined they keep the systematic order.
+    for (TPartResult& part : search_parts(candidates, query, filter, include_hidden))
     {
-        const TSearchRecord& record = records[index];
-        const TRecordMatch found = match(record, query);
-        if (!found.matched)
-            continue;
-        last_matches_.push_back(index);
-        if (record.species && record.species != last_species)
-        {
-            last_species = record.species;
-            species_hidden = !species_is_visible(*record.species, filter);
-        }
-        const bool hidden = record.species ? species_hidden || is_hidden(record, filter)
-                                           : is_hidden(record, filter);
-        if (!hidden || include_hidden)
-            results.hits.push_back({index, found.rank, found.shown_field, hidden});
+        last_matches_.insert(last_matches_.end(), part.matches.begin(), part.matches.end());
+        results.hits.insert(results.hits.end(), part.hits.begin(), part.hits.end());
     }
     results.match_count = results.hits.size();
     const auto ranked = [](const TSearchHit& a, const TSearchHit& b)

@@ -9,7 +9,9 @@
 #include "search/search_index.h"
 #include "search/search_query.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace velmora
@@ -35,6 +37,11 @@ struct TSearchHit
 // A result list longer than this is cut: nobody reads further, and the list stays quick.
 inline constexpr std::size_t SEARCH_max_hits = 500;
 
+// A search over many records is shared among the cores, each taking a run of records at least
+// this long: below it a thread costs more than it saves.
+inline constexpr std::size_t SEARCH_records_per_thread = 20000;
+inline constexpr std::size_t SEARCH_max_threads = 8;
+
 struct TSearchResults
 {
     std::vector<TSearchHit> hits; // ranked, at most the number asked for
@@ -49,7 +56,12 @@ bool scope_takes_in(TSearchScope scope, TSearchPlace place);
 class TSearcher
 {
   public:
-    explicit TSearcher(const TSearchIndex& index) : index_(index) {}
+    // records_per_thread: the shortest run of records a thread of its own takes.
+    explicit TSearcher(const TSearchIndex& index,
+                       std::size_t records_per_thread = SEARCH_records_per_thread)
+        : index_(index), records_per_thread_(std::max<std::size_t>(1, records_per_thread))
+    {
+    }
 
     const TSearchIndex& index() const { return index_; }
 
@@ -64,11 +76,25 @@ class TSearcher
         TSearchRank rank = TSearchRank::place_or_person;
         std::uint32_t shown_field = 0;
     };
+    // What a run of the candidates gave: the records matched and the hits kept.
+    struct TPartResult
+    {
+        std::vector<std::uint32_t> matches;
+        std::vector<TSearchHit> hits;
+    };
     TRecordMatch match(const TSearchRecord& record, const TSearchQuery& query) const;
+    TPartResult search_part(std::span<const std::uint32_t> candidates, const TSearchQuery& query,
+                            const TVisibleSpeciesAndRecordings& filter, bool include_hidden) const;
+    // The candidates in runs, one thread each, the results in the candidates' order.
+    std::vector<TPartResult> search_parts(const std::vector<std::uint32_t>& candidates,
+                                          const TSearchQuery& query,
+                                          const TVisibleSpeciesAndRecordings& filter,
+                                          bool include_hidden) const;
     // Hidden apart from its species being hidden.
     bool is_hidden(const TSearchRecord& record, const TVisibleSpeciesAndRecordings& filter) const;
 
     const TSearchIndex& index_;
+    std::size_t records_per_thread_;
     TSearchQuery last_query_;
     // Every record the last query matched, hidden or not.
     std::vector<std::uint32_t> last_matches_;

@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace velmora
 {
@@ -196,6 +197,35 @@ TEST_F(SearchTest, TypingOnGivesWhatAFreshSearchGives)
     // Deleting back widens again.
     const TSearchResults wider = typing.search(parse_search_query("a"), filter_, false, every_hit);
     EXPECT_EQ(wider.hits.size(), search("a", false).hits.size());
+}
+
+// A search shared among threads gives, hit for hit, what one thread gives, typing on too.
+TEST_F(SearchTest, ASearchSharedAmongThreadsGivesWhatOneThreadGives)
+{
+    ASSERT_GT(std::thread::hardware_concurrency(), 1U);
+    TSearcher one_thread(index(), every_hit);
+    TSearcher many_threads(index(), 7);
+    const std::string typed =
+        "a " + fold_for_search(some_species(4).scientific_name.substr(0, 2)) +
+        " rec:" + env_.data().recordings().back()->recordist->name.substr(0, 2);
+    for (bool include_hidden : {false, true})
+        for (std::size_t length = 1; length <= typed.size(); ++length)
+        {
+            const TSearchQuery query = parse_search_query(typed.substr(0, length));
+            const TSearchResults one = one_thread.search(query, filter_, include_hidden, 50);
+            const TSearchResults many = many_threads.search(query, filter_, include_hidden, 50);
+            SCOPED_TRACE(typed.substr(0, length));
+            ASSERT_GT(one.match_count, 0U);
+            EXPECT_EQ(many.match_count, one.match_count);
+            ASSERT_EQ(many.hits.size(), one.hits.size());
+            for (std::size_t i = 0; i < one.hits.size(); ++i)
+            {
+                EXPECT_EQ(many.hits[i].record, one.hits[i].record);
+                EXPECT_EQ(many.hits[i].rank, one.hits[i].rank);
+                EXPECT_EQ(many.hits[i].shown_field, one.hits[i].shown_field);
+                EXPECT_EQ(many.hits[i].hidden, one.hits[i].hidden);
+            }
+        }
 }
 
 TEST_F(SearchTest, AnyQueryGivesAListOrNone)
