@@ -85,7 +85,7 @@ class QuizFormTest : public SoundBarWindowTest
 
     TemporaryHome home_;
     TShowRandom random_{5};
-    TQuizContext quiz_{data(), random_, services_, QUIZ_progress_file(112)};
+    TQuizContext quiz_{data(), random_, services_, QUIZ_progress_file(112), nullptr, {}};
     QPointer<TQuizForm> form_;
 };
 
