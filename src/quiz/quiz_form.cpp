@@ -159,7 +159,7 @@ QWidget* TQuizForm::create_choice_row()
     what_to_learn_->setObjectName(QStringLiteral("what_to_learn"));
     // Long names of play lists and localities do not widen the window.
     what_to_learn_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    what_to_learn_->setMinimumContentsLength(16);
+    what_to_learn_->setMinimumContentsLength(26);
     sound_quality_ = new QComboBox(row);
     sound_quality_->setObjectName(QStringLiteral("sound_quality"));
     for (int level = quality_level::best; level <= quality_level::all; ++level)
@@ -544,9 +544,10 @@ void TQuizForm::show_description()
     const Tcupaitem* item = session_.round().recording.item;
     if (!view || !item)
         return;
-    QString description = to_qstring(view->engine().describe_recording(*item).comment);
-    description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    description_->setText(description);
+    // The parts the recording lacks leave empty lines in the comment; they are left out.
+    const QStringList lines = to_qstring(view->engine().describe_recording(*item).comment)
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    description_->setText(lines.join(QLatin1Char('\n')));
 }
 
 void TQuizForm::show_score()
@@ -642,7 +643,7 @@ TQuizForm* QUIZ_open(TChildForm& owner, TQuizContext& context)
     const SHST_TShowStringsData& settings = view->engine().settings();
     auto* form = new TQuizForm(context, *settings.visible, settings.names(), &owner);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->resize(760, 600);
+    form->resize(840, 600);
     form->show();
     form->start();
     return form;
