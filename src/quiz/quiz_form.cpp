@@ -368,6 +368,12 @@ void TQuizForm::next_round()
 {
     sound_bar_.reset();
     session_.next_round();
+    // The answer's sonogram is computed while the round plays; only the round's is kept.
+    if (const Tcupaitem* item = session_.round().recording.item; sonograms_ && item)
+    {
+        sonograms_->keep_only({item});
+        sonograms_->sonogram(*item);
+    }
     show_round();
     play_round_recording();
 }

@@ -6,6 +6,7 @@
 #include "playlists/play_list_file.h"
 #include "quiz/quiz_choices.h"
 #include "quiz/quiz_progress.h"
+#include "search/search_folding.h"
 #include "shows/show_runner.h"
 
 #include <algorithm>
@@ -20,10 +21,11 @@ namespace
 // The collection's stand-in for a species without a name; a quiz never asks it.
 constexpr const char* unnamed_species = "?? ??";
 
-const std::string& locality_name(const Tlocality* locality)
+// Localities are listed by their names, folded as the search folds (letter case and accents
+// do not count).
+std::string sort_key(const Tlocality& locality)
 {
-    static const std::string none;
-    return locality ? locality->name : none;
+    return fold_for_search(locality.name);
 }
 
 } // namespace
@@ -128,7 +130,7 @@ TQuizSession::choices(const std::vector<std::string>& play_list_files) const
         }
     std::stable_sort(localities.begin(), localities.end(),
                      [](const Tlocality* a, const Tlocality* b)
-                     { return locality_name(a) < locality_name(b); });
+                     { return sort_key(*a) < sort_key(*b); });
     for (const Tlocality* locality : localities)
         choices.push_back({TQuizChoiceKind::locality, nullptr, locality, {}, {}});
     return choices;
