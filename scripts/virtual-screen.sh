@@ -98,8 +98,10 @@ start_program() {
 
 # A demo collection of the edition (default 101) with two families, and the program started on
 # it on the virtual screen; app_pid is the program's process, its boxes go to messages.jsonl.
+# Further arguments go to make-demo-disc (--play-list FILE).
 start_program_on_demo() {
-  "$build/tools/make-demo-disc" --edition "${1:-101}" --families 2 --out "$work/disc" >/dev/null
+  "$build/tools/make-demo-disc" --edition "${1:-101}" --families 2 "${@:2}" --out "$work/disc" \
+    >/dev/null
   copy_program
   start_virtual_screen
   start_program

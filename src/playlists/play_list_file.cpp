@@ -194,4 +194,16 @@ bool PL_read_file(const Tdata& data, const std::string& path, TPlayListContents&
     return true;
 }
 
+std::optional<std::vector<TPlayListInfo>> PL_read_rows_quietly(const Tdata& data,
+                                                               const std::string& path)
+{
+    std::string bytes;
+    if (GLB_read_file_bytes(path, GLB_max_ini_file_size, bytes) != TFileReadResult::ok)
+        return std::nullopt;
+    const TPlayListFileText file = PL_parse_file_text(bytes);
+    if (file.damaged || file.cdrom != GLB_edition().english_title)
+        return std::nullopt;
+    return PL_find_recordings(data, file.rows).rows;
+}
+
 } // namespace velmora

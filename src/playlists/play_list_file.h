@@ -7,6 +7,7 @@
 
 #include "playlists/between_sounds_options.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,5 +97,9 @@ bool PL_write_file(const std::string& path, const TPlayListContents& contents);
 // cannot be read is refused with its message and the caller's list stays as it is; another
 // version is warned about, recordings not found are left out with a warning.
 bool PL_read_file(const Tdata& data, const std::string& path, TPlayListContents& contents);
+// The rows of a file made for this collection whose recordings it holds, without a message;
+// none when the file cannot be read, is damaged or was made for another collection.
+std::optional<std::vector<TPlayListInfo>> PL_read_rows_quietly(const Tdata& data,
+                                                               const std::string& path);
 
 } // namespace velmora

@@ -1,13 +1,21 @@
 #include "quiz/quiz_form.h"
 
+#include "big_picture/big_picture_form.h"
+#include "core/media_files.h"
+#include "core/settings.h"
 #include "core/text_section.h"
+#include "data/collection.h"
 #include "data/display_names.h"
 #include "list/child_form.h"
 #include "list/show_form.h"
 #include "list/show_strings.h"
 #include "list/show_strings_data.h"
+#include "pictures/jpeg_pictures.h"
 #include "platform/gui/qt_text.h"
+#include "playlists/play_list_form.h"
 #include "quiz/quiz_choices.h"
+#include "sonogram/gui/sonogram_picture.h"
+#include "sonogram/gui/sonogram_strip_pictures.h"
 #include "sound/gui/sound_bar.h"
 
 #include <QAction>
@@ -20,9 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
 
 namespace velmora
 {
@@ -31,9 +42,15 @@ namespace
 {
 
 constexpr TTextSection quiz_texts("QUIZ");
+// The show's words for its recordings of quality A, A and B, and all (lines 10 to 12).
+constexpr TTextSection show_settings_texts("SHOW_SETTINGS_DB");
+constexpr int first_quality_text = 10;
 const QString form_name = QStringLiteral("TQuizForm");
 // Room around the sound bar in its place, in pixels.
 constexpr int bar_margin = 8;
+// The answer's picture and sonogram, in pixels.
+constexpr QSize picture_size(240, 180);
+constexpr QSize sonogram_size(400, 120);
 
 QString text(int line)
 {
@@ -49,11 +66,32 @@ QLabel* bold_label(QWidget* parent)
     return label;
 }
 
+bool is_play_list_file(const std::filesystem::path& path)
+{
+    QString extension = path_to_qstring(path.extension().string()).toLower();
+    return extension == QStringLiteral(".") + QString::fromLatin1(PL_file_extension);
+}
+
 } // namespace
 
 std::string QUIZ_text(int line)
 {
     return quiz_texts.line(line);
+}
+
+std::vector<std::string> QUIZ_play_list_files()
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(PL_default_folder(), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+        if (entry->is_regular_file(error) && is_play_list_file(entry->path()))
+            files.push_back(entry->path().string());
+    std::sort(files.begin(), files.end());
+    const std::string open = GLB_read_ini_string(PL_settings_section, PL_current_key, "");
+    if (!open.empty() && std::find(files.begin(), files.end(), open) == files.end())
+        files.push_back(open);
+    return files;
 }
 
 TQuizForm::TQuizForm(TQuizContext& context, const TVisibleSpeciesAndRecordings& visible,
@@ -62,16 +100,28 @@ TQuizForm::TQuizForm(TQuizContext& context, const TVisibleSpeciesAndRecordings& 
       session_(context.data, visible_, context.random, context.progress_file)
 {
     visible_.copy_from(visible);
-    session_.choose(nullptr);
+    session_.choose({});
     setObjectName(form_name);
     setWindowTitle(text(2));
+    if (context_.sonograms)
+    {
+        sonograms_ = std::make_unique<TSonogramPictures>(*context_.sonograms, context_.cd_drive);
+        sonograms_->set_arrived(
+            [this](const Tcupaitem& item)
+            {
+                if (session_.round().answered && session_.round().recording.item == &item)
+                    show_sonogram();
+            });
+    }
     create_controls();
+    fill_choices();
     choose_answer_kind(TQuizAnswerKind::pick_one_of_four);
 }
 
 TQuizForm::~TQuizForm()
 {
     sound_bar_.reset();
+    sonograms_.reset();
 }
 
 void TQuizForm::create_controls()
@@ -89,6 +139,7 @@ void TQuizForm::create_controls()
     result_->setObjectName(QStringLiteral("result"));
     result_->setWordWrap(true);
     layout->addWidget(result_);
+    layout->addWidget(create_reveal());
     next_button_ = new QPushButton(text(11), this);
     next_button_->setObjectName(QStringLiteral("next_button"));
     connect(next_button_, &QPushButton::clicked, this, &TQuizForm::next_round);
@@ -106,10 +157,15 @@ QWidget* TQuizForm::create_choice_row()
     layout->setContentsMargins(0, 0, 0, 0);
     what_to_learn_ = new QComboBox(row);
     what_to_learn_->setObjectName(QStringLiteral("what_to_learn"));
-    what_to_learn_->addItem(text(4));
-    for (const Tfamily* family : session_.families_to_learn())
-        what_to_learn_->addItem(to_qstring(family->common_name.empty() ? family->scientific_name
-                                                                       : family->common_name));
+    // Long names of play lists and localities do not widen the window.
+    what_to_learn_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    what_to_learn_->setMinimumContentsLength(26);
+    sound_quality_ = new QComboBox(row);
+    sound_quality_->setObjectName(QStringLiteral("sound_quality"));
+    for (int level = quality_level::best; level <= quality_level::all; ++level)
+        sound_quality_->addItem(
+            to_qstring(show_settings_texts.line(first_quality_text + level - quality_level::best)));
+    sound_quality_->setCurrentIndex(session_.quality() - quality_level::best);
     how_to_answer_ = new QComboBox(row);
     how_to_answer_->setObjectName(QStringLiteral("how_to_answer"));
     how_to_answer_->addItems({text(6), text(7)});
@@ -117,11 +173,17 @@ QWidget* TQuizForm::create_choice_row()
     learn_label->setBuddy(what_to_learn_);
     auto* answer_label = new QLabel(text(5), row);
     answer_label->setBuddy(how_to_answer_);
+    auto* quality_label = new QLabel(text(25), row);
+    quality_label->setBuddy(sound_quality_);
     layout->addWidget(learn_label);
     layout->addWidget(what_to_learn_, 1);
+    layout->addWidget(quality_label);
+    layout->addWidget(sound_quality_);
     layout->addWidget(answer_label);
     layout->addWidget(how_to_answer_);
     connect(what_to_learn_, &QComboBox::activated, this, &TQuizForm::choose_what_to_learn);
+    connect(sound_quality_, &QComboBox::activated, this,
+            [this](int index) { choose_sound_quality(index + quality_level::best); });
     connect(how_to_answer_, &QComboBox::activated, this,
             [this](int index) { choose_answer_kind(static_cast<TQuizAnswerKind>(index)); });
     return row;
@@ -188,6 +250,73 @@ QWidget* TQuizForm::create_answer_rows()
     return rows;
 }
 
+QWidget* TQuizForm::create_reveal()
+{
+    reveal_ = new QWidget(this);
+    reveal_->setObjectName(QStringLiteral("reveal"));
+    auto* layout = new QHBoxLayout(reveal_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    picture_ = new QLabel(reveal_);
+    picture_->setObjectName(QStringLiteral("picture"));
+    picture_->setFixedSize(picture_size);
+    picture_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture_, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    sonogram_ = new QLabel(reveal_);
+    sonogram_->setObjectName(QStringLiteral("sonogram"));
+    sonogram_->setFixedSize(sonogram_size);
+    sonogram_->setAlignment(Qt::AlignCenter);
+    sonogram_->setFrameShape(QFrame::StyledPanel);
+    played_ = new QLabel(reveal_);
+    played_->setObjectName(QStringLiteral("played"));
+    description_ = new QLabel(reveal_);
+    description_->setObjectName(QStringLiteral("description"));
+    description_->setWordWrap(true);
+    description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    description_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(sonogram_);
+    column->addWidget(played_);
+    column->addWidget(description_, 1);
+    layout->addLayout(column, 1);
+    reveal_->hide();
+    return reveal_;
+}
+
+void TQuizForm::fill_choices()
+{
+    const TQuizChoice now = session_.choice();
+    choices_ = session_.choices(QUIZ_play_list_files());
+    what_to_learn_->clear();
+    int kept = 0;
+    for (std::size_t i = 0; i < choices_.size(); ++i)
+    {
+        const TQuizChoice& choice = choices_[i];
+        what_to_learn_->addItem(choice_name(choice));
+        if (choice.kind == now.kind && choice.family == now.family &&
+            choice.locality == now.locality && choice.play_list == now.play_list)
+            kept = static_cast<int>(i);
+    }
+    what_to_learn_->setCurrentIndex(kept);
+    session_.choose(choices_[static_cast<std::size_t>(kept)]);
+}
+
+QString TQuizForm::choice_name(const TQuizChoice& choice) const
+{
+    switch (choice.kind)
+    {
+    case TQuizChoiceKind::family:
+        return to_qstring(choice.family->common_name.empty() ? choice.family->scientific_name
+                                                             : choice.family->common_name);
+    case TQuizChoiceKind::play_list:
+        return text(23) + path_to_qstring(std::filesystem::path(choice.play_list).stem().string());
+    case TQuizChoiceKind::locality:
+        return text(24) + to_qstring(locality_text(*choice.locality));
+    case TQuizChoiceKind::window:
+        break;
+    }
+    return text(4);
+}
+
 QPushButton* TQuizForm::answer_button(int button) const
 {
     return button >= 1 && button <= QUIZ_offered_species
@@ -207,13 +336,20 @@ void TQuizForm::start()
 
 void TQuizForm::choose_what_to_learn(int index)
 {
-    const std::vector<Tfamily*> families = session_.families_to_learn();
-    const Tfamily* family = index >= 1 && index <= static_cast<int>(families.size())
-                                ? families[static_cast<std::size_t>(index - 1)]
-                                : nullptr;
+    if (index < 0 || index >= static_cast<int>(choices_.size()))
+        index = 0;
     if (what_to_learn_->currentIndex() != index)
-        what_to_learn_->setCurrentIndex(family ? index : 0);
-    session_.choose(family);
+        what_to_learn_->setCurrentIndex(index);
+    session_.choose(choices_[static_cast<std::size_t>(index)]);
+    next_round();
+}
+
+void TQuizForm::choose_sound_quality(int level)
+{
+    session_.set_quality(level);
+    if (sound_quality_->currentIndex() != session_.quality() - quality_level::best)
+        sound_quality_->setCurrentIndex(session_.quality() - quality_level::best);
+    fill_choices();
     next_round();
 }
 
@@ -232,6 +368,12 @@ void TQuizForm::next_round()
 {
     sound_bar_.reset();
     session_.next_round();
+    // The answer's sonogram is computed while the round plays; only the round's is kept.
+    if (const Tcupaitem* item = session_.round().recording.item; sonograms_ && item)
+    {
+        sonograms_->keep_only({item});
+        sonograms_->sonogram(*item);
+    }
     show_round();
     play_round_recording();
 }
@@ -251,7 +393,15 @@ void TQuizForm::play_round_recording()
                                sound_bar_->height() + sound_bar_->text_height() + 2 * bar_margin);
     sound_bar_->MoveTo(bar_margin, sound_bar_->text_height() + bar_margin);
     sound_bar_->show();
-    sound_bar_->RepaintRequest();
+    sound_bar_->play_stretch(round.stretch.from_ms, round.stretch.to_ms);
+    sound_bar_->button()->repaint();
+}
+
+TQuizStretch TQuizForm::played_stretch() const
+{
+    if (sound_bar_ && sound_bar_->stretch())
+        return {sound_bar_->stretch()->from_ms, sound_bar_->stretch()->to_ms};
+    return session_.round().stretch;
 }
 
 void TQuizForm::show_round()
@@ -276,6 +426,7 @@ void TQuizForm::show_round()
     update_completions({});
     hint_->clear();
     result_->clear();
+    reveal_->hide();
     next_button_->setEnabled(false);
     show_score();
     if (answer_kind_ == TQuizAnswerKind::type_the_name)
@@ -344,7 +495,65 @@ void TQuizForm::show_answer()
     next_button_->setEnabled(true);
     next_button_->setDefault(true);
     next_button_->setFocus();
+    show_picture();
+    show_sonogram();
+    show_description();
+    reveal_->show();
     show_score();
+}
+
+void TQuizForm::show_picture()
+{
+    picture_->clear();
+    const Tbig_picture* first = session_.round().species->first_picture;
+    const TLookup found = first ? find_media_file(big_picture_relative_path(*first)) : TLookup{};
+    const std::optional<QImage> image =
+        found.found() ? load_jpeg_file(found.path, picture_size) : std::nullopt;
+    if (image)
+        picture_->setPixmap(QPixmap::fromImage(
+            image->scaled(picture_size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    picture_->setVisible(image.has_value());
+}
+
+void TQuizForm::show_sonogram()
+{
+    const TQuizRound& round = session_.round();
+    const std::shared_ptr<const TSonogram> sonogram =
+        sonograms_ && round.recording.item ? sonograms_->sonogram(*round.recording.item) : nullptr;
+    sonogram_->setVisible(sonograms_ && round.recording.item &&
+                          !sonograms_->failed(*round.recording.item));
+    const TQuizStretch stretch = played_stretch();
+    played_->setText(text(27).arg(
+        to_qstring(SB_seconds_text(SB_tenths(stretch.from_ms), 1)),
+        to_qstring(SB_seconds_text(SB_tenths(stretch.to_ms), 1)),
+        to_qstring(SB_seconds_text(SB_tenths(round.recording.item->recording->length_ms), 1))));
+    if (!sonogram || sonogram->seconds_per_column <= 0)
+    {
+        sonogram_->setText(text(26));
+        return;
+    }
+    const TSonogramViewSettings settings = TSonogramViewSettings::read();
+    TSonogramStretch shown;
+    shown.first_column = stretch.from_ms / 1000.0 / sonogram->seconds_per_column;
+    shown.columns_per_pixel = (stretch.to_ms - stretch.from_ms) / 1000.0 /
+                              sonogram->seconds_per_column / sonogram_size.width();
+    shown.high_hz = settings.strip_khz(round.species) * 1000.0;
+    sonogram_->setPixmap(QPixmap::fromImage(
+        SONV_picture(*sonogram, shown, sonogram_size, SONV_colour_table(settings))));
+}
+
+void TQuizForm::show_description()
+{
+    description_->clear();
+    auto* owner = dynamic_cast<TChildForm*>(parentWidget());
+    const TShowForm* view = owner ? owner->list_view() : nullptr;
+    const Tcupaitem* item = session_.round().recording.item;
+    if (!view || !item)
+        return;
+    // The parts the recording lacks leave empty lines in the comment; they are left out.
+    const QStringList lines = to_qstring(view->engine().describe_recording(*item).comment)
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    description_->setText(lines.join(QLatin1Char('\n')));
 }
 
 void TQuizForm::show_score()
@@ -440,7 +649,7 @@ TQuizForm* QUIZ_open(TChildForm& owner, TQuizContext& context)
     const SHST_TShowStringsData& settings = view->engine().settings();
     auto* form = new TQuizForm(context, *settings.visible, settings.names(), &owner);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->resize(640, 420);
+    form->resize(840, 600);
     form->show();
     form->start();
     return form;

@@ -1,18 +1,22 @@
 #pragma once
-// The quiz window: a recording of a species plays through a sound bar while its name is
-// hidden; the user picks one of four species or types a name, may ask for hints (the family,
-// then the first letters), sees whether he was right and the species' name, and starts the next
-// round with a key. What to learn (the species the main window shows, or one family) and how to
-// answer are chosen at the top; the score line at the bottom counts the rounds, the right
-// answers and the chosen species in each box.
+// The quiz window: a stretch of a recording of a species plays through a sound bar while its
+// name is hidden; the user picks one of four species or types a name, may ask for hints (the
+// family, then the first letters), sees whether he was right and the species' name with its
+// picture, the sonogram of the stretch that played and the recording's description, and starts
+// the next round with a key. What to learn (the species the main window shows, one family, a
+// play list or a locality), which recordings play and how to answer are chosen at the top; the
+// score line at the bottom counts the rounds, the right answers and the chosen species in each
+// box.
 
 #include "data/visibility.h"
 #include "quiz/quiz_session.h"
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +29,8 @@ namespace velmora
 {
 
 class TChildForm;
+class TSonogramPictures;
+class TSonogramService;
 class Tsound_bar;
 struct TSoundBarServices;
 
@@ -36,7 +42,15 @@ struct TQuizContext
     const TSoundBarServices& sound_bars;
     // The progress file; empty: nothing is kept.
     std::string progress_file;
+    // The sonograms of what played; none: the answer shows none.
+    TSonogramService* sonograms = nullptr;
+    // The drive or image the audio-CD recordings come from (may give an empty text).
+    std::function<std::string()> cd_drive;
 };
+
+// The play lists the quiz offers: the files saved in the play lists' own folder, in name order,
+// and the list the play list window has open.
+std::vector<std::string> QUIZ_play_list_files();
 
 // How the user answers.
 enum class TQuizAnswerKind
@@ -55,8 +69,12 @@ class TQuizForm final : public QWidget
 
     // Starts the first round (an empty quiz says so in the prompt).
     void start();
-    // What to learn: 0 all the window's species, n the n-th family of the choice.
+    // What to learn: the index among choices() (0 all the window's species).
     void choose_what_to_learn(int index);
+    const std::vector<TQuizChoice>& choices() const { return choices_; }
+    // Which recordings play: a quality level (1 class A, 2 A and B, 3 all), kept in the
+    // settings; the choices are taken again.
+    void choose_sound_quality(int level);
     void choose_answer_kind(TQuizAnswerKind kind);
     // The answer of a pick (1 to 4), of the typed name, a hint, the next round.
     void pick(int button);
@@ -73,6 +91,13 @@ class TQuizForm final : public QWidget
     QLabel* hint_label() const { return hint_; }
     QLabel* score_label() const { return score_; }
     QStringListModel* completions() const { return completions_; }
+    QComboBox* what_to_learn_box() const { return what_to_learn_; }
+    // The answer's species picture, sonogram, played stretch and description (hidden before).
+    QWidget* reveal() const { return reveal_; }
+    QLabel* picture_label() const { return picture_; }
+    QLabel* sonogram_label() const { return sonogram_; }
+    QLabel* played_label() const { return played_; }
+    QLabel* description_label() const { return description_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -83,8 +108,15 @@ class TQuizForm final : public QWidget
     void create_controls();
     QWidget* create_choice_row();
     QWidget* create_answer_rows();
+    QWidget* create_reveal();
+    void fill_choices();
+    QString choice_name(const TQuizChoice& choice) const;
     void show_round();
     void show_answer();
+    void show_picture();
+    void show_sonogram();
+    void show_description();
+    TQuizStretch played_stretch() const;
     void show_score();
     void update_completions(const QString& typed);
     void play_round_recording();
@@ -95,11 +127,14 @@ class TQuizForm final : public QWidget
     TNameSettings names_;
     TQuizSession session_;
     TQuizAnswerKind answer_kind_ = TQuizAnswerKind::pick_one_of_four;
+    std::vector<TQuizChoice> choices_;
     std::unique_ptr<Tsound_bar> sound_bar_;
+    std::unique_ptr<TSonogramPictures> sonograms_;
 
     // Owned by the window as their parent.
     QComboBox* what_to_learn_ = nullptr;
     QComboBox* how_to_answer_ = nullptr;
+    QComboBox* sound_quality_ = nullptr;
     QWidget* bar_place_ = nullptr;
     QLabel* prompt_ = nullptr;
     QWidget* pick_row_ = nullptr;
@@ -113,6 +148,11 @@ class TQuizForm final : public QWidget
     QLabel* result_ = nullptr;
     QPushButton* next_button_ = nullptr;
     QLabel* score_ = nullptr;
+    QWidget* reveal_ = nullptr;
+    QLabel* picture_ = nullptr;
+    QLabel* sonogram_ = nullptr;
+    QLabel* played_ = nullptr;
+    QLabel* description_ = nullptr;
 };
 
 // "Quiz" in a main window's File menu, with its key: opens the window's quiz, or brings it to

@@ -1,7 +1,9 @@
 #pragma once
-// A quiz: the species the user chose to learn, the round being played (the species whose
-// recording plays, its recording, the four species offered, the hints given) and the boxes,
-// written to the progress file after every answer. No windows: the quiz window shows it.
+// A quiz: what the user chose to learn (the species the window shows, one family, a play list or
+// one locality) and the recordings of which quality classes play, the round being played (the
+// species whose recording plays, its recording and the stretch of it that plays, the four
+// species offered, the hints given) and the boxes, written to the progress file after every
+// answer. No windows: the quiz window shows it.
 
 #include "data/records.h"
 #include "quiz/quiz_boxes.h"
@@ -19,6 +21,29 @@ class TVisibleSpeciesAndRecordings;
 
 inline constexpr int QUIZ_offered_species = 4;
 
+// The quiz's own settings: which recordings play (a quality level: 1 class A, 2 A and B, 3 all).
+inline constexpr const char* QUIZ_settings_section = "QUIZ";
+inline constexpr const char* QUIZ_sound_quality_key = "Sound Quality";
+int QUIZ_read_sound_quality();
+void QUIZ_write_sound_quality(int level);
+
+// A recording longer than this plays a stretch of this length, from a random place in it; a
+// stretch is long enough for a song or a few calls and short enough to keep the rounds going.
+inline constexpr int QUIZ_stretch_ms = 15000;
+
+// The part of a recording a round plays, in milliseconds.
+struct TQuizStretch
+{
+    int from_ms = 0;
+    int to_ms = 0;
+
+    bool operator==(const TQuizStretch&) const = default;
+};
+
+// The whole of a recording no longer than QUIZ_stretch_ms; else QUIZ_stretch_ms of it from a
+// random tenth of a second, ending at its end at the latest.
+TQuizStretch QUIZ_stretch_of(int length_ms, TShowRandom& random);
+
 // The user's answer to a round.
 enum class TQuizHint
 {
@@ -27,10 +52,34 @@ enum class TQuizHint
     first_letters,
 };
 
+// What the quiz learns from: always among the species the window shows (its areas and audio
+// CDs), all of them, those of one family, those of a play list (only its recordings play) or
+// those heard at one locality (only the recordings made there play).
+enum class TQuizChoiceKind
+{
+    window,
+    family,
+    play_list,
+    locality,
+};
+
+struct TQuizChoice
+{
+    TQuizChoiceKind kind = TQuizChoiceKind::window;
+    const Tfamily* family = nullptr;
+    const Tlocality* locality = nullptr;
+    std::string play_list; // the play list's file
+    std::vector<const Tcupaitem*> play_list_items;
+
+    // The recording may play in a round of this choice.
+    bool takes(const Tcupaitem& item) const;
+};
+
 struct TQuizRound
 {
     Tspecies* species = nullptr;
     TDrawnRecording recording;
+    TQuizStretch stretch;
     // Picking among four: the right species and its look-alikes, in random order.
     std::vector<Tspecies*> offered;
     TQuizHint hint = TQuizHint::none;
@@ -41,18 +90,27 @@ struct TQuizRound
 class TQuizSession
 {
   public:
-    // The arguments outlive the session; progress_file may be empty (nothing is kept).
+    // The arguments outlive the session; progress_file may be empty (nothing is kept). The
+    // quality level comes from the quiz's settings.
     TQuizSession(const Tdata& data, const TVisibleSpeciesAndRecordings& visible,
                  TShowRandom& random, std::string progress_file);
 
-    // The species of the window's list that can be asked (a named one with a recording that
-    // plays), all of them or those of one family of the collection's own order.
-    std::vector<Tspecies*> species_to_learn(const Tfamily* family) const;
-    // The families that hold species to learn, in list order.
-    std::vector<Tfamily*> families_to_learn() const;
-    // What to learn from now on (none: all the window's species).
-    void choose(const Tfamily* family);
+    // The species of the window's list that the choice can ask (a named one with a recording
+    // of the quality that plays and that the choice takes), in list order.
+    std::vector<Tspecies*> species_of(const TQuizChoice& choice) const;
+    // Every choice that has species to ask: the window's species, then its families in list
+    // order, the given play-list files (those of this collection), and the localities of the
+    // recordings in name order.
+    std::vector<TQuizChoice> choices(const std::vector<std::string>& play_list_files) const;
+    // What to learn from now on.
+    void choose(TQuizChoice choice);
+    const TQuizChoice& choice() const { return choice_; }
     const std::vector<Tspecies*>& chosen() const { return chosen_; }
+
+    // The quality level of the recordings that play (kept in the settings); the choice's
+    // species are taken again.
+    void set_quality(int level);
+    int quality() const { return recordings_.quality(); }
 
     // A new round of the chosen species; false when there is none to ask.
     bool next_round();
@@ -69,6 +127,8 @@ class TQuizSession
     bool saved() const { return saved_; }
 
   private:
+    std::vector<TDrawnRecording> recordings_of(const Tspecies& species,
+                                               const TQuizChoice& choice) const;
     bool record_answer(bool right);
     static std::string key_of(const Tspecies& species);
 
@@ -78,6 +138,7 @@ class TQuizSession
     TSlideShowRandom recordings_;
     std::string progress_file_;
     TQuizBoxes boxes_;
+    TQuizChoice choice_;
     std::vector<Tspecies*> chosen_;
     TQuizRound round_;
     bool saved_ = true;

@@ -39,6 +39,9 @@ class TSlideShowRandom
     // stretches alike); none when it has none.
     TDrawnRecording draw_recording(const Tspecies& species) const;
     std::vector<TDrawnRecording> recordings(const Tspecies& species) const;
+    // From now on the recordings of this quality take part.
+    void set_quality(int quality) { quality_ = quality; }
+    int quality() const { return quality_; }
 
   private:
     const Tdata& data_;

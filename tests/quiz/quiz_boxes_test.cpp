@@ -1,10 +1,11 @@
 // The quiz without its window: the boxes that answers move species into and the draws they
-// weight, the look-alikes offered beside the right species, the names an answer may type, and
-// the progress file (written, read back, damaged).
+// weight, the stretch of a recording a round plays, the look-alikes offered beside the right
+// species, the names an answer may type, and the progress file (written, read back, damaged).
 
 #include "quiz/quiz_boxes.h"
 #include "quiz/quiz_choices.h"
 #include "quiz/quiz_progress.h"
+#include "quiz/quiz_session.h"
 #include "shows/show_runner.h"
 #include "support/temporary_home.h"
 #include "support/test_support.h"
@@ -114,6 +115,44 @@ TEST(QuizDrawTest, AWrongAnswerComesBackWithinAFewRoundsAndRightOnesRarely)
     EXPECT_GE(asked[species[0]], 30);
     for (std::size_t i = 1; i < species.size(); ++i)
         EXPECT_LT(asked[species[i]], asked[species[0]] / 2) << species[i];
+}
+
+struct StretchCase
+{
+    int length_ms;
+    bool whole; // the whole recording plays
+    int latest_start_ms;
+    std::size_t fewest_starts; // different starts in 200 rounds, at least
+};
+
+TEST(QuizStretchTest, ALongerRecordingPlaysAStretchFromARandomPlaceThatEndsInsideIt)
+{
+    const std::vector<StretchCase> cases{
+        {0, true, 0, 1},
+        {1100, true, 0, 1},
+        {QUIZ_stretch_ms, true, 0, 1},
+        {QUIZ_stretch_ms + 1, false, 0, 1},
+        {QUIZ_stretch_ms + 250, false, 200, 3},
+        {60000, false, 60000 - QUIZ_stretch_ms, 100},
+    };
+    for (const StretchCase& c : cases)
+    {
+        SCOPED_TRACE(c.length_ms);
+        TShowRandom random(11);
+        std::set<int> starts;
+        for (int round = 0; round < 200; ++round)
+        {
+            const TQuizStretch stretch = QUIZ_stretch_of(c.length_ms, random);
+            EXPECT_EQ(stretch.to_ms - stretch.from_ms, c.whole ? c.length_ms : QUIZ_stretch_ms);
+            EXPECT_GE(stretch.from_ms, 0);
+            EXPECT_LE(stretch.from_ms, c.latest_start_ms);
+            EXPECT_LE(stretch.to_ms, c.length_ms);
+            EXPECT_EQ(stretch.from_ms % 100, 0);
+            starts.insert(stretch.from_ms);
+        }
+        EXPECT_GE(starts.size(), c.fewest_starts);
+        EXPECT_GE(*starts.rbegin(), c.latest_start_ms - 500);
+    }
 }
 
 TEST(QuizDrawTest, DrawsFavourTheLowBoxesAndNeverRepeatTheLastSpecies)

@@ -2,18 +2,27 @@
 // window's File menu, a round plays a recording of one of the four species offered with the
 // name hidden, a right and a wrong answer by the answer buttons move the species' boxes and are
 // kept in the progress file, a typed name counts folded, hints give the family and then the
-// first letters. Sounds play through the real players and the dummy sound output.
+// first letters. A play list or a locality narrows what is asked, only the allowed quality
+// classes play, a longer recording plays a random stretch, and the answer shows the picture,
+// the sonogram of the stretch and the description. Sounds play through the real players and the
+// dummy sound output; sonograms are computed by a service of the test's own.
 
+#include "big_picture/big_picture_form.h"
 #include "data/collection.h"
 #include "data/display_names.h"
+#include "list/show_strings.h"
 #include "list/show_strings_data.h"
 #include "platform/gui/qt_text.h"
+#include "playlists/play_list_file.h"
+#include "playlists/play_list_form.h"
 #include "quiz/quiz_form.h"
 #include "quiz/quiz_progress.h"
 #include "shows/show_runner.h"
+#include "sonogram/gui/sonogram_strip_pictures.h"
 #include "support/show_steps.h"
 #include "support/sound_bar_fixture.h"
 #include "support/temporary_home.h"
+#include "writers/jpeg_writer.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -25,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringListModel>
+#include <fstream>
 #include <set>
 
 namespace velmora::test
@@ -83,9 +93,57 @@ class QuizFormTest : public SoundBarWindowTest
                !form_->hint_label()->text().contains(name) && !form_->windowTitle().contains(name);
     }
 
+    // The window's species that have a recording the quiz can play.
+    std::vector<Tspecies*> window_species()
+    {
+        return TQuizSession(data(), *list().settings().visible, random_, {}).species_of({});
+    }
+    // The own recordings of the species that play (files; the CDs are not owned).
+    static std::vector<Tcupaitem*> playable_items(const Tspecies& species)
+    {
+        std::vector<Tcupaitem*> items;
+        for (Tcupaitem* item : own_items(species))
+            if (item->recording->is_file)
+                items.push_back(item);
+        return items;
+    }
+    // A play list saved in the play lists' folder, of the given recordings.
+    std::string save_play_list(const std::string& name, const std::vector<Tcupaitem*>& items)
+    {
+        std::filesystem::create_directories(PL_default_folder());
+        const std::string path = PL_default_folder() + "/" + name + ".pl";
+        TPlayListContents contents;
+        for (Tcupaitem* item : items)
+            contents.rows.push_back({item, 1, 1});
+        EXPECT_TRUE(PL_write_file(path, contents));
+        return path;
+    }
+    int choice_index(const std::function<bool(const TQuizChoice&)>& wanted) const
+    {
+        const auto& choices = form_->choices();
+        const auto found = std::find_if(choices.begin(), choices.end(), wanted);
+        return found == choices.end() ? -1 : static_cast<int>(found - choices.begin());
+    }
+    // The species asked in the given number of rounds, each answered right by its button.
+    std::set<const Tspecies*> asked_in_rounds(int rounds,
+                                              const std::function<void(const TQuizRound&)>& check)
+    {
+        std::set<const Tspecies*> asked;
+        for (int i = 0; i < rounds && round().species; ++i)
+        {
+            asked.insert(round().species);
+            check(round());
+            form_->pick(button_of(round().species));
+            form_->next_round();
+        }
+        return asked;
+    }
+
     TemporaryHome home_;
     TShowRandom random_{5};
-    TQuizContext quiz_{data(), random_, services_, QUIZ_progress_file(112)};
+    TSonogramService sonogram_service_{TSonogramServiceOptions{1, std::size_t{64} << 20, {}, {}}};
+    TSonogramDelivery delivery_{sonogram_service_};
+    TQuizContext quiz_{data(), random_, services_, QUIZ_progress_file(112), &sonogram_service_, {}};
     QPointer<TQuizForm> form_;
 };
 
@@ -182,6 +240,249 @@ TEST_F(QuizFormTest, ATypedNameCountsFoldedAndHintsGiveTheFamilyThenFirstLetters
                       Qt::LeftButton);
     EXPECT_TRUE(round().answered);
     EXPECT_FALSE(round().right);
+}
+
+TEST_F(QuizFormTest, APlayListOrALocalityAsksOnlyItsSpeciesAndPlaysOnlyItsRecordings)
+{
+    const std::vector<Tspecies*> all = window_species();
+    ASSERT_GE(all.size(), 6u);
+    // A play list of two species, the second's last recording only.
+    const std::vector<Tcupaitem*> listed{playable_items(*all[1]).front(),
+                                         playable_items(*all[4]).back()};
+    const std::string path = save_play_list("Two calls", listed);
+
+    TQuizForm& form = open_quiz();
+    const int play_list =
+        choice_index([&](const TQuizChoice& choice) { return choice.play_list == path; });
+    ASSERT_GE(play_list, 0);
+    EXPECT_TRUE(
+        form.what_to_learn_box()->itemText(play_list).contains(QStringLiteral("Two calls")));
+    form.choose_what_to_learn(play_list);
+    EXPECT_EQ(form.session().chosen(), (std::vector<Tspecies*>{all[1], all[4]}));
+    const auto asked = asked_in_rounds(
+        8,
+        [&](const TQuizRound& round)
+        {
+            EXPECT_NE(std::find(listed.begin(), listed.end(), round.recording.item), listed.end());
+            // Look-alikes still come from the whole window.
+            EXPECT_EQ(round.offered.size(), 4u);
+        });
+    EXPECT_EQ(asked, (std::set<const Tspecies*>{all[1], all[4]}));
+
+    // The locality with the fewest species of the window: only they are asked, and only the
+    // recordings made there play.
+    const Tlocality* locality = nullptr;
+    std::vector<Tspecies*> heard_there;
+    for (const TQuizChoice& choice : form.choices())
+    {
+        if (choice.kind != TQuizChoiceKind::locality)
+            continue;
+        std::vector<Tspecies*> species;
+        for (Tspecies* one : all)
+            for (const Tcupaitem* item : playable_items(*one))
+                if (item->recording->locality == choice.locality &&
+                    std::find(species.begin(), species.end(), one) == species.end())
+                    species.push_back(one);
+        if (!locality || species.size() < heard_there.size())
+        {
+            locality = choice.locality;
+            heard_there = species;
+        }
+    }
+    ASSERT_NE(locality, nullptr);
+    ASSERT_FALSE(heard_there.empty());
+    ASSERT_LT(heard_there.size(), all.size());
+    const int at_locality =
+        choice_index([&](const TQuizChoice& choice) { return choice.locality == locality; });
+    EXPECT_TRUE(
+        form.what_to_learn_box()->itemText(at_locality).contains(to_qstring(locality->name)));
+    form.choose_what_to_learn(at_locality);
+    EXPECT_EQ(form.session().chosen(), heard_there);
+    const auto asked_there =
+        asked_in_rounds(6, [&](const TQuizRound& round)
+                        { EXPECT_EQ(round.recording.item->recording->locality, locality); });
+    for (const Tspecies* species : asked_there)
+        EXPECT_NE(std::find(heard_there.begin(), heard_there.end(), species), heard_there.end());
+    EXPECT_TRUE(messages().shown().empty());
+}
+
+TEST_F(QuizFormTest, OnlyRecordingsOfTheAllowedQualityClassesPlayAndTheChoiceIsKept)
+{
+    TQuizForm& form = open_quiz();
+    const std::size_t every_class = form.session().chosen().size();
+    bool other_classes = false;
+    for (const Tspecies* species : form.session().chosen())
+        for (const Tcupaitem* item : playable_items(*species))
+            other_classes |= item->quality_class != 'A' && item->quality_class != 'X';
+    ASSERT_TRUE(other_classes);
+
+    auto* quality = form.findChild<QComboBox*>(QStringLiteral("sound_quality"));
+    ASSERT_NE(quality, nullptr);
+    EXPECT_EQ(quality->currentIndex(), 2);
+    form.choose_sound_quality(quality_level::best);
+    EXPECT_EQ(quality->currentIndex(), 0);
+    EXPECT_LT(form.session().chosen().size(), every_class);
+    for (const Tspecies* species : form.session().chosen())
+    {
+        const auto items = playable_items(*species);
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(),
+                                [](const Tcupaitem* item) {
+                                    return item->quality_class == 'A' || item->quality_class == 'X';
+                                }))
+            << species->scientific_name;
+    }
+    asked_in_rounds(12,
+                    [](const TQuizRound& round)
+                    {
+                        const char quality_class = round.recording.item->quality_class;
+                        EXPECT_TRUE(quality_class == 'A' || quality_class == 'X')
+                            << "class " << quality_class;
+                    });
+
+    // The quiz's settings keep it for the next quiz window.
+    form.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form_.isNull(); }));
+    EXPECT_EQ(QUIZ_read_sound_quality(), quality_level::best);
+    TQuizForm& again = open_quiz();
+    EXPECT_EQ(again.session().quality(), quality_level::best);
+    EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("sound_quality"))->currentIndex(), 0);
+}
+
+// One species' recording of 40 seconds, 1 kHz for its first half and 3 kHz for its second, in a
+// play list of its own; the tables think it is a minute long.
+class QuizLongRecordingTest : public QuizFormTest
+{
+  protected:
+    QuizLongRecordingTest()
+    {
+        for (Tspecies* species : window_species())
+            if (species->first_picture && !playable_items(*species).empty())
+            {
+                species_ = species;
+                break;
+            }
+        item_ = playable_items(*species_).front();
+        writers::TSamples samples = writers::synthesise_tone(low_hz, half_ms);
+        const writers::TSamples high = writers::synthesise_tone(high_hz, half_ms);
+        samples.data.insert(samples.data.end(), high.data.begin(), high.data.end());
+        const std::string path = base_ + recording_relative_path(*item_->recording);
+        EXPECT_TRUE(
+            writers::write_sound_file_of_kind(path, item_->recording->sound_file_kind, samples));
+        item_->recording->length_ms = 60000;
+        const std::vector<std::uint8_t> red = writers::solid_jpeg(300, 200, 220, 0, 0);
+        const std::filesystem::path picture =
+            base_ + big_picture_relative_path(*species_->first_picture);
+        std::filesystem::create_directories(picture.parent_path());
+        std::ofstream(picture, std::ios::binary)
+            .write(reinterpret_cast<const char*>(red.data()),
+                   static_cast<std::streamsize>(red.size()));
+        GLB_media_resolver().forget();
+        path_ = save_play_list("One long call", {item_});
+    }
+    TQuizForm& open_long_recording_quiz()
+    {
+        TQuizForm& form = open_quiz();
+        form.choose_what_to_learn(
+            choice_index([&](const TQuizChoice& choice) { return choice.play_list == path_; }));
+        EXPECT_EQ(form.session().chosen(), std::vector<Tspecies*>{species_});
+        return form;
+    }
+
+    static constexpr int half_ms = 20000;
+    static constexpr double low_hz = 1000;
+    static constexpr double high_hz = 3000;
+    Tspecies* species_ = nullptr;
+    Tcupaitem* item_ = nullptr;
+    std::string path_;
+};
+
+TEST_F(QuizLongRecordingTest, RoundsPlayStretchesFromDifferentPlacesThatNeverRunPastTheEnd)
+{
+    TQuizForm& form = open_long_recording_quiz();
+    std::set<int> starts;
+    for (int i = 0; i < 6; ++i)
+    {
+        Tsound_bar* bar = form.sound_bar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->stretch().has_value());
+        const TSoundBarLoop stretch = *bar->stretch();
+        // The player measured the file: 40 seconds, not the tables' minute.
+        EXPECT_EQ(item_->recording->length_ms, 2 * half_ms);
+        EXPECT_LE(stretch.to_ms, 2 * half_ms);
+        EXPECT_EQ(stretch.to_ms - stretch.from_ms, QUIZ_stretch_ms);
+        EXPECT_TRUE(bar->IsPlaying());
+        EXPECT_GE(bar->Position(), SB_tenths(stretch.from_ms));
+        EXPECT_LT(bar->Position(), SB_tenths(stretch.to_ms));
+        starts.insert(stretch.from_ms);
+        form.next_round();
+    }
+    EXPECT_GE(starts.size(), 4u);
+
+    // A stretch pauses at its end, and the button plays it again from its start.
+    Tsound_bar& bar = *form.sound_bar();
+    ASSERT_TRUE(bar.play_stretch(2000, 2600));
+    EXPECT_TRUE(step_until(bar, [&] { return !bar.IsPlaying(); }));
+    EXPECT_GE(bar.Position(), 26);
+    EXPECT_LT(bar.Position(), 36);
+    EXPECT_TRUE(bar.IsOpened());
+    click(bar);
+    EXPECT_TRUE(bar.IsPlaying());
+    EXPECT_GE(bar.Position(), 20);
+    EXPECT_LT(bar.Position(), 26);
+}
+
+TEST_F(QuizLongRecordingTest, TheAnswerShowsThePictureTheSonogramOfTheStretchAndTheDescription)
+{
+    TQuizForm& form = open_long_recording_quiz();
+    EXPECT_FALSE(form.reveal()->isVisible());
+    ASSERT_TRUE(form.sound_bar() && form.sound_bar()->stretch());
+    const TSoundBarLoop stretch = *form.sound_bar()->stretch();
+    form.pick(button_of(species_));
+    ASSERT_TRUE(form.reveal()->isVisible());
+
+    // The species' picture, fitted.
+    const QPixmap picture = form.picture_label()->pixmap();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(240, 160));
+    const QColor middle = picture.toImage().pixelColor(120, 80);
+    EXPECT_GT(middle.red(), 180);
+    EXPECT_LT(middle.green(), 50);
+
+    // What played, in seconds.
+    const QString played = form.played_label()->text();
+    EXPECT_TRUE(played.contains(to_qstring(SB_seconds_text(SB_tenths(stretch.from_ms), 1))))
+        << played.toStdString();
+    EXPECT_TRUE(played.contains(to_qstring(SB_seconds_text(SB_tenths(stretch.to_ms), 1))));
+
+    // The sonogram of the stretch: in each column the loudest row is the tone heard then.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.sonogram_label()->pixmap().isNull(); }, 20000));
+    const QImage sonogram = form.sonogram_label()->pixmap().toImage();
+    const int top_hz = TSonogramViewSettings::read().strip_khz(species_) * 1000;
+    int columns_checked = 0;
+    for (int x = 2; x < sonogram.width(); x += 7)
+    {
+        const double ms =
+            stretch.from_ms + (x + 0.5) * (stretch.to_ms - stretch.from_ms) / sonogram.width();
+        if (std::abs(ms - half_ms) < 300)
+            continue; // where the tone changes
+        int loudest_row = 0;
+        for (int y = 0; y < sonogram.height(); ++y)
+            if (qGray(sonogram.pixel(x, y)) < qGray(sonogram.pixel(x, loudest_row)))
+                loudest_row = y;
+        const double hz = (1.0 - (loudest_row + 0.5) / sonogram.height()) * top_hz;
+        EXPECT_NEAR(hz, ms < half_ms ? low_hz : high_hz, 400) << "column " << x;
+        ++columns_checked;
+    }
+    EXPECT_GT(columns_checked, 40);
+
+    // The recording's description, as the list gives it.
+    const std::string description = list().describe_recording(*item_).description;
+    ASSERT_FALSE(description.empty());
+    EXPECT_TRUE(form.description_label()->text().contains(to_qstring(description)));
+
+    // The next round hides it again.
+    form.next_round();
+    EXPECT_FALSE(form.reveal()->isVisible());
 }
 
 } // namespace

@@ -735,6 +735,37 @@ void Tsound_bar::seek_to_ms(int ms)
     enter_playing(play_from_thumb());
 }
 
+bool Tsound_bar::play_stretch(int from_ms, int to_ms)
+{
+    if (!opened_)
+        at_normal_speed_ = true;
+    select_list_item();
+    if (!opened_ && !open_player())
+        return false;
+    if (current_bar && current_bar != this)
+        current_bar->Stop_and_close();
+    // The player's length is the file's own; the table's may have been an estimate.
+    const int length = std::max(0, recording().length_ms);
+    const int span = std::clamp(to_ms - from_ms, 0, length);
+    const int from = std::clamp(from_ms, 0, length - span);
+    stretch_ = TSoundBarLoop{from, from + span};
+    if (playing_)
+    {
+        stop_timer();
+        player_->Stop();
+    }
+    set_thumb(SB_tenths(from));
+    draw_position();
+    apply_playing_speed();
+    enter_playing(play_from_thumb());
+    return playing_;
+}
+
+bool Tsound_bar::reached_stretch_end()
+{
+    return stretch_ && position_ms() >= stretch_->to_ms;
+}
+
 void Tsound_bar::show_sonogram()
 {
     if (services_.show_sonogram)
@@ -881,7 +912,14 @@ void Tsound_bar::Play()
         current_bar->Stop_and_close();
     apply_playing_speed();
     bool started = false;
-    if (thumb() >= thumb_maximum() - 1)
+    // Outside its stretch a bar that keeps to one plays it again from its start.
+    if (stretch_ && (thumb() < SB_tenths(stretch_->from_ms) || reached_stretch_end()))
+    {
+        set_thumb(SB_tenths(stretch_->from_ms));
+        draw_position();
+        started = play_from_thumb();
+    }
+    else if (thumb() >= thumb_maximum() - 1)
     {
         set_thumb(0);
         draw_position();
@@ -989,6 +1027,11 @@ void Tsound_bar::TimerTimer()
     }
     take_player_position();
     draw_position();
+    if (reached_stretch_end())
+    {
+        Pause();
+        return;
+    }
     if (!reached_end() || (loop_ && !at_normal_speed_))
         return;
     stop_timer();

@@ -208,6 +208,13 @@ class Tsound_bar
     int audible_ms();
     // Plays from the position, as moving the thumb there and playing does.
     void seek_to_ms(int ms);
+    // Plays only the stretch from..to (milliseconds), at normal speed and without the loop: the
+    // player opens, the stretch is moved inside the length the player measures (keeping its
+    // length where the recording allows), the bar plays from its start and pauses at its end.
+    // The button plays it again from its start. False when the player cannot be opened.
+    bool play_stretch(int from_ms, int to_ms);
+    // The stretch the bar keeps to, as kept inside the recording; none: the whole recording.
+    std::optional<TSoundBarLoop> stretch() const { return stretch_; }
     void show_sonogram();
 
     // --- Slower playing and the loop (sound_bar_speed.cpp). A bar plays at the chosen speed,
@@ -315,6 +322,7 @@ class Tsound_bar
     void draw_position();
     void draw_length();
     bool reached_end();
+    bool reached_stretch_end();
     // Plays on from the thumb after it was moved while playing; no rewinding at the end.
     void resume_at_thumb();
     bool play_from_thumb();
@@ -370,6 +378,7 @@ class Tsound_bar
     bool at_normal_speed_ = false;
     std::optional<TSoundBarLoop> loop_;
     std::optional<int> loop_start_ms_;
+    std::optional<TSoundBarLoop> stretch_;
     std::array<std::string, 13> speed_texts_;
     QMenu* speed_menu_ = nullptr; // children of menu_
     QAction* keep_pitch_item_ = nullptr;
