@@ -231,7 +231,9 @@ double stretched_sweep_at(std::size_t i, int divisor)
 
 // How well what was heard follows the slowed trill: the share of the frames within notes whose
 // strongest frequency lies on the stretched sweep, and the median level of those frames over the
-// median level of the frames within gaps (dB). Frames of 512 (11.6 ms) every 256 from first.
+// median level of the frames within gaps (dB). Frames of 512 (11.6 ms) every 256 from first; a
+// frame is on the sweep when its strongest frequency is one the sweep passes within the frame,
+// give or take one bin.
 struct TrillScore
 {
     double on_sweep = 0.0;
@@ -250,10 +252,6 @@ TrillScore trill_score(const std::vector<float>& heard, std::size_t first, std::
 {
     constexpr int size = 512;
     constexpr double bin_hz = static_cast<double>(rate) / size;
-    // On the sweep: within a third of its span of where it should be (the finer engine follows
-    // a falling chirp a little late, and now and then jumps back for a frame; the older engine
-    // and a smeared stretch lose it altogether).
-    constexpr double on_sweep_hz = (chirp_high - chirp_low) / 3.0;
     int note_frames = 0;
     int on_sweep = 0;
     std::vector<double> note_db;
@@ -264,7 +262,7 @@ TrillScore trill_score(const std::vector<float>& heard, std::size_t first, std::
         const double start_hz = stretched_sweep_at(at - first, divisor);
         const double middle_hz = stretched_sweep_at(at - first + size / 2, divisor);
         const double end_hz = stretched_sweep_at(at - first + size - 1, divisor);
-        const int bin = peak_bin(heard, at, size, &power);
+        const double heard_hz = peak_bin(heard, at, size, &power) * bin_hz;
         double energy = 1e-12;
         for (float p : power)
             energy += p;
@@ -273,7 +271,7 @@ TrillScore trill_score(const std::vector<float>& heard, std::size_t first, std::
         {
             ++note_frames;
             note_db.push_back(db);
-            if (std::abs(bin * bin_hz - middle_hz) <= on_sweep_hz)
+            if (heard_hz >= end_hz - bin_hz && heard_hz <= start_hz + bin_hz)
                 ++on_sweep;
         }
         else if (start_hz == 0.0 && middle_hz == 0.0 && end_hz == 0.0)
@@ -296,10 +294,10 @@ TEST_F(SlowDown, WithThePitchKeptATrillKeepsItsNotes)
             play_heard(trill, TPlaybackSpeed{divisor, TPlaybackMode::keep_pitch}, 0, 1000);
         const auto [first, last] = sounding(heard);
         ASSERT_GT(last, first);
-        // The stretcher places the onsets of notes after the first one a little early (up to
-        // 62 ms at an eighth): the notes are scored where they fit best within 80 ms.
+        // The notes are scored where they fit best within 10 ms of the first sound (a frame of
+        // the score spans 11.6 ms).
         TrillScore score;
-        const std::size_t slack = rate * 80 / 1000;
+        const std::size_t slack = rate * 10 / 1000;
         for (std::size_t at = first > slack ? first - slack : 0; at <= first + slack; at += 64)
         {
             const TrillScore s = trill_score(heard, at, last, divisor);
