@@ -1,7 +1,7 @@
 // Slowed-down playing and loops through the media device service (sound files, and audio CDs
 // from images), heard through the disk sound driver: how long a slowed stretch sounds, its pitch on
 // tape and with the pitch kept, whether a fast trill keeps its notes apart, how a loop joins at its
-// seam, and that positions stay the recording's own time.
+// seam, and that positions stay the recording's own time, the place of the sound being heard.
 
 #include "media_test_support.h"
 #include "platform/cd_device.h"
@@ -10,10 +10,17 @@
 #include "platform/media_devices.h"
 #include "writers/sound_writers.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace velmora
 {
@@ -526,6 +533,186 @@ TEST_F(SlowDown, ThePositionIsTheRecordingsOwnTime)
         const auto [first, last] = sounding(heard);
         const double heard_ms = 1000.0 * static_cast<double>(last - first) / rate;
         EXPECT_NEAR(heard_ms / 4, paused_at, 20.0);
+    }
+}
+
+// A tone rising steadily from 500 Hz by 2 kHz a second, at half full scale: where in it a
+// stretch of sound lies is told by its pitch.
+constexpr double glide_low = 500.0;
+constexpr double glide_hz_per_s = 2000.0;
+
+writers::TSamples glide(int length_ms)
+{
+    writers::TSamples s;
+    const auto frames = static_cast<std::size_t>(length_ms) * rate / 1000;
+    s.data.resize(frames * 2);
+    for (std::size_t i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / rate;
+        const double phase =
+            2.0 * std::numbers::pi * (glide_low * t + glide_hz_per_s * t * t / 2.0);
+        const auto v = static_cast<std::int16_t>(16384.0 * std::sin(phase));
+        s.data[2 * i] = v;
+        s.data[2 * i + 1] = v;
+    }
+    return s;
+}
+
+// The pitch of the heard sound around frame at (the strongest frequency of 4096 frames centred
+// there, placed between its bins by the parabola through the bin and its neighbours' levels).
+double pitch_around(const std::vector<float>& heard, std::size_t at)
+{
+    constexpr int size = 4096;
+    std::vector<float> power;
+    const int bin = peak_bin(heard, at - size / 2, size, &power);
+    const double below = std::log(power[static_cast<std::size_t>(bin - 1)] + 1e-20);
+    const double peak = std::log(power[static_cast<std::size_t>(bin)] + 1e-20);
+    const double above = std::log(power[static_cast<std::size_t>(bin + 1)] + 1e-20);
+    const double shift = 0.5 * (below - above) / (below - 2.0 * peak + above);
+    return (bin + shift) * rate / size;
+}
+
+// The place in the glide (ms) of the sound heard around frame at.
+double glide_ms_heard_at(const std::vector<float>& heard, std::size_t at, TPlaybackSpeed speed)
+{
+    const double pitch = pitch_around(heard, at);
+    const double played = speed.mode == TPlaybackMode::tape ? pitch * speed.divisor : pitch;
+    return 1000.0 * (played - glide_low) / glide_hz_per_s;
+}
+
+// While it lives, the output plays into a pipe that a thread of its own reads as the sound driver
+// writes, counting the frames the driver has taken and the sizes of its writes (its periods). A
+// file would not tell them: the driver's writes to it are buffered.
+class PipeCapture
+{
+  public:
+    explicit PipeCapture(const std::string& path) : capture_(path)
+    {
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        // Opened before the driver, which opens its end when the output opens.
+        pipe_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        EXPECT_GE(pipe_, 0);
+        reader_ = std::thread([this] { read_all(); });
+    }
+    ~PipeCapture()
+    {
+        finish();
+        close(pipe_);
+    }
+    PipeCapture(const PipeCapture&) = delete;
+    PipeCapture& operator=(const PipeCapture&) = delete;
+
+    std::size_t frames_taken() const { return frames_.load(); }
+    // The fewest frames the driver wrote at once.
+    std::size_t period() const { return period_.load(); }
+    // Closes the output and gives the left channel of all that was heard.
+    std::vector<float> heard()
+    {
+        finish();
+        return left_of(samples_);
+    }
+
+  private:
+    static constexpr std::size_t frame_bytes = 2 * sizeof(std::int16_t);
+
+    // The driver closes its end when the output closes; the reader takes what is left.
+    void finish()
+    {
+        TAudioOutput::instance().close();
+        stop_ = true;
+        if (reader_.joinable())
+            reader_.join();
+    }
+
+    void read_all()
+    {
+        std::vector<char> chunk(1 << 16);
+        std::string bytes;
+        for (;;)
+        {
+            const ssize_t got = read(pipe_, chunk.data(), chunk.size());
+            if (got > 0)
+            {
+                bytes.append(chunk.data(), static_cast<std::size_t>(got));
+                take(bytes, static_cast<std::size_t>(got));
+                continue;
+            }
+            if (stop_)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    void take(std::string& bytes, std::size_t got)
+    {
+        const std::size_t whole = bytes.size() / frame_bytes * frame_bytes;
+        const std::size_t at = samples_.size();
+        samples_.resize(at + whole / sizeof(std::int16_t));
+        std::memcpy(samples_.data() + at, bytes.data(), whole);
+        bytes.erase(0, whole);
+        frames_ += whole / frame_bytes;
+        const std::size_t wrote = got / frame_bytes;
+        if (wrote > 0 && (period_ == 0 || wrote < period_))
+            period_ = wrote;
+    }
+
+    test::DiskCapture capture_;
+    int pipe_ = -1;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> frames_{0};
+    std::atomic<std::size_t> period_{0};
+    // Written by the reader only, read once it has ended.
+    std::vector<std::int16_t> samples_;
+};
+
+TEST_F(SlowDown, ThePositionShownIsThePlaceOfTheSoundHeard)
+{
+    const std::string path = dir_.file("glide.wav");
+    ASSERT_TRUE(writers::write_pcm_wave(path, glide(2000)));
+    for (TPlaybackMode mode : {TPlaybackMode::tape, TPlaybackMode::keep_pitch})
+    {
+        const TPlaybackSpeed speed{4, mode};
+        SCOPED_TRACE(speed_name(speed));
+        // Moments while it plays: the position the device tells, and how many frames the sound
+        // driver had taken (the same before and after the position was asked).
+        struct Moment
+        {
+            std::uint32_t position_ms = 0;
+            std::size_t frames_taken = 0;
+        };
+        std::vector<Moment> moments;
+        std::vector<float> heard;
+        std::size_t period = 0;
+        {
+            PipeCapture capture(dir_.file(mode == TPlaybackMode::tape ? "tape" : "pitch"));
+            test::OpenFile file(devices_, mci::devtype_wave_audio, path);
+            ASSERT_EQ(devices_.set_speed(file.id, speed), mci::error::none);
+            ASSERT_EQ(devices_.play(file.id, true, 200, true, 1800), mci::error::none);
+            while (file.playing())
+            {
+                const std::size_t before = capture.frames_taken();
+                const std::uint32_t position = file.position();
+                if (before == capture.frames_taken() && position > 300 && position < 1700)
+                    moments.push_back({position, before});
+                std::this_thread::sleep_for(std::chrono::milliseconds(7));
+            }
+            period = capture.period();
+            heard = capture.heard();
+        }
+        // The sound of the last period the driver took is what is heard at that moment.
+        RecordProperty("driver_period_frames", std::to_string(period));
+        ASSERT_GT(period, 0u);
+        ASSERT_LT(period, static_cast<std::size_t>(rate / 10));
+        ASSERT_GE(moments.size(), 20u);
+        for (const Moment& m : moments)
+        {
+            ASSERT_GE(m.frames_taken, period + 2048);
+            ASSERT_LE(m.frames_taken + 2048, heard.size());
+            const double heard_from = glide_ms_heard_at(heard, m.frames_taken - period, speed);
+            const double heard_to = glide_ms_heard_at(heard, m.frames_taken, speed);
+            EXPECT_GE(m.position_ms, heard_from - 20.0) << "at frame " << m.frames_taken;
+            EXPECT_LE(m.position_ms, heard_to + 20.0) << "at frame " << m.frames_taken;
+        }
     }
 }
 
