@@ -536,6 +536,45 @@ TEST_F(SlowDown, ThePositionIsTheRecordingsOwnTime)
     }
 }
 
+TEST_F(SlowDown, ADeviceThatGoesAwayWhileLoopingIsAsAtNormalSpeed)
+{
+    const std::string path = dir_.file("rising.wav");
+    ASSERT_TRUE(writers::write_pcm_wave(path, rising_sine()));
+    const struct
+    {
+        const char* name;
+        TPlaybackSpeed speed;
+        bool loops;
+    } cases[] = {{"normal speed", {1, TPlaybackMode::tape}, false},
+                 {"a loop at normal speed", {1, TPlaybackMode::tape}, true},
+                 {"a loop at 1/4 on tape", {4, TPlaybackMode::tape}, true},
+                 {"a loop at 1/4 with the pitch kept", {4, TPlaybackMode::keep_pitch}, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::OpenFile file(devices_, mci::devtype_wave_audio, path);
+        ASSERT_EQ(devices_.set_speed(file.id, c.speed), mci::error::none);
+        if (c.loops)
+        {
+            ASSERT_EQ(devices_.set_loop(file.id, 500, 1000), mci::error::none);
+        }
+        ASSERT_EQ(devices_.play(file.id, true, 400, true, 2000), mci::error::none);
+        ASSERT_TRUE(wait_until([&] { return file.position() > 500; }));
+        ASSERT_EQ(test::close_output_device_underneath(), 1);
+        // What was played stops where the device went, and is stopped as any play is.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::uint32_t stopped_at = file.position();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(file.position(), stopped_at);
+        EXPECT_EQ(devices_.stop(file.id), mci::error::none);
+        EXPECT_FALSE(file.playing());
+        // The next play opens a device anew and goes on from there.
+        ASSERT_EQ(devices_.play(file.id, false, 0, true, 2000), mci::error::none);
+        EXPECT_TRUE(wait_until([&] { return file.position() != stopped_at; }));
+        EXPECT_EQ(devices_.stop(file.id), mci::error::none);
+    }
+}
+
 // A tone rising steadily from 500 Hz by 2 kHz a second, at half full scale: where in it a
 // stretch of sound lies is told by its pitch.
 constexpr double glide_low = 500.0;
