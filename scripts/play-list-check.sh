@@ -73,7 +73,7 @@ sleep 2
 close_introduction
 main_window="$(largest_window)"
 # The first row's recording cell, where the list window shows it on this screen and font.
-xdotool windowfocus --sync "$list_window" mousemove --window "$list_window" 100 171 click 1
+xdotool windowfocus --sync "$list_window" mousemove --window "$list_window" 100 218 click 1
 sleep 0.5
 xdotool key --clearmodifiers Delete
 sleep 1

@@ -83,12 +83,12 @@ main_window="$(largest_window)"
 sound_bytes() {
   if [ -e "$work/sound.raw" ]; then tr -d '\0' <"$work/sound.raw" | wc -c; else echo 0; fi
 }
-# The Play button, clicked where the list window shows it on this screen and font. On a busy
-# machine a click that comes while the windows are still being set up may go unheard: when no
-# sound came after it, the button is clicked again.
+# The Play button, pressed with its key wherever the window lays it out. On a busy machine a
+# key that comes while the windows are still being set up may go unheard: when no sound came
+# after it, the key is pressed again.
 loud=0
 for _ in 1 2 3; do
-  xdotool mousemove --window "$list_window" 52 121 click 1
+  xdotool windowfocus --sync "$list_window" key --clearmodifiers alt+p
   for _ in $(seq 20); do
     loud="$(sound_bytes)"
     [ "$loud" -gt 1000 ] && break 2

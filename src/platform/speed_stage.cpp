@@ -1,6 +1,6 @@
 // The speed stage: a copy at normal speed, libswresample for tape speed, Rubber Band's finer
 // engine in real-time mode (standard window) for the pitch kept: it keeps the notes of a fast
-// trill apart where the older engine smears them.
+// trill apart where the older engine repeats each short note.
 
 #include "platform/speed_stage.h"
 
@@ -28,6 +28,11 @@ constexpr int channels = 2;
 constexpr std::size_t stretch_block = 1024;
 // Blocks of silence at most put in at the end to get the stretcher's last frames out.
 constexpr std::size_t max_flush_rounds = 64;
+// The rate the stretcher is told. Its windows are sized from the rate: told 32 kHz, they are half
+// as long as at 44.1 kHz (46, 23 and 12 ms), short enough to follow a chirp of 20 ms slowed
+// eight times down its sweep instead of smearing it across the note; the frames themselves are
+// untouched and at a pitch scale of 1 nothing is resampled, so the pitch stays.
+constexpr int stretcher_rate = 32000;
 
 class CopyStage final : public TSpeedStage
 {
@@ -97,7 +102,7 @@ class KeepPitchStage final : public TSpeedStage
 {
   public:
     explicit KeepPitchStage(int divisor)
-        : divisor_(divisor), stretcher_(rate, channels,
+        : divisor_(divisor), stretcher_(stretcher_rate, channels,
                                         RubberBand::RubberBandStretcher::OptionEngineFiner |
                                             RubberBand::RubberBandStretcher::OptionProcessRealTime,
                                         divisor, 1.0)

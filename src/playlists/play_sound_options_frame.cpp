@@ -5,13 +5,16 @@
 #include "core/settings.h"
 #include "core/text_section.h"
 #include "platform/gui/qt_text.h"
+#include "sound/gui/sound_bar_speed.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 #include <cmath>
 
 namespace velmora
@@ -29,6 +32,12 @@ int edit_number(const QLineEdit* edit, int fallback)
     return GLB_string_to_int(from_qstring(edit->text()), fallback, error);
 }
 
+// A text of the bars' speed menu without its access-key mark.
+QString speed_item_text(int number)
+{
+    return to_qstring(SB_speed_text(number)).remove(QLatin1Char('&'));
+}
+
 } // namespace
 
 TPlaySoundOptionsFrame::TPlaySoundOptionsFrame(QWidget* parent) : QWidget(parent)
@@ -43,6 +52,13 @@ TPlaySoundOptionsFrame::TPlaySoundOptionsFrame(QWidget* parent) : QWidget(parent
     second_label_ = new QLabel(to_qstring(frame_texts.line(3)), this);
     Edit_seconds_after_spoken_names = make_edit();
     CheckBox_tell_names_afterwards = new QCheckBox(to_qstring(frame_texts.line(4)), this);
+    // The bars' speed texts: the menu's caption, normal and the fractions, keep the pitch.
+    auto* speed_label = new QLabel(to_qstring(SB_speed_text(1)), this);
+    ComboBox_speed = new QComboBox(this);
+    for (std::size_t i = 0; i < SB_offered_divisors.size(); ++i)
+        ComboBox_speed->addItem(speed_item_text(static_cast<int>(i) + 2), SB_offered_divisors[i]);
+    speed_label->setBuddy(ComboBox_speed);
+    CheckBox_keep_pitch = new QCheckBox(to_qstring(SB_speed_text(6)), this);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 10, 0);
@@ -53,6 +69,9 @@ TPlaySoundOptionsFrame::TPlaySoundOptionsFrame(QWidget* parent) : QWidget(parent
     layout->addWidget(second_label_, 2, 0);
     layout->addWidget(Edit_seconds_after_spoken_names, 2, 1);
     layout->addWidget(CheckBox_tell_names_afterwards, 3, 0, 1, 2);
+    layout->addWidget(speed_label, 4, 0);
+    layout->addWidget(ComboBox_speed, 4, 1);
+    layout->addWidget(CheckBox_keep_pitch, 5, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QWidget* only_with_names :
@@ -81,6 +100,8 @@ void TPlaySoundOptionsFrame::Set(const TBetweenSoundsOptions& options)
     CheckBox_tell_species_names->setChecked(options.tell_species_names);
     Edit_seconds_after_spoken_names->setText(QString::number(options.seconds_after_spoken_names));
     CheckBox_tell_names_afterwards->setChecked(options.tell_names_afterwards);
+    ComboBox_speed->setCurrentIndex(std::max(0, ComboBox_speed->findData(options.speed.divisor)));
+    CheckBox_keep_pitch->setChecked(options.speed.mode == TPlaybackMode::keep_pitch);
 }
 
 TBetweenSoundsOptions TPlaySoundOptionsFrame::Get() const
@@ -90,6 +111,9 @@ TBetweenSoundsOptions TPlaySoundOptionsFrame::Get() const
     options.tell_species_names = CheckBox_tell_species_names->isChecked();
     options.seconds_after_spoken_names = edit_number(Edit_seconds_after_spoken_names, 1);
     options.tell_names_afterwards = CheckBox_tell_names_afterwards->isChecked();
+    options.speed = {ComboBox_speed->currentData().toInt(), CheckBox_keep_pitch->isChecked()
+                                                                ? TPlaybackMode::keep_pitch
+                                                                : TPlaybackMode::tape};
     return options;
 }
 

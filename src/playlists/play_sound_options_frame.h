@@ -1,13 +1,14 @@
 #pragma once
 // The between-sounds options as the user edits them: the pause after each sound and, in the
 // editions with spoken names, whether the names are spoken, before or after the sounds, and the
-// pause after a spoken name.
+// pause after a spoken name; the speed the sounds play at.
 
 #include "playlists/between_sounds_options.h"
 
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -31,6 +32,9 @@ class TPlaySoundOptionsFrame : public QWidget
     QCheckBox* CheckBox_tell_species_names = nullptr;
     QLineEdit* Edit_seconds_after_spoken_names = nullptr;
     QCheckBox* CheckBox_tell_names_afterwards = nullptr;
+    // The speed the sounds play at (normal, 1/2, 1/4, 1/8) and whether it keeps the pitch.
+    QComboBox* ComboBox_speed = nullptr;
+    QCheckBox* CheckBox_keep_pitch = nullptr;
 
   private:
     QLineEdit* make_edit();

@@ -198,7 +198,7 @@ void Tsounds_demo_and_play_lists_handler::play_step()
 {
     Tsound_bar* bar = sound_bar();
     if (bar)
-        bar->RepaintRequest();
+        bar->RepaintRequest(options_.speed);
     if (!bar || !bar->IsOpened())
     {
         // The show stops here; its window stays open.

@@ -262,7 +262,7 @@ void TBigPictureDemoForm::play_step()
 {
     if (sound_bar_)
     {
-        sound_bar_->RepaintRequest();
+        sound_bar_->RepaintRequest(setup_.options.speed);
         sound_bar_->Focus();
     }
     first_ = false;

@@ -108,14 +108,7 @@ TEST(AudioOutputTest, TheNextPlayReopensAnOutputWhoseDeviceWentAway)
 {
     TAudioOutput& output = TAudioOutput::instance();
     ASSERT_EQ(output.open(), mci::error::none);
-    int closed = 0;
-    for (SDL_AudioDeviceID id = 1; id < 64; ++id)
-        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
-        {
-            SDL_CloseAudioDevice(id);
-            ++closed;
-        }
-    ASSERT_EQ(closed, 1) << "the output holds one device";
+    ASSERT_EQ(test::close_output_device_underneath(), 1) << "the output holds one device";
 
     TAudioStream stream(8192);
     fill(stream, counting_frames(4410));

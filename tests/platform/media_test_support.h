@@ -6,6 +6,7 @@
 #include "platform/media_devices.h"
 #include "support/test_support.h"
 
+#include <SDL2/SDL.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -69,6 +70,20 @@ class DiskCapture
   private:
     std::string path_;
 };
+
+// The sound server goes away under the open output (a restarted server, an unplugged card): the
+// device SDL gave is closed behind the output's back. Gives how many devices were closed.
+inline int close_output_device_underneath()
+{
+    int closed = 0;
+    for (SDL_AudioDeviceID id = 1; id < 64; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
+        {
+            SDL_CloseAudioDevice(id);
+            ++closed;
+        }
+    return closed;
+}
 
 // Where the run of samples begins in the capture, or -1.
 inline std::ptrdiff_t find_run(const std::vector<std::int16_t>& capture,

@@ -1,7 +1,7 @@
 // Slowed-down playing and loops through the media device service (sound files, and audio CDs
 // from images), heard through the disk sound driver: how long a slowed stretch sounds, its pitch on
 // tape and with the pitch kept, whether a fast trill keeps its notes apart, how a loop joins at its
-// seam, and that positions stay the recording's own time.
+// seam, and that positions stay the recording's own time, the place of the sound being heard.
 
 #include "media_test_support.h"
 #include "platform/cd_device.h"
@@ -10,10 +10,17 @@
 #include "platform/media_devices.h"
 #include "writers/sound_writers.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace velmora
 {
@@ -231,7 +238,9 @@ double stretched_sweep_at(std::size_t i, int divisor)
 
 // How well what was heard follows the slowed trill: the share of the frames within notes whose
 // strongest frequency lies on the stretched sweep, and the median level of those frames over the
-// median level of the frames within gaps (dB). Frames of 512 (11.6 ms) every 256 from first.
+// median level of the frames within gaps (dB). Frames of 512 (11.6 ms) every 256 from first; a
+// frame is on the sweep when its strongest frequency is one the sweep passes within the frame,
+// give or take one bin.
 struct TrillScore
 {
     double on_sweep = 0.0;
@@ -250,10 +259,6 @@ TrillScore trill_score(const std::vector<float>& heard, std::size_t first, std::
 {
     constexpr int size = 512;
     constexpr double bin_hz = static_cast<double>(rate) / size;
-    // On the sweep: within a third of its span of where it should be (the finer engine follows
-    // a falling chirp a little late, and now and then jumps back for a frame; the older engine
-    // and a smeared stretch lose it altogether).
-    constexpr double on_sweep_hz = (chirp_high - chirp_low) / 3.0;
     int note_frames = 0;
     int on_sweep = 0;
     std::vector<double> note_db;
@@ -264,7 +269,7 @@ TrillScore trill_score(const std::vector<float>& heard, std::size_t first, std::
         const double start_hz = stretched_sweep_at(at - first, divisor);
         const double middle_hz = stretched_sweep_at(at - first + size / 2, divisor);
         const double end_hz = stretched_sweep_at(at - first + size - 1, divisor);
-        const int bin = peak_bin(heard, at, size, &power);
+        const double heard_hz = peak_bin(heard, at, size, &power) * bin_hz;
         double energy = 1e-12;
         for (float p : power)
             energy += p;
@@ -273,7 +278,7 @@ TrillScore trill_score(const std::vector<float>& heard, std::size_t first, std::
         {
             ++note_frames;
             note_db.push_back(db);
-            if (std::abs(bin * bin_hz - middle_hz) <= on_sweep_hz)
+            if (heard_hz >= end_hz - bin_hz && heard_hz <= start_hz + bin_hz)
                 ++on_sweep;
         }
         else if (start_hz == 0.0 && middle_hz == 0.0 && end_hz == 0.0)
@@ -296,10 +301,10 @@ TEST_F(SlowDown, WithThePitchKeptATrillKeepsItsNotes)
             play_heard(trill, TPlaybackSpeed{divisor, TPlaybackMode::keep_pitch}, 0, 1000);
         const auto [first, last] = sounding(heard);
         ASSERT_GT(last, first);
-        // The stretcher places the onsets of notes after the first one a little early (up to
-        // 62 ms at an eighth): the notes are scored where they fit best within 80 ms.
+        // The notes are scored where they fit best within 10 ms of the first sound (a frame of
+        // the score spans 11.6 ms).
         TrillScore score;
-        const std::size_t slack = rate * 80 / 1000;
+        const std::size_t slack = rate * 10 / 1000;
         for (std::size_t at = first > slack ? first - slack : 0; at <= first + slack; at += 64)
         {
             const TrillScore s = trill_score(heard, at, last, divisor);
@@ -528,6 +533,225 @@ TEST_F(SlowDown, ThePositionIsTheRecordingsOwnTime)
         const auto [first, last] = sounding(heard);
         const double heard_ms = 1000.0 * static_cast<double>(last - first) / rate;
         EXPECT_NEAR(heard_ms / 4, paused_at, 20.0);
+    }
+}
+
+TEST_F(SlowDown, ADeviceThatGoesAwayWhileLoopingIsAsAtNormalSpeed)
+{
+    const std::string path = dir_.file("rising.wav");
+    ASSERT_TRUE(writers::write_pcm_wave(path, rising_sine()));
+    const struct
+    {
+        const char* name;
+        TPlaybackSpeed speed;
+        bool loops;
+    } cases[] = {{"normal speed", {1, TPlaybackMode::tape}, false},
+                 {"a loop at normal speed", {1, TPlaybackMode::tape}, true},
+                 {"a loop at 1/4 on tape", {4, TPlaybackMode::tape}, true},
+                 {"a loop at 1/4 with the pitch kept", {4, TPlaybackMode::keep_pitch}, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::OpenFile file(devices_, mci::devtype_wave_audio, path);
+        ASSERT_EQ(devices_.set_speed(file.id, c.speed), mci::error::none);
+        if (c.loops)
+        {
+            ASSERT_EQ(devices_.set_loop(file.id, 500, 1000), mci::error::none);
+        }
+        ASSERT_EQ(devices_.play(file.id, true, 400, true, 2000), mci::error::none);
+        ASSERT_TRUE(wait_until([&] { return file.position() > 500; }));
+        ASSERT_EQ(test::close_output_device_underneath(), 1);
+        // What was played stops where the device went, and is stopped as any play is.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::uint32_t stopped_at = file.position();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(file.position(), stopped_at);
+        EXPECT_EQ(devices_.stop(file.id), mci::error::none);
+        EXPECT_FALSE(file.playing());
+        // The next play opens a device anew and goes on from there.
+        ASSERT_EQ(devices_.play(file.id, false, 0, true, 2000), mci::error::none);
+        EXPECT_TRUE(wait_until([&] { return file.position() != stopped_at; }));
+        EXPECT_EQ(devices_.stop(file.id), mci::error::none);
+    }
+}
+
+// A tone rising steadily from 500 Hz by 2 kHz a second, at half full scale: where in it a
+// stretch of sound lies is told by its pitch.
+constexpr double glide_low = 500.0;
+constexpr double glide_hz_per_s = 2000.0;
+
+writers::TSamples glide(int length_ms)
+{
+    writers::TSamples s;
+    const auto frames = static_cast<std::size_t>(length_ms) * rate / 1000;
+    s.data.resize(frames * 2);
+    for (std::size_t i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / rate;
+        const double phase =
+            2.0 * std::numbers::pi * (glide_low * t + glide_hz_per_s * t * t / 2.0);
+        const auto v = static_cast<std::int16_t>(16384.0 * std::sin(phase));
+        s.data[2 * i] = v;
+        s.data[2 * i + 1] = v;
+    }
+    return s;
+}
+
+// The pitch of the heard sound around frame at (the strongest frequency of 4096 frames centred
+// there, placed between its bins by the parabola through the bin and its neighbours' levels).
+double pitch_around(const std::vector<float>& heard, std::size_t at)
+{
+    constexpr int size = 4096;
+    std::vector<float> power;
+    const int bin = peak_bin(heard, at - size / 2, size, &power);
+    const double below = std::log(power[static_cast<std::size_t>(bin - 1)] + 1e-20);
+    const double peak = std::log(power[static_cast<std::size_t>(bin)] + 1e-20);
+    const double above = std::log(power[static_cast<std::size_t>(bin + 1)] + 1e-20);
+    const double shift = 0.5 * (below - above) / (below - 2.0 * peak + above);
+    return (bin + shift) * rate / size;
+}
+
+// The place in the glide (ms) of the sound heard around frame at.
+double glide_ms_heard_at(const std::vector<float>& heard, std::size_t at, TPlaybackSpeed speed)
+{
+    const double pitch = pitch_around(heard, at);
+    const double played = speed.mode == TPlaybackMode::tape ? pitch * speed.divisor : pitch;
+    return 1000.0 * (played - glide_low) / glide_hz_per_s;
+}
+
+// While it lives, the output plays into a pipe that a thread of its own reads as the sound driver
+// writes, counting the frames the driver has taken and the sizes of its writes (its periods). A
+// file would not tell them: the driver's writes to it are buffered.
+class PipeCapture
+{
+  public:
+    explicit PipeCapture(const std::string& path) : capture_(path)
+    {
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        // Opened before the driver, which opens its end when the output opens.
+        pipe_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        EXPECT_GE(pipe_, 0);
+        reader_ = std::thread([this] { read_all(); });
+    }
+    ~PipeCapture()
+    {
+        finish();
+        close(pipe_);
+    }
+    PipeCapture(const PipeCapture&) = delete;
+    PipeCapture& operator=(const PipeCapture&) = delete;
+
+    std::size_t frames_taken() const { return frames_.load(); }
+    // The fewest frames the driver wrote at once.
+    std::size_t period() const { return period_.load(); }
+    // Closes the output and gives the left channel of all that was heard.
+    std::vector<float> heard()
+    {
+        finish();
+        return left_of(samples_);
+    }
+
+  private:
+    static constexpr std::size_t frame_bytes = 2 * sizeof(std::int16_t);
+
+    // The driver closes its end when the output closes; the reader takes what is left.
+    void finish()
+    {
+        TAudioOutput::instance().close();
+        stop_ = true;
+        if (reader_.joinable())
+            reader_.join();
+    }
+
+    void read_all()
+    {
+        std::vector<char> chunk(1 << 16);
+        std::string bytes;
+        for (;;)
+        {
+            const ssize_t got = read(pipe_, chunk.data(), chunk.size());
+            if (got > 0)
+            {
+                bytes.append(chunk.data(), static_cast<std::size_t>(got));
+                take(bytes, static_cast<std::size_t>(got));
+                continue;
+            }
+            if (stop_)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    void take(std::string& bytes, std::size_t got)
+    {
+        const std::size_t whole = bytes.size() / frame_bytes * frame_bytes;
+        const std::size_t at = samples_.size();
+        samples_.resize(at + whole / sizeof(std::int16_t));
+        std::memcpy(samples_.data() + at, bytes.data(), whole);
+        bytes.erase(0, whole);
+        frames_ += whole / frame_bytes;
+        const std::size_t wrote = got / frame_bytes;
+        if (wrote > 0 && (period_ == 0 || wrote < period_))
+            period_ = wrote;
+    }
+
+    test::DiskCapture capture_;
+    int pipe_ = -1;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> frames_{0};
+    std::atomic<std::size_t> period_{0};
+    // Written by the reader only, read once it has ended.
+    std::vector<std::int16_t> samples_;
+};
+
+TEST_F(SlowDown, ThePositionShownIsThePlaceOfTheSoundHeard)
+{
+    const std::string path = dir_.file("glide.wav");
+    ASSERT_TRUE(writers::write_pcm_wave(path, glide(2000)));
+    for (TPlaybackMode mode : {TPlaybackMode::tape, TPlaybackMode::keep_pitch})
+    {
+        const TPlaybackSpeed speed{4, mode};
+        SCOPED_TRACE(speed_name(speed));
+        // Moments while it plays: the position the device tells, and how many frames the sound
+        // driver had taken (the same before and after the position was asked).
+        struct Moment
+        {
+            std::uint32_t position_ms = 0;
+            std::size_t frames_taken = 0;
+        };
+        std::vector<Moment> moments;
+        std::vector<float> heard;
+        std::size_t period = 0;
+        {
+            PipeCapture capture(dir_.file(mode == TPlaybackMode::tape ? "tape" : "pitch"));
+            test::OpenFile file(devices_, mci::devtype_wave_audio, path);
+            ASSERT_EQ(devices_.set_speed(file.id, speed), mci::error::none);
+            ASSERT_EQ(devices_.play(file.id, true, 200, true, 1800), mci::error::none);
+            while (file.playing())
+            {
+                const std::size_t before = capture.frames_taken();
+                const std::uint32_t position = file.position();
+                if (before == capture.frames_taken() && position > 300 && position < 1700)
+                    moments.push_back({position, before});
+                std::this_thread::sleep_for(std::chrono::milliseconds(7));
+            }
+            period = capture.period();
+            heard = capture.heard();
+        }
+        // The sound of the last period the driver took is what is heard at that moment.
+        RecordProperty("driver_period_frames", std::to_string(period));
+        ASSERT_GT(period, 0u);
+        ASSERT_LT(period, static_cast<std::size_t>(rate / 10));
+        ASSERT_GE(moments.size(), 20u);
+        for (const Moment& m : moments)
+        {
+            ASSERT_GE(m.frames_taken, period + 2048);
+            ASSERT_LE(m.frames_taken + 2048, heard.size());
+            const double heard_from = glide_ms_heard_at(heard, m.frames_taken - period, speed);
+            const double heard_to = glide_ms_heard_at(heard, m.frames_taken, speed);
+            EXPECT_GE(m.position_ms, heard_from - 20.0) << "at frame " << m.frames_taken;
+            EXPECT_LE(m.position_ms, heard_to + 20.0) << "at frame " << m.frames_taken;
+        }
     }
 }
 

@@ -65,7 +65,7 @@ class PlayListFileTest : public ::testing::Test
 TEST_F(PlayListFileTest, WritesTheKeysInOrderAndReadsTheListBack)
 {
     TPlayListContents list;
-    list.options = {5, true, true, 2};
+    list.options = {5, true, true, 2, {}};
     list.endless_loop = true;
     list.rows = recordings(3);
     list.rows[1].count = 2;
@@ -95,6 +95,41 @@ TEST_F(PlayListFileTest, WritesTheKeysInOrderAndReadsTheListBack)
         EXPECT_EQ(back.rows[i].item, list.rows[i].item);
         EXPECT_EQ(back.rows[i].recording_number, list.rows[i].recording_number);
         EXPECT_EQ(back.rows[i].count, list.rows[i].count);
+    }
+}
+
+TEST_F(PlayListFileTest, ASlowerSpeedIsKeptAndValuesNotOfferedPlayAtNormalSpeed)
+{
+    TPlayListContents list;
+    list.options.speed = {4, TPlaybackMode::keep_pitch};
+    list.rows = recordings(1);
+    const std::string path = dir_.file("slow.pl");
+    ASSERT_TRUE(PL_write_file(path, list));
+    const std::string text = read_file(path);
+    const std::string keys = "Speed=4\nSpeed keeps Pitch=1\n";
+    ASSERT_NE(text.find("Seconds after Spoken Names=1\n" + keys), std::string::npos) << text;
+    TPlayListContents back;
+    ASSERT_TRUE(read(path, back));
+    EXPECT_EQ(back.options.speed, list.options.speed);
+
+    const struct
+    {
+        const char* keys;
+        TPlaybackSpeed speed;
+    } cases[] = {{"Speed=8\nSpeed keeps Pitch=0\n", {8, TPlaybackMode::tape}},
+                 {"Speed=3\nSpeed keeps Pitch=1\n", {}},
+                 {"Speed=quarter\nSpeed keeps Pitch=0\n", {}},
+                 {"Speed=4\nSpeed keeps Pitch=2\n", {}},
+                 {"", {}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.keys);
+        std::string changed = text;
+        changed.replace(changed.find(keys), keys.size(), c.keys);
+        const std::string changed_path = dir_.write("changed.pl", changed);
+        TPlayListContents read_back;
+        ASSERT_TRUE(read(changed_path, read_back));
+        EXPECT_EQ(read_back.options.speed, c.speed);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "support/test_support.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -42,20 +44,30 @@ class PlaySoundOptionsFrameTest : public ::testing::Test
     Ttextfile_handler texts_;
 };
 
-TEST_F(PlaySoundOptionsFrameTest, SetAndGetKeepTheFourOptions)
+TEST_F(PlaySoundOptionsFrameTest, SetAndGetKeepTheOptionsAndTheSpeed)
 {
     use_edition(true);
     TPlaySoundOptionsFrame frame;
-    const TBetweenSoundsOptions options{.seconds_between_sounds = 7,
-                                        .tell_species_names = true,
-                                        .tell_names_afterwards = true,
-                                        .seconds_after_spoken_names = 12};
-    frame.Set(options);
-    const TBetweenSoundsOptions read = frame.Get();
-    EXPECT_EQ(read.seconds_between_sounds, 7);
-    EXPECT_TRUE(read.tell_species_names);
-    EXPECT_TRUE(read.tell_names_afterwards);
-    EXPECT_EQ(read.seconds_after_spoken_names, 12);
+    for (const TPlaybackSpeed speed : {TPlaybackSpeed{4, TPlaybackMode::keep_pitch},
+                                       TPlaybackSpeed{8, TPlaybackMode::tape}, TPlaybackSpeed{}})
+    {
+        SCOPED_TRACE(speed.divisor);
+        const TBetweenSoundsOptions options{.seconds_between_sounds = 7,
+                                            .tell_species_names = true,
+                                            .tell_names_afterwards = true,
+                                            .seconds_after_spoken_names = 12,
+                                            .speed = speed};
+        frame.Set(options);
+        const TBetweenSoundsOptions read = frame.Get();
+        EXPECT_EQ(read.seconds_between_sounds, 7);
+        EXPECT_TRUE(read.tell_species_names);
+        EXPECT_TRUE(read.tell_names_afterwards);
+        EXPECT_EQ(read.seconds_after_spoken_names, 12);
+        EXPECT_EQ(read.speed, speed);
+    }
+    // The speeds are offered as the bars' menu names them.
+    ASSERT_EQ(frame.ComboBox_speed->count(), 4);
+    EXPECT_EQ(frame.ComboBox_speed->itemText(2), QStringLiteral("1/4"));
 }
 
 struct EditCase
@@ -114,10 +126,20 @@ TEST_F(PlaySoundOptionsFrameTest, OnlyEditionsWithSpokenNamesShowTheNameControls
         EXPECT_EQ(labels.front()->text().toStdString(),
                   texts_.get_line(BSO_frame_text_section, spoken_names ? 1 : 5));
         const int one_edit = frame.Edit_seconds_between_sounds->height();
+        // The speed's rows come last; the hidden rows take no room, so without names they
+        // follow the pause's row at the layout's spacing.
+        const int spacing = dynamic_cast<QGridLayout&>(*frame.layout()).verticalSpacing();
         if (spoken_names)
+        {
             EXPECT_GT(frame.height(), 2 * one_edit);
+            EXPECT_GT(frame.ComboBox_speed->y(),
+                      frame.CheckBox_tell_names_afterwards->geometry().bottom());
+        }
         else
-            EXPECT_EQ(frame.height(), one_edit);
+        {
+            EXPECT_EQ(frame.ComboBox_speed->y(), one_edit + spacing);
+        }
+        EXPECT_EQ(frame.height(), frame.CheckBox_keep_pitch->geometry().bottom() + 1);
     }
 }
 

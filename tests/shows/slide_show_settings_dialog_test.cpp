@@ -141,7 +141,8 @@ TEST_F(DemoSettingsDialogTest, SetShowsTheSettingsAndOptions)
     options_ = {.seconds_between_sounds = 4,
                 .tell_species_names = true,
                 .tell_names_afterwards = true,
-                .seconds_after_spoken_names = 3};
+                .seconds_after_spoken_names = 3,
+                .speed = {}};
     dialog.Set(settings_, options_, true);
     EXPECT_EQ(dialog.RadioGroup_show_type->ItemIndex(), show_kind::slides_only);
     EXPECT_TRUE(dialog.RadioGroup_show_type->isEnabled());

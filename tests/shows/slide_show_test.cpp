@@ -38,7 +38,8 @@ TBetweenSoundsOptions names_options(bool tell, bool afterwards)
     return {.seconds_between_sounds = 1,
             .tell_species_names = tell,
             .tell_names_afterwards = afterwards,
-            .seconds_after_spoken_names = 1};
+            .seconds_after_spoken_names = 1,
+            .speed = {}};
 }
 
 class SlideShowTest : public SoundBarWindowTest

@@ -12,14 +12,15 @@
 #include "shows/sound_show.h"
 #include "shows/spoken_names.h"
 #include "shows/what_was_that.h"
+#include "sound/gui/sound_bar_speed.h"
 #include "support/show_steps.h"
 #include "support/sound_bar_fixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QTextBrowser>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <set>
 
 namespace velmora::test
@@ -293,6 +294,36 @@ TEST_F(SoundShowTest, StartingAtTheSelectedRowPlaysItFirstWithoutItsName)
     ASSERT_EQ(played_.size(), 1u);
     EXPECT_EQ(played_[0].species, items[1]->species);
     EXPECT_EQ(played_[0].recording_number, 2);
+}
+
+TEST_F(SoundShowTest, APlayListPlaysAtTheSpeedChosenInItsWindow)
+{
+    // The bars' own speed is another.
+    SB_choose_speed(TPlaybackSpeed{8, TPlaybackMode::tape});
+    const std::vector<Tcupaitem*> items = two_recordings();
+    TBetweenSoundsOptions options = names(true);
+    options.speed = {4, TPlaybackMode::keep_pitch};
+    play_list_of({{items[0], 1, 1}}, options);
+    press_play();
+    // The show steps to its first sound.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto playing_bar = [&]
+    {
+        const Tsound_bar* b = show_window_ ? runner().sound_bar() : nullptr;
+        return b && b->IsPlaying() ? b : nullptr;
+    };
+    while (show_window_ && !playing_bar())
+    {
+        ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the show hangs";
+        clock_.now = std::max(clock_.now, runner().due_ms());
+        show_window_->Timer_play_soundsTimer();
+    }
+    const Tsound_bar* bar = playing_bar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->speed(), options.speed);
+    EXPECT_EQ(bar->speed_label(), "1/4x");
+    play_list_->Button_play_or_stop->click();
+    SB_choose_speed(TPlaybackSpeed{});
 }
 
 TEST_F(SoundShowTest, StoppingThePlayListClosesTheShow)

@@ -717,7 +717,7 @@ int Tsound_bar::audible_ms()
 void Tsound_bar::seek_to_ms(int ms)
 {
     if (!opened_)
-        at_normal_speed_ = false;
+        show_speed_.reset();
     select_list_item();
     if (!opened_ && !open_player())
         return;
@@ -737,8 +737,9 @@ void Tsound_bar::seek_to_ms(int ms)
 
 bool Tsound_bar::play_stretch(int from_ms, int to_ms)
 {
+    // A stretch plays at normal speed, without the loop, as a show plays a bar.
     if (!opened_)
-        at_normal_speed_ = true;
+        show_speed_ = TPlaybackSpeed{};
     select_list_item();
     if (!opened_ && !open_player())
         return false;
@@ -774,13 +775,13 @@ void Tsound_bar::show_sonogram()
 
 void Tsound_bar::Toggle()
 {
-    toggle_playing(false);
+    toggle_playing(std::nullopt);
 }
 
-void Tsound_bar::toggle_playing(bool at_normal_speed)
+void Tsound_bar::toggle_playing(const std::optional<TPlaybackSpeed>& show_speed)
 {
     if (!opened_)
-        at_normal_speed_ = at_normal_speed;
+        show_speed_ = show_speed;
     select_list_item();
     Focus();
     if (!opened_ && !open_player())
@@ -791,9 +792,9 @@ void Tsound_bar::toggle_playing(bool at_normal_speed)
         Play();
 }
 
-void Tsound_bar::RepaintRequest()
+void Tsound_bar::RepaintRequest(const TPlaybackSpeed& speed)
 {
-    toggle_playing(true);
+    toggle_playing(speed);
     if (button_)
         button_->repaint();
 }
@@ -1032,7 +1033,7 @@ void Tsound_bar::TimerTimer()
         Pause();
         return;
     }
-    if (!reached_end() || (loop_ && !at_normal_speed_))
+    if (!reached_end() || (loop_ && !show_speed_))
         return;
     stop_timer();
     if (rewind_at_end_)

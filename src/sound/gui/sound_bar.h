@@ -188,8 +188,9 @@ class Tsound_bar
     void Focus();
     // The bar's line stopped being current.
     void Unfocus();
-    // Toggles and repaints the button (the shows start a recording so).
-    void RepaintRequest();
+    // Toggles and repaints the button (the shows start a recording so): a play starts at the
+    // show's speed, without the bar's loop.
+    void RepaintRequest(const TPlaybackSpeed& speed = TPlaybackSpeed{});
     void MoveTo(int left, int top);
     void MoveBy(int dx, int dy);
     void show();
@@ -306,7 +307,7 @@ class Tsound_bar
     TPlaybackSpeed playing_speed() const;
     void apply_playing_speed();
     int position_ms();
-    void toggle_playing(bool at_normal_speed);
+    void toggle_playing(const std::optional<TPlaybackSpeed>& show_speed);
 
     Tcutpart& recording() const { return *item_->recording; }
     bool has_own_file() const;
@@ -374,8 +375,9 @@ class Tsound_bar
     int large_step_ = 20;
     // Set while the program moves the thumb, so only the user's moves count as scrolling.
     bool setting_thumb_ = false;
-    // A show or a play list started the bar: it plays at normal speed, without its loop.
-    bool at_normal_speed_ = false;
+    // The speed a show or play list plays the bar at, without the loop; none: the chosen speed
+    // and the loop.
+    std::optional<TPlaybackSpeed> show_speed_;
     std::optional<TSoundBarLoop> loop_;
     std::optional<int> loop_start_ms_;
     std::optional<TSoundBarLoop> stretch_;

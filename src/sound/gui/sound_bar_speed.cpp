@@ -47,8 +47,12 @@ std::string SB_speed_text(int number)
 
 TPlaybackSpeed SB_chosen_speed()
 {
-    const std::string divisor = GLB_read_ini_string(GLB_general_section, SB_speed_key, "1");
-    const std::string keep_pitch = GLB_read_ini_string(GLB_general_section, SB_keep_pitch_key, "0");
+    return SB_speed_of(GLB_read_ini_string(GLB_general_section, SB_speed_key, "1"),
+                       GLB_read_ini_string(GLB_general_section, SB_keep_pitch_key, "0"));
+}
+
+TPlaybackSpeed SB_speed_of(const std::string& divisor, const std::string& keep_pitch)
+{
     const auto offered = std::find_if(offered_divisors.begin(), offered_divisors.end(),
                                       [&](int d) { return divisor == std::to_string(d); });
     if (offered == offered_divisors.end() || (keep_pitch != "0" && keep_pitch != "1"))
@@ -153,12 +157,12 @@ void Tsound_bar::choose_speed(const TPlaybackSpeed& speed)
 
 TPlaybackSpeed Tsound_bar::playing_speed() const
 {
-    return at_normal_speed_ ? TPlaybackSpeed{} : SB_chosen_speed();
+    return show_speed_.value_or(SB_chosen_speed());
 }
 
 std::string Tsound_bar::speed_label(bool with_loop) const
 {
-    return SB_speed_label(playing_speed(), with_loop && loop_.has_value() && !at_normal_speed_);
+    return SB_speed_label(playing_speed(), with_loop && loop_.has_value() && !show_speed_);
 }
 
 void Tsound_bar::apply_playing_speed()
@@ -166,7 +170,7 @@ void Tsound_bar::apply_playing_speed()
     if (!opened_)
         return;
     player_->SetSpeed(playing_speed());
-    if (loop_ && !at_normal_speed_)
+    if (loop_ && !show_speed_)
     {
         if (!player_->SetLoop(loop_->from_ms, loop_->to_ms))
             loop_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // Slowed-down playing from the sound bars: the speed the user chose (kept in the settings), its
-// texts and its keys. A play list and a show play at normal speed whatever was chosen.
+// texts and its keys. A play list and a show play at the speed chosen in their own window
+// (normal unless the user chose otherwise there).
 
 #include "platform/speed_stage.h"
 
@@ -17,8 +18,11 @@ inline constexpr const char* SB_speed_text_section = "SOUND BAR SPEED";
 inline constexpr int SB_speed_text_count = 13;
 std::string SB_speed_text(int number); // from 1
 
-// The chosen speed (section GENERAL): the divisor 1, 2, 4 or 8, and whether the pitch is kept
-// (1) or drops as on tape (0). Any other value plays at normal speed on tape.
+// A speed as the settings and play-list files keep it: the divisor 1, 2, 4 or 8, and whether the
+// pitch is kept (1) or drops as on tape (0). Any other value plays at normal speed on tape.
+TPlaybackSpeed SB_speed_of(const std::string& divisor, const std::string& keep_pitch);
+
+// The chosen speed (section GENERAL), kept as SB_speed_of reads it.
 inline constexpr const char* SB_speed_key = "Sound bar speed";
 inline constexpr const char* SB_keep_pitch_key = "Sound bar speed keeps pitch";
 TPlaybackSpeed SB_chosen_speed();

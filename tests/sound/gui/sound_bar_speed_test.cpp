@@ -207,5 +207,24 @@ TEST_F(SoundBarSpeedTest, AShowPlaysAtNormalSpeedWithoutTheLoop)
     EXPECT_GE(b.thumb(), b.thumb_maximum() - 1);
 }
 
+TEST_F(SoundBarSpeedTest, AShowPlaysAtItsOwnSpeedWithoutTheLoop)
+{
+    SB_choose_speed(TPlaybackSpeed{8, TPlaybackMode::tape});
+    Tsound_bar& b = bar();
+    ASSERT_TRUE(b.set_loop(200, 400));
+    b.RepaintRequest(TPlaybackSpeed{2, TPlaybackMode::keep_pitch});
+    ASSERT_TRUE(b.IsPlaying());
+    EXPECT_EQ(b.speed(), (TPlaybackSpeed{2, TPlaybackMode::keep_pitch}));
+    EXPECT_EQ(b.speed_label(), "1/2x");
+    // With the loop the bar would not get past 0.4 s.
+    EXPECT_TRUE(step_until(b, [&] { return !b.IsOpened(); }));
+    EXPECT_GE(b.thumb(), b.thumb_maximum() - 1);
+    // The bar's own play afterwards is at the chosen speed again.
+    b.Toggle();
+    ASSERT_TRUE(b.IsPlaying());
+    EXPECT_EQ(b.speed(), (TPlaybackSpeed{8, TPlaybackMode::tape}));
+    b.Stop_and_close();
+}
+
 } // namespace
 } // namespace velmora
