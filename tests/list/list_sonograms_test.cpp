@@ -15,6 +15,9 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <cmath>
 
 namespace velmora
@@ -61,8 +64,8 @@ class ListSonogramsTest : public SonogramParts, public test::SoundBarWindowTest
         ASSERT_TRUE(writers::write_sound_file_of_kind(path, 0, samples)) << path;
         GLB_media_resolver().forget();
     }
-    // A species whose recordings have sound files of 10 s, unfolded at the top of the view.
-    Tspecies& recorded_species()
+    // A species whose recordings have sound files of 10 s.
+    Tspecies& species_with_sounds()
     {
         Tspecies& species = species_with_recordings();
         for (Tcupaitem* item : own_items(species))
@@ -70,10 +73,16 @@ class ListSonogramsTest : public SonogramParts, public test::SoundBarWindowTest
             item->recording->length_ms = 10000;
             write_sound(*item->recording, 10000);
         }
+        return species;
+    }
+    // The species unfolded at the top of the view.
+    Tspecies& unfolded_at_top(Tspecies& species)
+    {
         unfold(species);
         show_at_top(species);
         return species;
     }
+    Tspecies& recorded_species() { return unfolded_at_top(species_with_sounds()); }
     // The strip line under the bar's line.
     int strip_line_of(const Tsound_bar& bar)
     {
@@ -83,11 +92,7 @@ class ListSonogramsTest : public SonogramParts, public test::SoundBarWindowTest
                 return i;
         return -1;
     }
-    QRect strip_rect(int line)
-    {
-        TListPaintContext context{list(), GLB_list_bitmaps()};
-        return SHST_strip_rect(context, view().line_place(line));
-    }
+    QRect strip_rect(int line) { return view().strip_rect(line); }
     // The list drawn into a picture, strips included, once every sonogram has come.
     QImage painted_list()
     {
@@ -235,6 +240,53 @@ TEST_F(ListSonogramsTest, AStripLiesUnderItsBarFoldsWithItsSpeciesAndGoesWithThe
         {
             EXPECT_NE(list().line(i).species, &species);
         }
+}
+
+// The part of the bar's scroll bar the style draws (its groove, its thumb at a position), in the
+// coordinates of the view's viewport.
+QRect scroll_bar_part(const QScrollBar& scroll_bar, QStyle::SubControl part, int position)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&scroll_bar);
+    option.rect = scroll_bar.rect();
+    option.orientation = Qt::Horizontal;
+    option.subControls = QStyle::SC_All;
+    option.minimum = scroll_bar.minimum();
+    option.maximum = scroll_bar.maximum();
+    option.singleStep = scroll_bar.singleStep();
+    option.pageStep = scroll_bar.pageStep();
+    option.sliderPosition = position;
+    option.sliderValue = position;
+    return scroll_bar.style()
+        ->subControlRect(QStyle::CC_ScrollBar, &option, part, &scroll_bar)
+        .translated(scroll_bar.pos());
+}
+
+// The strip's times lie where the bar's do: the strip spans the scroll bar's groove, so the
+// playhead at any time stands under the thumb at that time.
+TEST_F(ListSonogramsTest, AStripsTimesLieUnderItsBarsThumb)
+{
+    Tspecies& species = recorded_species();
+    for (Tsound_bar* bar : bars_of(species))
+    {
+        const int strip = strip_line_of(*bar);
+        ASSERT_GE(strip, 0);
+        const QRect rect = strip_rect(strip).translated(0, -view().scroll_position());
+        const QScrollBar& scroll_bar = *bar->scroll_bar();
+        const QRect groove = scroll_bar_part(scroll_bar, QStyle::SC_ScrollBarGroove, 0);
+        EXPECT_EQ(rect.left(), groove.left()) << bar->recording_number();
+        EXPECT_EQ(rect.right(), groove.right()) << bar->recording_number();
+        for (const int percent : {0, 10, 25, 50, 75, 90, 100})
+        {
+            const int tenths = scroll_bar.maximum() * percent / 100;
+            const QRect thumb = scroll_bar_part(scroll_bar, QStyle::SC_ScrollBarSlider, tenths);
+            const int playhead =
+                rect.left() + static_cast<int>(std::lround(static_cast<double>(tenths) /
+                                                           scroll_bar.maximum() * rect.width()));
+            EXPECT_GE(playhead, thumb.left()) << percent << " %";
+            EXPECT_LE(playhead, thumb.right() + 1) << percent << " %";
+        }
+    }
 }
 
 TEST_F(ListSonogramsTest, AClickInTheStripPlaysFromThereAndADragSelects)
