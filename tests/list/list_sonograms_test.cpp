@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <cmath>
+#include <filesystem>
 
 namespace velmora
 {
@@ -260,6 +261,97 @@ QRect scroll_bar_part(const QScrollBar& scroll_bar, QStyle::SubControl part, int
     return scroll_bar.style()
         ->subControlRect(QStyle::CC_ScrollBar, &option, part, &scroll_bar)
         .translated(scroll_bar.pos());
+}
+
+// The first column of the rectangle drawn whole in the colour, or -1.
+int first_column_of(const QImage& image, const QRect& rect, const QColor& colour)
+{
+    for (int x = rect.left(); x <= rect.right(); ++x)
+    {
+        bool whole = true;
+        for (int y = rect.top(); y <= rect.bottom() && whole; ++y)
+            whole = image.pixelColor(x, y) == colour;
+        if (whole)
+            return x;
+    }
+    return -1;
+}
+
+// How many pixels of the rectangle are neither of the colours.
+int pixels_besides(const QImage& image, const QRect& rect, const QColor& one, const QColor& other)
+{
+    int besides = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            besides += image.pixelColor(x, y) != one && image.pixelColor(x, y) != other;
+    return besides;
+}
+
+// A sound file cut short shows what could be decoded and a mark where it ends, the rest plainly
+// empty; a file with nothing left to decode is empty from its start; a missing file has no strip.
+TEST_F(ListSonogramsTest, ADamagedFilesStripMarksWhereItsSoundEndsAndAMissingFileHasNone)
+{
+    Tspecies& species = species_with_sounds();
+    const std::vector<Tcupaitem*> items = own_items(species);
+    ASSERT_GE(items.size(), 3U);
+    const struct
+    {
+        Tcupaitem* item;
+        double kept; // the share of the file left; 0: none; -1: the file is missing
+        double end;  // where the mark stands, as a share of the strip; -1: no strip
+    } cases[] = {
+        {items[0], 0.5, 0.5},
+        {items[1], 0.0, 0.0},
+        {items[2], -1, -1},
+    };
+    // The files are damaged before the list first shows them.
+    for (const auto& c : cases)
+    {
+        const std::string path = base_ + recording_relative_path(*c.item->recording);
+        if (c.kept < 0)
+            std::filesystem::remove(path);
+        else
+        {
+            // As `truncate` cuts it; a file cut to nothing keeps its header.
+            const auto size = std::filesystem::file_size(path);
+            std::filesystem::resize_file(
+                path, std::max<std::uintmax_t>(
+                          64, static_cast<std::uintmax_t>(static_cast<double>(size) * c.kept)));
+        }
+    }
+    GLB_media_resolver().forget();
+    unfolded_at_top(species);
+    const QImage painted = painted_list();
+    const std::vector<Tsound_bar*> species_bars = bars_of(species);
+    for (const auto& c : cases)
+    {
+        const auto bar = std::find_if(species_bars.begin(), species_bars.end(),
+                                      [&c](const Tsound_bar* b) { return &b->item() == c.item; });
+        ASSERT_NE(bar, species_bars.end());
+        const int number = (*bar)->recording_number();
+        const int strip = strip_line_of(**bar);
+        ASSERT_GE(strip, 0);
+        const QRect rect = strip_rect(strip).translated(0, -view().scroll_position());
+        ASSERT_FALSE(rect.isEmpty());
+        if (c.end < 0)
+        {
+            EXPECT_EQ(drawn_pixels(painted, rect), 0) << number << ": no strip, no placeholder";
+            continue;
+        }
+        const int mark = first_column_of(painted, rect, SONV_data_end_colour);
+        ASSERT_GE(mark, 0) << number;
+        EXPECT_NEAR(mark - rect.left(), c.end * rect.width(), 0.05 * rect.width()) << number;
+        // Before the mark the tone is drawn; after it nothing but the plain hatch.
+        const QRect before(QPoint(rect.left(), rect.top()), QPoint(mark - 1, rect.bottom()));
+        if (before.width() > 0)
+        {
+            EXPECT_GT(drawn_pixels(painted, before), before.width() / 2) << number;
+        }
+        const QRect after(QPoint(mark + SONV_data_end_width, rect.top()), rect.bottomRight());
+        EXPECT_GT(after.width(), rect.width() / 3) << number;
+        EXPECT_EQ(pixels_besides(painted, after, SONV_no_data_colour, SONV_no_data_hatch_colour), 0)
+            << number;
+    }
 }
 
 // The strip's times lie where the bar's do: the strip spans the scroll bar's groove, so the

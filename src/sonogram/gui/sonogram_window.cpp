@@ -499,13 +499,23 @@ void TSonogramWindow::paint_canvas(QPainter& painter) const
     if (picture_.isNull() || !sonogram_)
         painter.fillRect(QRect(origin, size), QColor(246, 246, 246));
     else
-        painter.drawImage(origin, picture_);
+        paint_sonogram(painter, origin);
     SONV_paint_stretches(painter, QRect(origin, size),
                          services_.selections ? services_.selections->of(recording_) : std::nullopt,
                          bar(), [this](int ms) { return x_of_ms(ms); });
     if (playhead_x_ >= origin.x())
         painter.fillRect(QRect(playhead_x_, 0, 1, size.height()), SONV_playhead_colour);
     paint_rulers(painter, origin, size);
+}
+
+void TSonogramWindow::paint_sonogram(QPainter& painter, QPoint origin) const
+{
+    painter.drawImage(origin, picture_);
+    if (!sonogram_->cut_short)
+        return;
+    const double end_column = sonogram_->decodable_columns - stretch_.first_column;
+    const int end_x = static_cast<int>(std::floor(end_column / stretch_.columns_per_pixel));
+    SONV_paint_data_end(painter, QRect(origin, picture_.size()), origin.x() + end_x);
 }
 
 QImage TSonogramWindow::picture_with_rulers() const
@@ -518,8 +528,8 @@ QImage TSonogramWindow::picture_with_rulers() const
     painter.drawText(QRect(SONV_frequency_ruler_width, 0, size.width(), SONV_title_height),
                      Qt::AlignLeft | Qt::AlignVCenter, to_qstring(title_));
     const QPoint origin(SONV_frequency_ruler_width, SONV_title_height);
-    if (!picture_.isNull())
-        painter.drawImage(origin, picture_);
+    if (!picture_.isNull() && sonogram_)
+        paint_sonogram(painter, origin);
     paint_rulers(painter, origin, size);
     return image;
 }
