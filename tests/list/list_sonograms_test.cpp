@@ -20,6 +20,7 @@
 #include <QStyleOptionSlider>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 namespace velmora
 {
@@ -59,7 +60,10 @@ class ListSonogramsTest : public SonogramParts, public test::SoundBarWindowTest
     // The bar's recording as a PCM WAVE file holding the samples.
     void write_samples(Tsound_bar& bar, const writers::TSamples& samples)
     {
-        Tcutpart& recording = *bar.item().recording;
+        write_samples(*bar.item().recording, samples);
+    }
+    void write_samples(Tcutpart& recording, const writers::TSamples& samples)
+    {
         recording.sound_file_kind = 0;
         const std::string path = base_ + recording_relative_path(recording);
         ASSERT_TRUE(writers::write_sound_file_of_kind(path, 0, samples)) << path;
@@ -442,6 +446,105 @@ TEST_F(ListSonogramsTest, AClickInTheStripPlaysTheSoundFromThatTime)
     EXPECT_NEAR(clicked_ms, 4000, 10000.0 / rect.width());
     EXPECT_NEAR(from * 1000.0 / SON_sample_rate, clicked_ms, 20);
     EXPECT_NEAR(from * 1000.0 / SON_sample_rate, 4000, 20);
+}
+
+// What the output has handed to the disk driver so far, in frames: the driver writes each
+// period to its file as soon as it has it.
+std::uintmax_t captured_frames(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    return error ? 0 : bytes / 4;
+}
+
+// The strip's playhead shows what is audible: over a whole recording played to the disk driver,
+// it stands at the time of the sound the driver was given one period before its latest one.
+TEST_F(ListSonogramsTest, ThePlayheadFollowsTheSoundThatIsPlayed)
+{
+    Tspecies& species = species_with_sounds();
+    Tcutpart& recording = *own_items(species).front()->recording;
+    const int length_ms = 4000;
+    const writers::TSamples sweep = rising_sweep(length_ms);
+    recording.length_ms = length_ms;
+    write_samples(recording, sweep);
+    unfolded_at_top(species);
+    painted_list();
+    Tsound_bar& bar = *bars_of(species).front();
+    ASSERT_EQ(bar.item().recording, &recording);
+
+    test::TempDir folder;
+    const std::string path = folder.path().string() + "/played.raw";
+    test::DiskCapture capture(path);
+    // A long pause after each period, so a reading between two periods is never caught by the
+    // next one.
+    setenv("SDL_DISKAUDIODELAY", "25", 1);
+    struct Reading
+    {
+        std::uintmax_t frames; // handed to the driver
+        int playhead_ms;
+    };
+    std::vector<Reading> readings;
+    bar.Toggle();
+    ASSERT_TRUE(bar.IsPlaying());
+    // The device's period: what it holds of what it was given before it is heard.
+    const int period = TAudioOutput::instance().latency_frames();
+    ASSERT_GT(period, 0);
+    std::uintmax_t last = captured_frames(path);
+    auto quiet_since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - quiet_since < std::chrono::milliseconds(500))
+    {
+        const std::uintmax_t frames = captured_frames(path);
+        if (frames == last)
+        {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            continue;
+        }
+        last = frames;
+        quiet_since = std::chrono::steady_clock::now();
+        sonograms.follow_playhead();
+        const int playhead = sonograms.playhead_ms();
+        // Kept only when no period came in between.
+        if (captured_frames(path) == frames && playhead >= 0)
+            readings.push_back({frames, playhead});
+    }
+    bar.Stop_and_close();
+    const std::vector<std::int16_t> played = capture.samples();
+
+    // The driver writes whole periods (its file's buffer takes two at a time): the file holds
+    // every frame handed over whenever it grows.
+    ASSERT_GT(readings.size(), 10U);
+    for (const Reading& reading : readings)
+    {
+        EXPECT_EQ(reading.frames % static_cast<std::uintmax_t>(period), 0U) << reading.frames;
+    }
+
+    // The capture holds the recording from its onset on, sample for sample.
+    const std::ptrdiff_t onset = first_sound_frame(played);
+    ASSERT_GE(onset, 0);
+    for (const int at_ms : {500, 2000, 3500})
+    {
+        const std::ptrdiff_t frame = std::ptrdiff_t{at_ms} * SON_sample_rate / 1000;
+        EXPECT_EQ(best_fit(sweep, played, onset + frame, 1024), frame) << at_ms;
+    }
+
+    // Every reading while the recording played: the playhead is within a column of the time
+    // of the frame one period before the latest the driver was given.
+    const double column_ms = 1000.0 * TSonogramParams{}.fft_size / 2 / SON_sample_rate;
+    int compared = 0;
+    for (const Reading& reading : readings)
+    {
+        const double audible_frame =
+            static_cast<double>(reading.frames) - period - static_cast<double>(onset);
+        // While the device was given the recording's sound, not its end and silence.
+        if (audible_frame <= 0 || static_cast<double>(reading.frames) - static_cast<double>(onset) >
+                                      static_cast<double>(sweep.frame_count()))
+            continue;
+        ++compared;
+        EXPECT_NEAR(reading.playhead_ms, audible_frame * 1000 / SON_sample_rate, column_ms)
+            << "with " << reading.frames << " frames handed to the driver";
+    }
+    // Nearly every write of the 4 s was read.
+    EXPECT_GT(compared, length_ms * SON_sample_rate / 1000 / period / 2 * 9 / 10);
 }
 
 TEST_F(ListSonogramsTest, LLoopsTheStripsSelectionAndEscapeEndsTheLoopThenTheSelection)
