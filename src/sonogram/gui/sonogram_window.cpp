@@ -457,6 +457,7 @@ void TSonogramWindow::paint_rulers(QPainter& painter, QPoint origin, QSize size)
     painter.setPen(Qt::black);
     const QFontMetrics metrics = painter.fontMetrics();
     // Frequencies, left of the sonogram.
+    const QRect unit(0, origin.y(), origin.x() - 7, metrics.height());
     const double span = stretch_.high_hz - stretch_.low_hz;
     const double khz_step = ruler_step(span / 1000 / std::max(1, size.height() / 28));
     for (double khz = 0; khz * 1000 <= stretch_.high_hz + 1; khz += khz_step)
@@ -465,11 +466,13 @@ void TSonogramWindow::paint_rulers(QPainter& painter, QPoint origin, QSize size)
             origin.y() + size.height() -
             static_cast<int>(std::lround((khz * 1000 - stretch_.low_hz) / span * size.height()));
         painter.drawLine(origin.x() - 5, y, origin.x() - 1, y);
-        const QString label = QString::number(khz, 'g', 4);
-        painter.drawText(QRect(0, y - 8, origin.x() - 7, 16), Qt::AlignRight | Qt::AlignVCenter,
-                         label);
+        // The unit stands at the top: a number there would be drawn over it.
+        const QRect label(0, y - 8, origin.x() - 7, 16);
+        if (label.top() >= unit.bottom())
+            painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
+                             QString::number(khz, 'g', 4));
     }
-    painter.drawText(QRect(0, origin.y(), origin.x() - 7, 16), Qt::AlignRight, text(15));
+    painter.drawText(unit, Qt::AlignRight, text(15));
     // Seconds, below it.
     if (sonogram_)
     {
