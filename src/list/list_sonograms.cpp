@@ -120,7 +120,9 @@ void TListSonograms::paint_strip(QPainter& painter, const Tcupaitem& node, const
         pictures_.strip_picture(node, rect.size(), settings_.strip_khz(node.species), settings_);
     if (!picture)
     {
-        SHST_paint_strip_placeholder(painter, rect);
+        // A recording whose sound is missing has no strip; it says so when it is played.
+        if (!pictures_.missing(node))
+            SHST_paint_strip_placeholder(painter, rect);
         return;
     }
     painter.drawImage(rect.topLeft(), *picture);

@@ -46,6 +46,11 @@ class TListSonograms final : public QObject, public TListSonogramStrips
     // The sonogram window of the bar's recording (one per recording: shown again).
     TSonogramWindow* open_window(Tsound_bar& bar);
     TSonogramPictures& pictures() { return pictures_; }
+    // The playhead takes the playing bar's audible time now (a timer does so 25 times a second),
+    // and repaints its old and new columns.
+    void follow_playhead();
+    // The time the strips' playhead stands at; -1 while nothing plays.
+    int playhead_ms() const { return playhead_ms_; }
 
     // --- TListSonogramStrips.
     void paint_strip(QPainter& painter, const Tcupaitem& node, const QRect& rect) const override;
@@ -60,7 +65,6 @@ class TListSonograms final : public QObject, public TListSonogramStrips
 
   private:
     void keep_needed_jobs();
-    void follow_playhead();
     void repaint_strips_of(const Tcupaitem& node);
     Tsound_bar* bar_of(const Tcupaitem& node) const;
 

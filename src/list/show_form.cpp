@@ -821,6 +821,11 @@ TLinePlace TShowForm::line_place(int line) const
     return SHST_place_line(paint_context(), line);
 }
 
+QRect TShowForm::strip_rect(int line) const
+{
+    return engine_ ? SHST_strip_rect(paint_context(), line_place(line)) : QRect();
+}
+
 QPoint TShowForm::to_client(QPoint list_point) const
 {
     return list_point - QPoint(0, scroll_position());
@@ -1279,10 +1284,8 @@ std::pair<int, QRect> TShowForm::strip_at(QPoint list_point) const
 
 TSoundBarRecord* TShowForm::bar_of_strip(int strip_line) const
 {
-    for (int line = strip_line - 1; line >= 0 && line >= strip_line - 3; --line)
-        if (engine_->line(line).sound_bar)
-            return engine_->line(line).sound_bar.get();
-    return nullptr;
+    const int line = SHST_bar_line_of_strip(*engine_, strip_line);
+    return line >= 0 ? engine_->line(line).sound_bar.get() : nullptr;
 }
 
 namespace

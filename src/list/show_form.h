@@ -141,6 +141,8 @@ class TShowForm : public QAbstractScrollArea
     bool shows_highlight() const { return highlighted_; }
     // Where a line lies, in list coordinates.
     TLinePlace line_place(int line) const;
+    // Where a strip line's sonogram lies, in list coordinates; empty for other lines.
+    QRect strip_rect(int line) const;
     // The viewport point (client coordinates) of a list point, and back.
     QPoint to_client(QPoint list_point) const;
     QPoint to_list(QPoint client_point) const;

@@ -5,6 +5,7 @@
 
 #include "data/records.h"
 #include "list/show_strings.h"
+#include "sound/gui/sound_bar_time_line.h"
 
 #include <QPoint>
 #include <array>
@@ -86,6 +87,8 @@ class TListSoundBarHost
     virtual ~TListSoundBarHost() = default;
     // The width the bar takes on its row (asked also before the bar exists).
     virtual int bar_width(const TSoundBarRecord& record) const = 0;
+    // Where the bar's times lie across it (asked also before the bar exists).
+    virtual TSoundBarTimeLine bar_time_line(const TSoundBarRecord& record) const = 0;
     // Creates the record's bar when it has none yet and shows it at the position (client
     // coordinates of the view's viewport; the top of the bar's slider). Called while the view
     // paints its line: the bar may be moved and shown, but not repainted at once.

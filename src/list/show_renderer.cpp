@@ -36,6 +36,24 @@ const TListFont& font_of(const TListPaintContext& context, const Tshow_string_da
     return line.font ? *line.font : context.list.fonts().list_font();
 }
 
+// A placeholder's slider has no arrows: the times lie across all of it.
+TSoundBarTimeLine placeholder_time_line(const Tcupaitem& node)
+{
+    const double seconds = node.recording ? node.recording->length_ms / 1000.0 : 0;
+    int slider = smallest_slider;
+    if (seconds > 0)
+        slider =
+            std::max(smallest_slider, static_cast<int>(std::lround(std::log(seconds) * 60 + 20)));
+    return {SHST_sound_bar_height + sound_bar_gap, slider};
+}
+
+TSoundBarTimeLine bar_time_line(const TListPaintContext& context, const TSoundBarRecord& record)
+{
+    if (context.sound_bars)
+        return context.sound_bars->bar_time_line(record);
+    return record.node ? placeholder_time_line(*record.node) : TSoundBarTimeLine{};
+}
+
 int sound_bar_width(const TListPaintContext& context, const Tshow_string_data& line)
 {
     if (!line.sound_bar)
@@ -188,12 +206,8 @@ bool SHST_is_icon_type(int type)
 
 int SHST_sound_bar_width(const Tcupaitem& node)
 {
-    const double seconds = node.recording ? node.recording->length_ms / 1000.0 : 0;
-    int slider = smallest_slider;
-    if (seconds > 0)
-        slider =
-            std::max(smallest_slider, static_cast<int>(std::lround(std::log(seconds) * 60 + 20)));
-    return SHST_sound_bar_height + sound_bar_gap + slider;
+    const TSoundBarTimeLine time_line = placeholder_time_line(node);
+    return time_line.left + time_line.width;
 }
 
 int SHST_icon_number(const Tshow_string_data& line)
@@ -310,12 +324,24 @@ QRect SHST_strip_rect(const TListPaintContext& context, const TLinePlace& place)
     const Tshow_string_data& line = context.list.line(place.line);
     if (line.type != line_type::sonogram_strip || line.data == 0)
         return {};
-    const TListViewport& view = context.list.viewport();
-    const int room = view.client_width - view.vertical_scroll_bar_width - place.start.x() -
-                     SHST_strip_margin_right;
-    const int width = std::clamp(room, SHST_smallest_strip_width, SHST_largest_strip_width);
-    return QRect(place.start.x(), place.start.y() + SHST_strip_top_offset, width,
-                 static_cast<int>(line.data));
+    // The strip's times line up with its bar's: the playhead stands under the bar's thumb.
+    const int bar_line = SHST_bar_line_of_strip(context.list, place.line);
+    if (bar_line < 0)
+        return {};
+    const TSoundBarRecord& bar = *context.list.line(bar_line).sound_bar;
+    const TSoundBarTimeLine time_line = bar_time_line(context, bar);
+    const int bar_left = SHST_place_line(context, bar_line).content.x();
+    return QRect(bar_left + time_line.left, place.start.y() + SHST_strip_top_offset,
+                 time_line.width, static_cast<int>(line.data));
+}
+
+int SHST_bar_line_of_strip(const TShowStrings& list, int strip_line)
+{
+    const Tcupaitem* node = list.line(strip_line).node;
+    for (int line = strip_line - 1; line >= 0 && list.line(line).node == node; --line)
+        if (list.line(line).sound_bar)
+            return line;
+    return -1;
 }
 
 void SHST_paint_line(QPainter& painter, const TListPaintContext& context, const TLinePlace& place)

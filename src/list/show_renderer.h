@@ -128,6 +128,8 @@ QRect SHST_small_picture_rect(const TListPaintContext& context, const TLinePlace
 
 // The rectangle of a placed strip line's sonogram; empty for other lines and hidden strips.
 QRect SHST_strip_rect(const TListPaintContext& context, const TLinePlace& place);
+// The sound bar line a strip line belongs to; -1 when it has none.
+int SHST_bar_line_of_strip(const TShowStrings& list, int strip_line);
 
 // What one paint pass drew.
 struct TPaintPass

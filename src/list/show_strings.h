@@ -125,16 +125,12 @@ class TListSoundBars
 
 // --- Sonogram strips.
 
-// A strip starts at this x, this far below the top of its sound bar, and leaves this much room
-// above the recording's details.
+// A strip's line starts its row at this x; the strip itself stands under its bar's times, this
+// far below the top of the bar, and leaves this much room above the recording's details.
 inline constexpr int SHST_strip_indent = 180;
 inline constexpr int SHST_strip_top_offset = 19;
 inline constexpr int SHST_strip_gap_below = 3;
 inline constexpr int SHST_default_strip_height = 64;
-// A strip is as wide as the view allows, within these bounds, this far from its right edge.
-inline constexpr int SHST_smallest_strip_width = 120;
-inline constexpr int SHST_largest_strip_width = 720;
-inline constexpr int SHST_strip_margin_right = 20;
 
 // --- Small pictures.
 

@@ -59,6 +59,15 @@ int Tsound_bars::bar_width(const TSoundBarRecord& record) const
     return side + SB_button_gap + SB_scroll_bar_width(length);
 }
 
+TSoundBarTimeLine Tsound_bars::bar_time_line(const TSoundBarRecord& record) const
+{
+    if (record.bar)
+        return record.bar->time_line();
+    const int length =
+        record.node && record.node->recording ? record.node->recording->length_ms : 0;
+    return SB_time_line(view_.viewport(), length);
+}
+
 void Tsound_bars::place_bar(TShowForm& view, TSoundBarRecord& record, int line, QPoint position)
 {
     if (!record.node || !record.node->recording)

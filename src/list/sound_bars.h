@@ -36,6 +36,7 @@ class Tsound_bars final : public TListSoundBars, public TListSoundBarHost, publi
 
     // --- The view's host.
     int bar_width(const TSoundBarRecord& record) const override;
+    TSoundBarTimeLine bar_time_line(const TSoundBarRecord& record) const override;
     void place_bar(TShowForm& view, TSoundBarRecord& record, int line, QPoint position) override;
     void set_bar_focus(TSoundBarRecord& record, bool focused) override;
 

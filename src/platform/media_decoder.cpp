@@ -343,14 +343,21 @@ std::int64_t TSoundDecoder::Impl::find_length()
     return end;
 }
 
-// A PCM WAVE file's length as its header says, which a truncated file no longer holds.
+// A WAVE file's length as its header says, which a truncated file no longer holds. Other data
+// than PCM (MP3 in a WAVE file) lasts as long a byte as the data that is there.
 std::int64_t TSoundDecoder::Impl::find_declared_length() const
 {
     const AVCodecParameters* p = stream->codecpar;
-    if (!is_wave(format.get()) || !is_pcm(p->codec_id) || p->block_align <= 0)
+    if (!is_wave(format.get()))
         return 0;
-    return std::max<std::int64_t>(0, declared_wave_data_end(path, header_end) - header_end) /
-           p->block_align;
+    const std::int64_t declared_bytes =
+        std::max<std::int64_t>(0, declared_wave_data_end(path, header_end) - header_end);
+    if (is_pcm(p->codec_id))
+        return p->block_align > 0 ? declared_bytes / p->block_align : 0;
+    const std::int64_t present_bytes = std::min(file_size - header_end, declared_bytes);
+    if (present_bytes <= 0)
+        return 0;
+    return length * declared_bytes / present_bytes;
 }
 
 // The end of the sound: decodes from the seek point to the end of the file.

@@ -28,7 +28,7 @@ class TSoundDecoder final : public TFrameSource
     int sample_rate() const override;
     // What playing from the first sample to the end plays.
     std::int64_t length_samples() const override;
-    // The length the file says it has: above length_samples() for a PCM WAVE file cut short
+    // The length the file says it has: above length_samples() for a WAVE file cut short
     // (its header still counting the lost data), else the same.
     std::int64_t declared_length_samples() const;
     // Output frames (44100 Hz) as samples of the file's rate.

@@ -15,7 +15,12 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 
 namespace velmora
 {
@@ -55,14 +60,17 @@ class ListSonogramsTest : public SonogramParts, public test::SoundBarWindowTest
     // The bar's recording as a PCM WAVE file holding the samples.
     void write_samples(Tsound_bar& bar, const writers::TSamples& samples)
     {
-        Tcutpart& recording = *bar.item().recording;
+        write_samples(*bar.item().recording, samples);
+    }
+    void write_samples(Tcutpart& recording, const writers::TSamples& samples)
+    {
         recording.sound_file_kind = 0;
         const std::string path = base_ + recording_relative_path(recording);
         ASSERT_TRUE(writers::write_sound_file_of_kind(path, 0, samples)) << path;
         GLB_media_resolver().forget();
     }
-    // A species whose recordings have sound files of 10 s, unfolded at the top of the view.
-    Tspecies& recorded_species()
+    // A species whose recordings have sound files of 10 s.
+    Tspecies& species_with_sounds()
     {
         Tspecies& species = species_with_recordings();
         for (Tcupaitem* item : own_items(species))
@@ -70,10 +78,16 @@ class ListSonogramsTest : public SonogramParts, public test::SoundBarWindowTest
             item->recording->length_ms = 10000;
             write_sound(*item->recording, 10000);
         }
+        return species;
+    }
+    // The species unfolded at the top of the view.
+    Tspecies& unfolded_at_top(Tspecies& species)
+    {
         unfold(species);
         show_at_top(species);
         return species;
     }
+    Tspecies& recorded_species() { return unfolded_at_top(species_with_sounds()); }
     // The strip line under the bar's line.
     int strip_line_of(const Tsound_bar& bar)
     {
@@ -83,11 +97,7 @@ class ListSonogramsTest : public SonogramParts, public test::SoundBarWindowTest
                 return i;
         return -1;
     }
-    QRect strip_rect(int line)
-    {
-        TListPaintContext context{list(), GLB_list_bitmaps()};
-        return SHST_strip_rect(context, view().line_place(line));
-    }
+    QRect strip_rect(int line) { return view().strip_rect(line); }
     // The list drawn into a picture, strips included, once every sonogram has come.
     QImage painted_list()
     {
@@ -237,6 +247,144 @@ TEST_F(ListSonogramsTest, AStripLiesUnderItsBarFoldsWithItsSpeciesAndGoesWithThe
         }
 }
 
+// The part of the bar's scroll bar the style draws (its groove, its thumb at a position), in the
+// coordinates of the view's viewport.
+QRect scroll_bar_part(const QScrollBar& scroll_bar, QStyle::SubControl part, int position)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&scroll_bar);
+    option.rect = scroll_bar.rect();
+    option.orientation = Qt::Horizontal;
+    option.subControls = QStyle::SC_All;
+    option.minimum = scroll_bar.minimum();
+    option.maximum = scroll_bar.maximum();
+    option.singleStep = scroll_bar.singleStep();
+    option.pageStep = scroll_bar.pageStep();
+    option.sliderPosition = position;
+    option.sliderValue = position;
+    return scroll_bar.style()
+        ->subControlRect(QStyle::CC_ScrollBar, &option, part, &scroll_bar)
+        .translated(scroll_bar.pos());
+}
+
+// The first column of the rectangle drawn whole in the colour, or -1.
+int first_column_of(const QImage& image, const QRect& rect, const QColor& colour)
+{
+    for (int x = rect.left(); x <= rect.right(); ++x)
+    {
+        bool whole = true;
+        for (int y = rect.top(); y <= rect.bottom() && whole; ++y)
+            whole = image.pixelColor(x, y) == colour;
+        if (whole)
+            return x;
+    }
+    return -1;
+}
+
+// How many pixels of the rectangle are neither of the colours.
+int pixels_besides(const QImage& image, const QRect& rect, const QColor& one, const QColor& other)
+{
+    int besides = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            besides += image.pixelColor(x, y) != one && image.pixelColor(x, y) != other;
+    return besides;
+}
+
+// A sound file cut short shows what could be decoded and a mark where it ends, the rest plainly
+// empty; a file with nothing left to decode is empty from its start; a missing file has no strip.
+TEST_F(ListSonogramsTest, ADamagedFilesStripMarksWhereItsSoundEndsAndAMissingFileHasNone)
+{
+    Tspecies& species = species_with_sounds();
+    const std::vector<Tcupaitem*> items = own_items(species);
+    ASSERT_GE(items.size(), 3U);
+    const struct
+    {
+        Tcupaitem* item;
+        double kept; // the share of the file left; 0: none; -1: the file is missing
+        double end;  // where the mark stands, as a share of the strip; -1: no strip
+    } cases[] = {
+        {items[0], 0.5, 0.5},
+        {items[1], 0.0, 0.0},
+        {items[2], -1, -1},
+    };
+    // The files are damaged before the list first shows them.
+    for (const auto& c : cases)
+    {
+        const std::string path = base_ + recording_relative_path(*c.item->recording);
+        if (c.kept < 0)
+            std::filesystem::remove(path);
+        else
+        {
+            // As `truncate` cuts it; a file cut to nothing keeps its header.
+            const auto size = std::filesystem::file_size(path);
+            std::filesystem::resize_file(
+                path, std::max<std::uintmax_t>(
+                          64, static_cast<std::uintmax_t>(static_cast<double>(size) * c.kept)));
+        }
+    }
+    GLB_media_resolver().forget();
+    unfolded_at_top(species);
+    const QImage painted = painted_list();
+    const std::vector<Tsound_bar*> species_bars = bars_of(species);
+    for (const auto& c : cases)
+    {
+        const auto bar = std::find_if(species_bars.begin(), species_bars.end(),
+                                      [&c](const Tsound_bar* b) { return &b->item() == c.item; });
+        ASSERT_NE(bar, species_bars.end());
+        const int number = (*bar)->recording_number();
+        const int strip = strip_line_of(**bar);
+        ASSERT_GE(strip, 0);
+        const QRect rect = strip_rect(strip).translated(0, -view().scroll_position());
+        ASSERT_FALSE(rect.isEmpty());
+        if (c.end < 0)
+        {
+            EXPECT_EQ(drawn_pixels(painted, rect), 0) << number << ": no strip, no placeholder";
+            continue;
+        }
+        const int mark = first_column_of(painted, rect, SONV_data_end_colour);
+        ASSERT_GE(mark, 0) << number;
+        EXPECT_NEAR(mark - rect.left(), c.end * rect.width(), 0.05 * rect.width()) << number;
+        // Before the mark the tone is drawn; after it nothing but the plain hatch.
+        const QRect before(QPoint(rect.left(), rect.top()), QPoint(mark - 1, rect.bottom()));
+        if (before.width() > 0)
+        {
+            EXPECT_GT(drawn_pixels(painted, before), before.width() / 2) << number;
+        }
+        const QRect after(QPoint(mark + SONV_data_end_width, rect.top()), rect.bottomRight());
+        EXPECT_GT(after.width(), rect.width() / 3) << number;
+        EXPECT_EQ(pixels_besides(painted, after, SONV_no_data_colour, SONV_no_data_hatch_colour), 0)
+            << number;
+    }
+}
+
+// The strip's times lie where the bar's do: the strip spans the scroll bar's groove, so the
+// playhead at any time stands under the thumb at that time.
+TEST_F(ListSonogramsTest, AStripsTimesLieUnderItsBarsThumb)
+{
+    Tspecies& species = recorded_species();
+    for (Tsound_bar* bar : bars_of(species))
+    {
+        const int strip = strip_line_of(*bar);
+        ASSERT_GE(strip, 0);
+        const QRect rect = strip_rect(strip).translated(0, -view().scroll_position());
+        const QScrollBar& scroll_bar = *bar->scroll_bar();
+        const QRect groove = scroll_bar_part(scroll_bar, QStyle::SC_ScrollBarGroove, 0);
+        EXPECT_EQ(rect.left(), groove.left()) << bar->recording_number();
+        EXPECT_EQ(rect.right(), groove.right()) << bar->recording_number();
+        for (const int percent : {0, 10, 25, 50, 75, 90, 100})
+        {
+            const int tenths = scroll_bar.maximum() * percent / 100;
+            const QRect thumb = scroll_bar_part(scroll_bar, QStyle::SC_ScrollBarSlider, tenths);
+            const int playhead =
+                rect.left() + static_cast<int>(std::lround(static_cast<double>(tenths) /
+                                                           scroll_bar.maximum() * rect.width()));
+            EXPECT_GE(playhead, thumb.left()) << percent << " %";
+            EXPECT_LE(playhead, thumb.right() + 1) << percent << " %";
+        }
+    }
+}
+
 TEST_F(ListSonogramsTest, AClickInTheStripPlaysFromThereAndADragSelects)
 {
     Tspecies& species = recorded_species();
@@ -298,6 +446,105 @@ TEST_F(ListSonogramsTest, AClickInTheStripPlaysTheSoundFromThatTime)
     EXPECT_NEAR(clicked_ms, 4000, 10000.0 / rect.width());
     EXPECT_NEAR(from * 1000.0 / SON_sample_rate, clicked_ms, 20);
     EXPECT_NEAR(from * 1000.0 / SON_sample_rate, 4000, 20);
+}
+
+// What the output has handed to the disk driver so far, in frames: the driver writes each
+// period to its file as soon as it has it.
+std::uintmax_t captured_frames(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    return error ? 0 : bytes / 4;
+}
+
+// The strip's playhead shows what is audible: over a whole recording played to the disk driver,
+// it stands at the time of the sound the driver was given one period before its latest one.
+TEST_F(ListSonogramsTest, ThePlayheadFollowsTheSoundThatIsPlayed)
+{
+    Tspecies& species = species_with_sounds();
+    Tcutpart& recording = *own_items(species).front()->recording;
+    const int length_ms = 4000;
+    const writers::TSamples sweep = rising_sweep(length_ms);
+    recording.length_ms = length_ms;
+    write_samples(recording, sweep);
+    unfolded_at_top(species);
+    painted_list();
+    Tsound_bar& bar = *bars_of(species).front();
+    ASSERT_EQ(bar.item().recording, &recording);
+
+    test::TempDir folder;
+    const std::string path = folder.path().string() + "/played.raw";
+    test::DiskCapture capture(path);
+    // A long pause after each period, so a reading between two periods is never caught by the
+    // next one.
+    setenv("SDL_DISKAUDIODELAY", "25", 1);
+    struct Reading
+    {
+        std::uintmax_t frames; // handed to the driver
+        int playhead_ms;
+    };
+    std::vector<Reading> readings;
+    bar.Toggle();
+    ASSERT_TRUE(bar.IsPlaying());
+    // The device's period: what it holds of what it was given before it is heard.
+    const int period = TAudioOutput::instance().latency_frames();
+    ASSERT_GT(period, 0);
+    std::uintmax_t last = captured_frames(path);
+    auto quiet_since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - quiet_since < std::chrono::milliseconds(500))
+    {
+        const std::uintmax_t frames = captured_frames(path);
+        if (frames == last)
+        {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            continue;
+        }
+        last = frames;
+        quiet_since = std::chrono::steady_clock::now();
+        sonograms.follow_playhead();
+        const int playhead = sonograms.playhead_ms();
+        // Kept only when no period came in between.
+        if (captured_frames(path) == frames && playhead >= 0)
+            readings.push_back({frames, playhead});
+    }
+    bar.Stop_and_close();
+    const std::vector<std::int16_t> played = capture.samples();
+
+    // The driver writes whole periods (its file's buffer takes two at a time): the file holds
+    // every frame handed over whenever it grows.
+    ASSERT_GT(readings.size(), 10U);
+    for (const Reading& reading : readings)
+    {
+        EXPECT_EQ(reading.frames % static_cast<std::uintmax_t>(period), 0U) << reading.frames;
+    }
+
+    // The capture holds the recording from its onset on, sample for sample.
+    const std::ptrdiff_t onset = first_sound_frame(played);
+    ASSERT_GE(onset, 0);
+    for (const int at_ms : {500, 2000, 3500})
+    {
+        const std::ptrdiff_t frame = std::ptrdiff_t{at_ms} * SON_sample_rate / 1000;
+        EXPECT_EQ(best_fit(sweep, played, onset + frame, 1024), frame) << at_ms;
+    }
+
+    // Every reading while the recording played: the playhead is within a column of the time
+    // of the frame one period before the latest the driver was given.
+    const double column_ms = 1000.0 * TSonogramParams{}.fft_size / 2 / SON_sample_rate;
+    int compared = 0;
+    for (const Reading& reading : readings)
+    {
+        const double audible_frame =
+            static_cast<double>(reading.frames) - period - static_cast<double>(onset);
+        // While the device was given the recording's sound, not its end and silence.
+        if (audible_frame <= 0 || static_cast<double>(reading.frames) - static_cast<double>(onset) >
+                                      static_cast<double>(sweep.frame_count()))
+            continue;
+        ++compared;
+        EXPECT_NEAR(reading.playhead_ms, audible_frame * 1000 / SON_sample_rate, column_ms)
+            << "with " << reading.frames << " frames handed to the driver";
+    }
+    // Nearly every write of the 4 s was read.
+    EXPECT_GT(compared, length_ms * SON_sample_rate / 1000 / period / 2 * 9 / 10);
 }
 
 TEST_F(ListSonogramsTest, LLoopsTheStripsSelectionAndEscapeEndsTheLoopThenTheSelection)

@@ -44,6 +44,10 @@ class TRecordedSoundBars final : public TListSoundBarHost
   public:
     static constexpr int width = 120;
     int bar_width(const TSoundBarRecord&) const override { return width; }
+    TSoundBarTimeLine bar_time_line(const TSoundBarRecord&) const override
+    {
+        return {SHST_sound_bar_height + 2, width - SHST_sound_bar_height - 2};
+    }
     void place_bar(TShowForm& view, TSoundBarRecord& record, int, QPoint position) override
     {
         placed[record.id] = view.to_list(position);

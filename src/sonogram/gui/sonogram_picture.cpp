@@ -4,6 +4,7 @@
 #include "core/text_section.h"
 #include "data/records.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -199,6 +200,29 @@ QImage SONV_fitted_picture(const TSonogram& sonogram, double top_hz, QSize size,
         size.width() > 0 ? static_cast<double>(sonogram.columns) / size.width() : 1;
     stretch.high_hz = top_hz;
     return SONV_picture(sonogram, stretch, size, colours);
+}
+
+void SONV_paint_data_end(QPainter& painter, const QRect& area, int end_x)
+{
+    if (end_x > area.right())
+        return;
+    const QRect rest(QPoint(std::max(end_x, area.left()), area.top()), area.bottomRight());
+    painter.fillRect(rest, SONV_no_data_colour);
+    painter.fillRect(rest, QBrush(SONV_no_data_hatch_colour, Qt::BDiagPattern));
+    // The mark stands at the end when the end is in view (a whole mark, even at the right edge).
+    if (end_x >= area.left())
+        painter.fillRect(QRect(std::min(end_x, area.right() + 1 - SONV_data_end_width), area.top(),
+                               SONV_data_end_width, area.height()),
+                         SONV_data_end_colour);
+}
+
+std::optional<int> SONV_fitted_data_end(const TSonogram& sonogram, const QRect& area)
+{
+    if (!sonogram.cut_short || sonogram.columns <= 0)
+        return std::nullopt;
+    return area.left() +
+           static_cast<int>(std::lround(static_cast<double>(sonogram.decodable_columns) /
+                                        sonogram.columns * area.width()));
 }
 
 TSonogramLevels::TSonogramLevels(std::shared_ptr<const TSonogram> sonogram)

@@ -10,7 +10,11 @@
 #include <QRgb>
 #include <QSize>
 #include <QVector>
+
+class QPainter;
+class QRect;
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,13 @@ inline constexpr const char* SONV_settings_section = "SONOGRAMS";
 inline constexpr QColor SONV_selection_shade(60, 120, 255, 70);
 inline constexpr QColor SONV_loop_shade(255, 150, 0, 90);
 inline constexpr QColor SONV_playhead_colour(230, 30, 30);
+
+// Where a damaged or truncated file's data ends: a mark, and after it a plain hatch that shows
+// nothing was there to draw.
+inline constexpr QColor SONV_data_end_colour(40, 40, 40);
+inline constexpr int SONV_data_end_width = 2;
+inline constexpr QColor SONV_no_data_colour(238, 238, 238);
+inline constexpr QColor SONV_no_data_hatch_colour(200, 200, 200);
 
 enum class TSonogramColours
 {
@@ -79,6 +90,11 @@ QImage SONV_picture(const TSonogram& sonogram, const TSonogramStretch& stretch, 
 // The whole sonogram from 0 Hz to top_hz, fitted to the size.
 QImage SONV_fitted_picture(const TSonogram& sonogram, double top_hz, QSize size,
                            const QVector<QRgb>& colours);
+
+// Marks the end of the data at end_x and draws the area's rest as holding nothing.
+void SONV_paint_data_end(QPainter& painter, const QRect& area, int end_x);
+// The x where the data of a sonogram fitted to the area ends; none when nothing is missing.
+std::optional<int> SONV_fitted_data_end(const TSonogram& sonogram, const QRect& area);
 
 // A sonogram with its halvings (level k has a column for every 2^k of the sonogram's, the
 // loudest of them), so a picture zoomed far out reads about two columns a pixel instead of

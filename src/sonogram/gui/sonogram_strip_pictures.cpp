@@ -4,6 +4,7 @@
 #include "sonogram/recording_source.h"
 
 #include <QMetaObject>
+#include <QPainter>
 #include <QPointer>
 
 namespace velmora
@@ -47,7 +48,7 @@ void TSonogramPictures::request(const Tcupaitem& recording)
         sonogram_source_of(recording, cd_drive_ ? cd_drive_() : std::string());
     if (!source)
     {
-        failed_.insert(&recording);
+        missing_.insert(&recording);
         return;
     }
     std::weak_ptr<bool> alive = alive_;
@@ -73,14 +74,14 @@ std::shared_ptr<const TSonogram> TSonogramPictures::sonogram(const Tcupaitem& re
     const auto found = sonograms_.find(&recording);
     if (found != sonograms_.end())
         return found->second;
-    if (!failed_.count(&recording) && !tickets_.count(&recording))
+    if (!failed_.count(&recording) && !missing_.count(&recording) && !tickets_.count(&recording))
         request(recording);
     return nullptr;
 }
 
-bool TSonogramPictures::failed(const Tcupaitem& recording) const
+bool TSonogramPictures::missing(const Tcupaitem& recording) const
 {
-    return failed_.count(&recording) != 0;
+    return missing_.count(&recording) != 0;
 }
 
 const QImage* TSonogramPictures::strip_picture(const Tcupaitem& recording, QSize size, int top_khz,
@@ -90,15 +91,28 @@ const QImage* TSonogramPictures::strip_picture(const Tcupaitem& recording, QSize
     if (kept != strips_.end() && kept->second.size == size && kept->second.top_khz == top_khz)
         return &kept->second.picture;
     const std::shared_ptr<const TSonogram> sonogram = this->sonogram(recording);
-    if (!sonogram)
+    const bool nothing_decoded = failed_.count(&recording) != 0;
+    if (!sonogram && !nothing_decoded)
         return nullptr;
     TStrip& strip = strips_[&recording];
     strip.size = size;
     strip.top_khz = top_khz;
     // Drawn once in the screen's format, so painting copies pixels.
-    strip.picture =
-        SONV_fitted_picture(*sonogram, top_khz * 1000.0, size, SONV_colour_table(settings))
-            .convertToFormat(QImage::Format_RGB32);
+    const QRect area(QPoint(0, 0), size);
+    if (sonogram)
+        strip.picture =
+            SONV_fitted_picture(*sonogram, top_khz * 1000.0, size, SONV_colour_table(settings))
+                .convertToFormat(QImage::Format_RGB32);
+    else
+        strip.picture = QImage(size, QImage::Format_RGB32);
+    // Nothing decoded: the data ends where the strip starts.
+    const std::optional<int> data_end =
+        sonogram ? SONV_fitted_data_end(*sonogram, area) : std::optional<int>(0);
+    if (data_end)
+    {
+        QPainter painter(&strip.picture);
+        SONV_paint_data_end(painter, area, *data_end);
+    }
     return &strip.picture;
 }
 

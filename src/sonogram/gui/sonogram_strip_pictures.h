@@ -50,8 +50,11 @@ class TSonogramPictures
     // The recording's sonogram; none while it is computed (the request is made now) or when
     // it cannot be computed.
     std::shared_ptr<const TSonogram> sonogram(const Tcupaitem& recording);
-    bool failed(const Tcupaitem& recording) const;
-    // The strip's picture of the size and colours; none while the sonogram is computed.
+    // Its sound cannot be found (a missing file, no audio CD): it has no sonogram to show.
+    bool missing(const Tcupaitem& recording) const;
+    // The strip's picture of the size and colours: where the data of a damaged file ends it is
+    // marked, and a file with nothing to decode is all marked so. None while the sonogram is
+    // computed, and for a recording whose sound is missing.
     const QImage* strip_picture(const Tcupaitem& recording, QSize size, int top_khz,
                                 const TSonogramViewSettings& settings);
     // The jobs of recordings that are not listed stop (their rows scrolled away or went).
@@ -74,7 +77,8 @@ class TSonogramPictures
     std::function<void(const Tcupaitem&)> arrived_;
     std::map<const Tcupaitem*, TSonogramService::TTicket> tickets_;
     std::map<const Tcupaitem*, std::shared_ptr<const TSonogram>> sonograms_;
-    std::set<const Tcupaitem*> failed_;
+    std::set<const Tcupaitem*> failed_;  // found, but nothing could be decoded
+    std::set<const Tcupaitem*> missing_; // not found
     std::map<const Tcupaitem*, TStrip> strips_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -457,6 +457,7 @@ void TSonogramWindow::paint_rulers(QPainter& painter, QPoint origin, QSize size)
     painter.setPen(Qt::black);
     const QFontMetrics metrics = painter.fontMetrics();
     // Frequencies, left of the sonogram.
+    const QRect unit(0, origin.y(), origin.x() - 7, metrics.height());
     const double span = stretch_.high_hz - stretch_.low_hz;
     const double khz_step = ruler_step(span / 1000 / std::max(1, size.height() / 28));
     for (double khz = 0; khz * 1000 <= stretch_.high_hz + 1; khz += khz_step)
@@ -465,11 +466,13 @@ void TSonogramWindow::paint_rulers(QPainter& painter, QPoint origin, QSize size)
             origin.y() + size.height() -
             static_cast<int>(std::lround((khz * 1000 - stretch_.low_hz) / span * size.height()));
         painter.drawLine(origin.x() - 5, y, origin.x() - 1, y);
-        const QString label = QString::number(khz, 'g', 4);
-        painter.drawText(QRect(0, y - 8, origin.x() - 7, 16), Qt::AlignRight | Qt::AlignVCenter,
-                         label);
+        // The unit stands at the top: a number there would be drawn over it.
+        const QRect label(0, y - 8, origin.x() - 7, 16);
+        if (label.top() >= unit.bottom())
+            painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
+                             QString::number(khz, 'g', 4));
     }
-    painter.drawText(QRect(0, origin.y(), origin.x() - 7, 16), Qt::AlignRight, text(15));
+    painter.drawText(unit, Qt::AlignRight, text(15));
     // Seconds, below it.
     if (sonogram_)
     {
@@ -499,13 +502,23 @@ void TSonogramWindow::paint_canvas(QPainter& painter) const
     if (picture_.isNull() || !sonogram_)
         painter.fillRect(QRect(origin, size), QColor(246, 246, 246));
     else
-        painter.drawImage(origin, picture_);
+        paint_sonogram(painter, origin);
     SONV_paint_stretches(painter, QRect(origin, size),
                          services_.selections ? services_.selections->of(recording_) : std::nullopt,
                          bar(), [this](int ms) { return x_of_ms(ms); });
     if (playhead_x_ >= origin.x())
         painter.fillRect(QRect(playhead_x_, 0, 1, size.height()), SONV_playhead_colour);
     paint_rulers(painter, origin, size);
+}
+
+void TSonogramWindow::paint_sonogram(QPainter& painter, QPoint origin) const
+{
+    painter.drawImage(origin, picture_);
+    if (!sonogram_->cut_short)
+        return;
+    const double end_column = sonogram_->decodable_columns - stretch_.first_column;
+    const int end_x = static_cast<int>(std::floor(end_column / stretch_.columns_per_pixel));
+    SONV_paint_data_end(painter, QRect(origin, picture_.size()), origin.x() + end_x);
 }
 
 QImage TSonogramWindow::picture_with_rulers() const
@@ -518,8 +531,8 @@ QImage TSonogramWindow::picture_with_rulers() const
     painter.drawText(QRect(SONV_frequency_ruler_width, 0, size.width(), SONV_title_height),
                      Qt::AlignLeft | Qt::AlignVCenter, to_qstring(title_));
     const QPoint origin(SONV_frequency_ruler_width, SONV_title_height);
-    if (!picture_.isNull())
-        painter.drawImage(origin, picture_);
+    if (!picture_.isNull() && sonogram_)
+        paint_sonogram(painter, origin);
     paint_rulers(painter, origin, size);
     return image;
 }

@@ -124,6 +124,8 @@ class TSonogramWindow : public QWidget
     int ms_at(int x) const;
     int x_of_ms(int ms) const;
     double total_seconds() const;
+    // The sonogram drawn at the origin: where its data ends is marked (a damaged file).
+    void paint_sonogram(QPainter& painter, QPoint origin) const;
     void paint_rulers(QPainter& painter, QPoint origin, QSize size) const;
 
     const Tcupaitem& recording_;

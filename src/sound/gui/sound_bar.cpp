@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -186,6 +187,35 @@ int SB_scroll_bar_height(const QWidget* on)
 {
     const QStyle* style = on ? on->style() : QApplication::style();
     return std::max(14, style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, on));
+}
+
+namespace
+{
+
+// The groove of a horizontal scroll bar of the size, as the style lays it out.
+QRect scroll_bar_groove(const QWidget* on, QSize size)
+{
+    const QStyle* style = on ? on->style() : QApplication::style();
+    QStyleOptionSlider option;
+    if (on)
+        option.initFrom(on);
+    option.rect = QRect(QPoint(0, 0), size);
+    option.orientation = Qt::Horizontal;
+    option.subControls = QStyle::SC_All;
+    return style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, on);
+}
+
+TSoundBarTimeLine time_line_of(const QWidget* on, int scroll_bar_width, int scroll_bar_height)
+{
+    const QRect groove = scroll_bar_groove(on, QSize(scroll_bar_width, scroll_bar_height));
+    return {scroll_bar_height + SB_button_gap + groove.left(), groove.width()};
+}
+
+} // namespace
+
+TSoundBarTimeLine SB_time_line(const QWidget* on, int length_ms)
+{
+    return time_line_of(on, SB_scroll_bar_width(length_ms), SB_scroll_bar_height(on));
 }
 
 int SB_tenths(int ms)
@@ -504,6 +534,11 @@ int Tsound_bar::thumb_maximum() const
 bool Tsound_bar::is_draggable() const
 {
     return scroll_bar_ && scroll_bar_->draggable;
+}
+
+TSoundBarTimeLine Tsound_bar::time_line() const
+{
+    return time_line_of(scroll_bar_, scroll_bar_width_, scroll_bar_height_);
 }
 
 QScrollBar* Tsound_bar::scroll_bar() const

@@ -13,6 +13,7 @@
 #include "data/records.h"
 #include "platform/speed_stage.h"
 #include "sound/gui/sound_bar_id.h"
+#include "sound/gui/sound_bar_time_line.h"
 
 #include <QColor>
 #include <QPointer>
@@ -70,6 +71,9 @@ int SB_scroll_bar_width(int length_ms);
 int SB_scroll_bar_height(const QWidget* on);
 // The room between the button and the scroll bar.
 inline constexpr int SB_button_gap = 2;
+
+// The time line of a bar of the recording's length, before the bar exists.
+TSoundBarTimeLine SB_time_line(const QWidget* on, int length_ms);
 // A length or position in milliseconds as tenths of a second, rounded.
 int SB_tenths(int ms);
 // Tenths of a second as seconds with 0 or 1 decimals ("12.3", "12").
@@ -268,6 +272,7 @@ class Tsound_bar
     int text_height() const { return text_height_; }
     int scroll_bar_left() const { return left() + scroll_bar_offset(); }
     int scroll_bar_width() const { return scroll_bar_width_; }
+    TSoundBarTimeLine time_line() const;
     int thumb() const;
     int thumb_maximum() const;
     int small_step() const { return small_step_; }
