@@ -1,13 +1,12 @@
 #include "data/recording_files.h"
 
 #include "core/base_directory.h"
+#include "core/files.h"
 #include "core/media_files.h"
 #include "data/media_paths.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace velmora
 {
@@ -25,22 +24,6 @@ std::optional<std::string> relative_to_base(const std::string& base, const std::
     if (!split_relative_path(relative))
         return std::nullopt;
     return relative;
-}
-
-// Whether the file, with every link on its way followed, lies below the base directory with
-// its links followed: a link may not lead out of the collection.
-bool stays_inside(const std::string& base, const std::string& file)
-{
-    std::error_code error;
-    const std::filesystem::path real_base = std::filesystem::canonical(base, error);
-    if (error)
-        return false;
-    const std::filesystem::path real_file = std::filesystem::canonical(file, error);
-    if (error)
-        return false;
-    const auto [base_end, file_at] =
-        std::mismatch(real_base.begin(), real_base.end(), real_file.begin(), real_file.end());
-    return base_end == real_base.end() && file_at != real_file.end();
 }
 
 } // namespace
@@ -75,7 +58,7 @@ TRecordingOfFile TRecordingsByFile::find(const std::string& path) const
     const TLookup lookup = find_media_file(*relative);
     if (!lookup.found())
         return {TRecordingFileMatch::no_recording, {}};
-    if (!stays_inside(base, lookup.path))
+    if (!GLB_lies_inside(lookup.path, base))
         return {TRecordingFileMatch::outside_collection, {}};
     const auto found = by_file_.find(lookup.path);
     const TItemPosition position =
