@@ -212,7 +212,8 @@ bool TListPlayback::can_go_next()
 
 bool TListPlayback::can_go_previous()
 {
-    return play_list_plays() ? play_list_->has_row_before_playing() : neighbour(-1) != nullptr;
+    // In the play list there is always a way back: to the row before, or to the first row's start.
+    return play_list_plays() || neighbour(-1) != nullptr;
 }
 
 void TListPlayback::end_play_list_sound()

@@ -44,7 +44,8 @@ class TListPlayback
     bool play_recording(const Tcupaitem& item);
 
     // The recordings after and before: in the list, or the rows of the play list while it plays
-    // (whose show then goes on to that row; back from the first row plays it again).
+    // (whose show then goes on to that row; back from the first row plays it again, so the play
+    // list can always go back).
     bool can_go_next();
     bool can_go_previous();
     void next();

@@ -726,11 +726,6 @@ TNextRecording TPlayListForm::NextRecording()
     return next;
 }
 
-bool TPlayListForm::has_row_before_playing() const
-{
-    return play_row_ > 1;
-}
-
 bool TPlayListForm::has_row_after_playing() const
 {
     const int last = model_->rowCount();

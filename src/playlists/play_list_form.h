@@ -141,9 +141,8 @@ class TPlayListForm : public QMainWindow
     bool playing() const { return playing_; }
 
     // --- For the desktop's media controls while the list plays.
-    // Whether a row comes before, or after, the playing one (in an endless loop the first row
-    // comes after the last).
-    bool has_row_before_playing() const;
+    // Whether a row comes after the playing one (in an endless loop the first row comes after
+    // the last).
     bool has_row_after_playing() const;
     // The show's next recording becomes the first time of the row before the playing one (of
     // the playing row itself when it is the first), or of the row after it (nothing changes

@@ -300,20 +300,20 @@ TEST_F(MediaPlayerTest, NextAndPreviousGoThroughThePlayListsRows)
     const auto can = [&](const char* name)
     { return bus_.property(QString::fromLatin1(name)).toBool(); };
     ASSERT_TRUE(wait_for_plays(1));
-    EXPECT_FALSE(can("CanGoPrevious")) << "at the first row";
+    // Back from the first row plays it again from its start.
+    EXPECT_TRUE(can("CanGoPrevious")) << "at the first row";
     EXPECT_TRUE(can("CanGoNext"));
 
     struct Step
     {
         const char* method;
         int row; // the row that plays after it
-        bool can_go_previous;
         bool can_go_next;
     };
     const std::vector<Step> steps{
-        {"Next", 2, true, true},      {"Previous", 1, false, true},
-        {"Previous", 1, false, true}, // the first row again, from its start
-        {"Next", 2, true, true},      {"Next", 3, true, false}, // not the second row's second time
+        {"Next", 2, true},     {"Previous", 1, true},
+        {"Previous", 1, true},                     // the first row again, from its start
+        {"Next", 2, true},     {"Next", 3, false}, // not the second row's second time
     };
     for (std::size_t i = 0; i < steps.size(); ++i)
     {
@@ -324,7 +324,7 @@ TEST_F(MediaPlayerTest, NextAndPreviousGoThroughThePlayListsRows)
             << "step " << i << ": " << step.method << " played nothing";
         EXPECT_EQ(played_rows_.back(), step.row) << "step " << i << ": " << step.method;
         EXPECT_EQ(playing_item(), play_list_->model().row(step.row - 1).item) << i;
-        EXPECT_EQ(can("CanGoPrevious"), step.can_go_previous) << i;
+        EXPECT_TRUE(can("CanGoPrevious")) << i;
         EXPECT_EQ(can("CanGoNext"), step.can_go_next) << i;
     }
     // At the last row Next has no row to go to: the row plays on.
