@@ -5,8 +5,8 @@
 # that its name appears within 2 s, that the metadata holds the demo's texts, that play makes
 # sound, that the position advances with the time, that Rate slows the play down (the position
 # then advances a quarter second a second at 0.25), that next plays the next recording, that
-# PlaybackStatus and Metadata changes are signalled, and that it still answers after a flood of
-# 1000 PlayPause calls.
+# PlaybackStatus and Metadata changes are signalled, that OpenUri plays a recording's file and
+# refuses other addresses, and that it still answers after a flood of 1000 PlayPause calls.
 #
 #   scripts/media-player-check.sh [BUILD_DIR]
 #
@@ -135,6 +135,35 @@ sleep 0.5
 [ "$(player status)" = Playing ] || fail "next did not play"
 [ "$(player metadata mpris:trackid)" != "$first_track" ] || fail "next stayed on $first_title"
 echo "media-player-check: next: $(player metadata xesam:title)"
+
+# OpenUri plays a recording of the collection from its file's address (in any letter case) and
+# refuses every other address with an error, playing nothing else.
+open_uri() {
+  dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.velmora /org/mpris/MediaPlayer2 \
+    org.mpris.MediaPlayer2.Player.OpenUri "string:$1"
+}
+player pause
+sleep 0.3
+before_refusals="$(player metadata mpris:trackid)"
+outside="$work/outside.wav"
+cp "$(find "$work/disc" -ipath '*/tapes/*' -type f | sort | head -1)" "$outside"
+ln -s "$outside" "$work/disc/tapes/link out.wav"
+for refused in "file:///etc/passwd" "http://example.org/tapes/x.wav" "file://$outside" \
+  "file://$work/disc/tapes/../../outside.wav" "file://$work/disc/tapes/link%20out.wav" \
+  "file://$work/disc/Velmora.txt"; do
+  if open_uri "$refused" >/dev/null 2>"$work/refusal.txt"; then fail "OpenUri took $refused"; fi
+  grep -q 'org.freedesktop.DBus.Error.InvalidArgs' "$work/refusal.txt" ||
+    fail "OpenUri $refused: $(cat "$work/refusal.txt")"
+done
+[ "$(player status)" = Paused ] || fail "a refused address changed the play to $(player status)"
+[ "$(player metadata mpris:trackid)" = "$before_refusals" ] || fail "a refused address changed the recording"
+recording="$(find "$work/disc" -ipath '*/tapes/*' -type f -iname '*.wav' | sort | head -1)"
+below="${recording#"$work/disc/"}"
+open_uri "file://$work/disc/${below^^}" >/dev/null || fail "OpenUri refused $recording"
+sleep 0.5
+[ "$(player status)" = Playing ] || fail "OpenUri did not play $recording"
+[ "$(player metadata mpris:trackid)" != "$before_refusals" ] || fail "OpenUri played the same recording"
+echo "media-player-check: OpenUri ${below^^}: $(player metadata xesam:title)"
 
 # The changes were signalled.
 sleep 0.5

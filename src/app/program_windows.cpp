@@ -349,7 +349,9 @@ void TProgram::connect_play_list_exports()
     {
         const TRecordingDescriptionService* texts = play_list_context_->recording_texts();
         const std::string path = folder + "/" + PREP_file_name(row_number, row_text);
-        return texts && MP3_make_file(*row.item, row.count, path, *texts) ? path : std::string();
+        const TAudioCdSource cd{chosen_audio_cd_drive(), audio_cd_checker_.get()};
+        return texts && MP3_make_file(*row.item, row.count, path, *texts, cd) ? path
+                                                                              : std::string();
     };
 }
 

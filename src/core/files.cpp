@@ -529,4 +529,21 @@ bool GLB_open_document(const std::string& file)
     return os::open_document(file);
 }
 
+bool GLB_lies_inside(const std::string& path, const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(path, error);
+    if (error)
+        return false;
+    const std::filesystem::path real_folder = std::filesystem::canonical(folder, error);
+    if (error)
+        return false;
+    auto f = real_folder.begin();
+    auto p = real.begin();
+    for (; f != real_folder.end(); ++f, ++p)
+        if (p == real.end() || *p != *f)
+            return false;
+    return p != real.end();
+}
+
 } // namespace velmora

@@ -48,6 +48,10 @@ int GLB_count_files(const std::string& folder, bool recursive);
 std::uint64_t GLB_size_of_files(const std::vector<std::string>& files);
 std::uint64_t GLB_size_of_folder_tree(const std::string& folder);
 
+// True when path, with every symbolic link followed, lies below folder (with its links followed):
+// a link may not lead out of it.
+bool GLB_lies_inside(const std::string& path, const std::string& folder);
+
 // Both are existing files with the same modification time and size.
 bool GLB_same_file(const std::string& a, const std::string& b);
 // Every file below source exists below destination as the same file; every sub-folder of the

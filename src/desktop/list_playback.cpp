@@ -147,10 +147,14 @@ Tsound_bar* TListPlayback::bar_of(const Tcupaitem& item)
     return nullptr;
 }
 
-void TListPlayback::play_recording(const Tcupaitem& item)
+bool TListPlayback::play_recording(const Tcupaitem& item)
 {
-    if (Tsound_bar* bar = bar_of(item); bar && !bar->IsPlaying())
+    Tsound_bar* bar = bar_of(item);
+    if (!bar)
+        return false;
+    if (!bar->IsPlaying())
         bar->Toggle();
+    return bar->IsPlaying();
 }
 
 void TListPlayback::play()
@@ -203,21 +207,30 @@ int TListPlayback::position_ms() const
 
 bool TListPlayback::can_go_next()
 {
-    return play_list_plays() ? open_bar() != nullptr : neighbour(1) != nullptr;
+    return play_list_plays() ? play_list_->has_row_after_playing() : neighbour(1) != nullptr;
 }
 
 bool TListPlayback::can_go_previous()
 {
-    return !play_list_plays() && neighbour(-1) != nullptr;
+    // In the play list there is always a way back: to the row before, or to the first row's start.
+    return play_list_plays() || neighbour(-1) != nullptr;
+}
+
+void TListPlayback::end_play_list_sound()
+{
+    // The show goes on to the recording the play list now gives once this one has ended.
+    if (Tsound_bar* bar = open_bar())
+        bar->Stop_and_close();
 }
 
 void TListPlayback::next()
 {
     if (play_list_plays())
     {
-        // The show goes on to the next recording once this one is at its end.
-        if (Tsound_bar* bar = open_bar(); bar && bar->item().recording)
-            bar->seek_to_ms(bar->item().recording->length_ms);
+        if (!play_list_->has_row_after_playing())
+            return;
+        play_list_->go_to_row_after_playing();
+        end_play_list_sound();
         return;
     }
     if (Tcupaitem* item = neighbour(1))
@@ -227,7 +240,11 @@ void TListPlayback::next()
 void TListPlayback::previous()
 {
     if (play_list_plays())
+    {
+        play_list_->go_to_row_before_playing();
+        end_play_list_sound();
         return;
+    }
     if (Tcupaitem* item = neighbour(-1))
         play_recording(*item);
 }

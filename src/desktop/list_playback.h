@@ -39,8 +39,13 @@ class TListPlayback
     // What is audible now, in milliseconds; 0 without an open bar.
     int position_ms() const;
 
-    // The recordings after and before: in the list, or in the play list while it plays (whose
-    // show goes on to its next recording; it cannot go back).
+    // Plays the recording from its line in the list; false when the list does not show it or
+    // it does not play.
+    bool play_recording(const Tcupaitem& item);
+
+    // The recordings after and before: in the list, or the rows of the play list while it plays
+    // (whose show then goes on to that row; back from the first row plays it again, so the play
+    // list can always go back).
     bool can_go_next();
     bool can_go_previous();
     void next();
@@ -55,7 +60,7 @@ class TListPlayback
     Tcupaitem* neighbour(int step);
     // The list's bar of the recording, made by showing its line; none when it cannot show.
     Tsound_bar* bar_of(const Tcupaitem& item);
-    void play_recording(const Tcupaitem& item);
+    void end_play_list_sound();
 
     Ttop_forms& top_forms_;
     TPlayListForm* play_list_;

@@ -1,7 +1,9 @@
 #include "desktop/media_player.h"
 
+#include "core/base_directory.h"
 #include "core/globals.h"
 #include "desktop/media_metadata.h"
+#include "desktop/recording_uri.h"
 #include "list/show_strings.h"
 #include "platform/gui/qt_text.h"
 #include "sound/gui/sound_bar.h"
@@ -263,12 +265,50 @@ void TMediaPlayer::SetPosition(const QDBusObjectPath& track, qlonglong position)
     seek_within(position);
 }
 
-void TMediaPlayer::OpenUri(const QString&)
+const TRecordingsByFile* TMediaPlayer::recordings_by_file()
 {
-    // The program plays the recordings of its own collection only: no address is opened.
+    const TShowStrings* list = playback_.list();
+    if (!list)
+        return nullptr;
+    if (!recordings_by_file_ || recordings_data_ != &list->data() ||
+        recordings_base_ != GLB_base_directory())
+    {
+        recordings_data_ = &list->data();
+        recordings_base_ = GLB_base_directory();
+        recordings_by_file_ = std::make_unique<TRecordingsByFile>(list->data());
+    }
+    return recordings_by_file_.get();
+}
+
+void TMediaPlayer::refuse_call(const QString& name, const QString& text)
+{
     if (calledFromDBus())
-        sendErrorReply(QDBusError::NotSupported,
-                       QStringLiteral("Velmora plays only the recordings of its collection."));
+        sendErrorReply(name, text);
+}
+
+void TMediaPlayer::OpenUri(const QString& uri)
+{
+    // Only a recording of the open collection is played, from its line in the list.
+    const TRecordingsByFile* recordings = recordings_by_file();
+    if (!recordings)
+    {
+        refuse_call(QDBusError::errorString(QDBusError::Failed),
+                    QStringLiteral("No collection is open."));
+        return;
+    }
+    const TRecordingOfUri named = DESK_recording_of_uri(*recordings, uri.toStdString());
+    if (named.refusal != TUriRefusal::none)
+    {
+        refuse_call(QDBusError::errorString(QDBusError::InvalidArgs),
+                    QString::fromLatin1(DESK_refusal_text(named.refusal)));
+        return;
+    }
+    play_wanted_status();
+    const bool plays = playback_.play_recording(*named.item);
+    follow();
+    if (!plays)
+        refuse_call(QDBusError::errorString(QDBusError::Failed),
+                    QStringLiteral("The list does not show the recording."));
 }
 
 void TMediaPlayer::follow()

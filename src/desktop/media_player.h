@@ -5,6 +5,7 @@
 // other programs: the recording to play is only ever one of the open collection's, and a call
 // with a stale track or a position outside the recording does nothing.
 
+#include "data/recording_files.h"
 #include "desktop/list_playback.h"
 #include "platform/speed_stage.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace velmora
 {
@@ -92,7 +94,8 @@ class TMediaPlayer final : public QObject, protected QDBusContext
     bool HasTrackList() const { return false; }
     QString Identity() const;
     QString DesktopEntry() const;
-    QStringList SupportedUriSchemes() const { return {}; }
+    // The program opens the files of its collection's recordings only.
+    QStringList SupportedUriSchemes() const { return {QStringLiteral("file")}; }
     QStringList SupportedMimeTypes() const { return {}; }
 
     // --- The playing interface.
@@ -148,6 +151,10 @@ class TMediaPlayer final : public QObject, protected QDBusContext
     void seek_within(qlonglong position);
     // The file address of the species' photograph in the cache folder, made once per species.
     QString cover_url(const Tspecies& species);
+    // The collection's recordings by their files, looked up again for another collection or
+    // base directory; none before the list has a collection.
+    const TRecordingsByFile* recordings_by_file();
+    void refuse_call(const QString& name, const QString& text);
 
     TMediaPlayerContext context_;
     TListPlayback playback_;
@@ -158,6 +165,9 @@ class TMediaPlayer final : public QObject, protected QDBusContext
     QString service_name_;
     const Tspecies* cover_species_ = nullptr;
     QString cover_url_;
+    std::unique_ptr<TRecordingsByFile> recordings_by_file_;
+    const Tdata* recordings_data_ = nullptr;
+    std::string recordings_base_;
 };
 
 // The player on the session bus, or none where there is no session bus.

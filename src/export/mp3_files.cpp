@@ -103,13 +103,16 @@ TMP3TagTexts MP3_tag_texts(const Tcupaitem& item, const TRecordingTexts& texts)
 }
 
 bool MP3_make_file(const Tcupaitem& item, int repetitions, const std::string& output_path,
-                   const TRecordingDescriptionService& texts)
+                   const TRecordingDescriptionService& texts, const TAudioCdSource& cd)
 {
-    if (!item.recording || !item.recording->is_file)
+    if (!item.recording)
         return false;
-    const std::string path = recording_own_file_path(*item.recording);
+    const Tcutpart& recording = *item.recording;
+    // Messages name the recording's file, or for a stretch of an audio CD the file made.
+    const std::string path = recording.is_file ? recording_own_file_path(recording) : output_path;
     TMP3MemoryStream audio;
-    if (!load_mp3_audio(path, audio))
+    if (recording.is_file ? !load_mp3_audio(path, audio)
+                          : !MP3_audio_cd_stretch(recording, cd, audio))
         return false;
     if (repetitions > 1 && !audio.Repeat(repetitions - 1))
     {

@@ -2,6 +2,8 @@
 // Recordings as stand-alone MP3 files: the name of a recording's file, the one folder a run
 // writes them to, and the making of one file with its tag (also repeated, for audio CDs).
 
+#include "export/audio_cd_stretch.h"
+
 #include <string>
 
 namespace velmora
@@ -25,9 +27,11 @@ TMP3TagTexts MP3_tag_texts(const Tcupaitem& item, const TRecordingTexts& texts);
 
 // Writes the recording's audio, repeated to play `repetitions` times, with its tag to the
 // output path (replaced whole or not at all). The recording's own file must be an MP3 file or a
-// WAVE file holding MP3 data; every problem is shown and false returned.
+// WAVE file holding MP3 data, or the recording a stretch of an audio CD (encoded, read as
+// MP3_audio_cd_stretch reads it from the cd source); false when it cannot be made, every problem
+// of a file shown.
 bool MP3_make_file(const Tcupaitem& item, int repetitions, const std::string& output_path,
-                   const TRecordingDescriptionService& texts);
+                   const TRecordingDescriptionService& texts, const TAudioCdSource& cd = {});
 
 // The folder the MP3 files of this program run go to: the first file made asks for it (the
 // default folder under the user's documents, created when the user agrees); later files use it.

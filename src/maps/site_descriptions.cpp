@@ -1,6 +1,7 @@
 #include "maps/site_descriptions.h"
 
 #include "core/base_directory.h"
+#include "core/files.h"
 #include "core/media_files.h"
 #include "data/media_paths.h"
 #include "platform/messages.h"
@@ -52,7 +53,7 @@ std::optional<TSiteDescription> checked_site_description(const Tlocality& locali
     const std::optional<TSiteDescription> page = find_site_description(locality);
     if (!page)
         return std::nullopt;
-    if (!WEB_lies_inside(page->file, localities_folder()))
+    if (!GLB_lies_inside(page->file, localities_folder()))
     {
         GLB_message("The site description \"" + page->file +
                         "\" is not opened: it lies outside the folder \"" +

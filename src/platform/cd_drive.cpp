@@ -198,4 +198,25 @@ int TCdDisc::read_audio(std::int32_t lba, int count, std::uint8_t* out)
     return read_sector_by_sector(cdio, lba, count, out);
 }
 
+std::optional<TCdSectorRange> CD_stretch_sectors(const TCdDisc& disc, int track, int start_ms,
+                                                 int length_ms)
+{
+    const TCdTrack* audio = disc.track(track);
+    if (!audio || !audio->is_audio)
+        return std::nullopt;
+    const std::int32_t track_end = std::min(audio->start + audio->length, disc.end());
+    const std::int32_t first = std::min<std::int32_t>(
+        audio->start + static_cast<std::int32_t>(std::int64_t{std::max(start_ms, 0)} *
+                                                 CD_sectors_per_second / 1000),
+        track_end);
+    const std::int32_t end =
+        length_ms > 0
+            ? std::min<std::int32_t>(
+                  first + static_cast<std::int32_t>(
+                              (std::int64_t{length_ms} * CD_sectors_per_second + 999) / 1000),
+                  track_end)
+            : track_end;
+    return TCdSectorRange{first, end};
+}
+
 } // namespace velmora

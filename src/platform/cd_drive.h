@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,5 +77,16 @@ class TCdDisc
     std::vector<TCdTrack> tracks_;
     std::int32_t end_ = 0;
 };
+
+// The sectors [first, end) of a stretch of an audio track: from start_ms into the track, length_ms
+// long (0: to the track's end), in whole sectors as the players play them, never past the track
+// or the disc. None when the disc has no such audio track.
+struct TCdSectorRange
+{
+    std::int32_t first = 0;
+    std::int32_t end = 0;
+};
+std::optional<TCdSectorRange> CD_stretch_sectors(const TCdDisc& disc, int track, int start_ms,
+                                                 int length_ms);
 
 } // namespace velmora

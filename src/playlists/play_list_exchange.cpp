@@ -1,12 +1,12 @@
 #include "playlists/play_list_exchange.h"
 
-#include "core/base_directory.h"
 #include "core/edition.h"
 #include "core/ini_file.h"
 #include "core/media_files.h"
 #include "core/text_section.h"
 #include "data/collection.h"
 #include "data/media_paths.h"
+#include "data/recording_files.h"
 #include "list/recording_texts.h"
 #include "list/small_pictures.h"
 #include "platform/messages.h"
@@ -49,53 +49,6 @@ bool is_m3u8_path(const std::string& path)
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".m3u8" || extension == ".m3u";
-}
-
-// The recordings with a sound file of their own, by the file as it lies on the disc.
-class TRecordingsByFile
-{
-  public:
-    explicit TRecordingsByFile(const Tdata& data) : data_(data)
-    {
-        for (const std::unique_ptr<Tcutpart>& recording : data.recordings())
-            if (recording->is_file)
-                by_file_.emplace(recording_own_file_path(*recording), recording.get());
-    }
-
-    // The row of the recording's first own item; none when the file is no recording's.
-    std::optional<TPlayListInfo> row_of(const std::string& file) const
-    {
-        const auto found = by_file_.find(file);
-        if (found == by_file_.end())
-            return std::nullopt;
-        for (Tcupaitem* item = found->second->first_item_in_order[1]; item;
-             item = item->next_in_recording[1])
-        {
-            if (!item->is_own || !item->species)
-                continue;
-            const TItemPosition position = data_.item_position(*item->species, *found->second);
-            if (position.item)
-                return TPlayListInfo{position.item, position.position, 1};
-        }
-        return std::nullopt;
-    }
-
-  private:
-    const Tdata& data_;
-    std::map<std::string, const Tcutpart*> by_file_;
-};
-
-// The path below the base directory, or none when it lies outside.
-std::optional<std::string> relative_to_base(const std::string& path)
-{
-    const std::string base = base_directory_with_separator(GLB_base_directory());
-    const std::string normal = std::filesystem::path(path).lexically_normal().string();
-    if (base.size() < 2 || !normal.starts_with(base))
-        return std::nullopt;
-    std::string relative = normal.substr(base.size());
-    if (!split_relative_path(relative))
-        return std::nullopt;
-    return relative;
 }
 
 void show_problem(TImportProblem problem)
@@ -159,19 +112,13 @@ TImportedRows PLX_match_tracks(const Tdata& data, const std::vector<TImportedTra
             imported.rows.insert(imported.rows.end(), found.rows.begin(), found.rows.end());
             continue;
         }
-        const std::optional<std::string> relative = relative_to_base(track.location);
-        if (!relative)
-        {
-            imported.outside_collection = true;
-            continue;
-        }
         if (!by_file)
             by_file.emplace(data);
-        const TLookup lookup = find_media_file(*relative);
-        const std::optional<TPlayListInfo> row =
-            lookup.found() ? by_file->row_of(lookup.path) : std::nullopt;
-        if (row)
-            imported.rows.push_back(*row);
+        const TRecordingOfFile found = by_file->find(track.location);
+        if (found.match == TRecordingFileMatch::found)
+            imported.rows.push_back({found.position.item, found.position.position, 1});
+        else if (found.match == TRecordingFileMatch::outside_collection)
+            imported.outside_collection = true;
         else
             imported.recording_missing = true;
     }

@@ -726,6 +726,30 @@ TNextRecording TPlayListForm::NextRecording()
     return next;
 }
 
+bool TPlayListForm::has_row_after_playing() const
+{
+    const int last = model_->rowCount();
+    return play_row_ < last || (last > 0 && CheckBox_endless_loop->isChecked());
+}
+
+void TPlayListForm::play_next_from_row(int row)
+{
+    // NextRecording goes on to the row after one that has played all its times.
+    play_row_ = row - 1;
+    repeat_counter_ = play_row_ > 0 ? model_->row(play_row_ - 1).count : 0;
+}
+
+void TPlayListForm::go_to_row_before_playing()
+{
+    play_next_from_row(std::max(1, play_row_ - 1));
+}
+
+void TPlayListForm::go_to_row_after_playing()
+{
+    if (has_row_after_playing())
+        play_next_from_row(play_row_ < model_->rowCount() ? play_row_ + 1 : 1);
+}
+
 void TPlayListForm::set_playing(bool playing)
 {
     playing_ = playing;

@@ -140,6 +140,16 @@ class TPlayListForm : public QMainWindow
     void set_playing(bool playing);
     bool playing() const { return playing_; }
 
+    // --- For the desktop's media controls while the list plays.
+    // Whether a row comes after the playing one (in an endless loop the first row comes after
+    // the last).
+    bool has_row_after_playing() const;
+    // The show's next recording becomes the first time of the row before the playing one (of
+    // the playing row itself when it is the first), or of the row after it (nothing changes
+    // when there is none).
+    void go_to_row_before_playing();
+    void go_to_row_after_playing();
+
     // --- Commands.
     void new_list();
     void open_list();
@@ -212,6 +222,8 @@ class TPlayListForm : public QMainWindow
     void set_sound_bar_dragging(bool draggable);
     void delete_current_row();
     void stop_playing();
+    // The row (1-based) that NextRecording gives next, from its first time.
+    void play_next_from_row(int row);
     TPlayListDialogs& dialogs();
 
     TPlayListFormContext& context_;

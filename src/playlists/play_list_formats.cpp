@@ -85,11 +85,16 @@ std::optional<TPlayListFileRow> own_row(const QXmlStreamAttributes& attributes)
     return TPlayListFileRow{*species, recording, *count};
 }
 
-// A local file's path from a location; empty for another kind of address.
+// A local file's path; empty for another kind of address.
+std::string local_path(const QUrl& url)
+{
+    return url.isLocalFile() ? path_from_qstring(url.toLocalFile()) : std::string();
+}
+
+// A location's path, a relative one taken from the base.
 std::string location_path(const QString& text, const QUrl& base)
 {
-    const QUrl url = base.resolved(QUrl(text.trimmed()));
-    return url.isLocalFile() ? path_from_qstring(url.toLocalFile()) : std::string();
+    return local_path(base.resolved(QUrl(text.trimmed())));
 }
 
 class TXspfReader
@@ -196,6 +201,11 @@ std::string PLF_file_uri(const std::string& path)
 {
     return from_qstring(
         QString::fromLatin1(QUrl::fromLocalFile(path_to_qstring(path)).toEncoded()));
+}
+
+std::string PLF_file_uri_path(const std::string& uri)
+{
+    return local_path(QUrl(utf8(uri), QUrl::StrictMode));
 }
 
 std::string PLF_xspf_text(const std::vector<TExportTrack>& tracks)

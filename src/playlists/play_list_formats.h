@@ -39,6 +39,8 @@ struct TExportTrack
 
 // "file://" and the path, percent-encoded.
 std::string PLF_file_uri(const std::string& path);
+// The path of a "file:" address, its percent-encoding undone; empty for any other address.
+std::string PLF_file_uri_path(const std::string& uri);
 
 std::string PLF_xspf_text(const std::vector<TExportTrack>& tracks);
 // Rows without a location are left out.

@@ -119,24 +119,11 @@ std::unique_ptr<TMonoSampleReader> open_cd_reader(const TSonogramSource& source)
     auto disc = TCdDisc::open(source.path);
     if (!disc || !disc->media_present())
         return nullptr;
-    const TCdTrack* track = disc->track(source.track);
-    if (!track || !track->is_audio)
+    const std::optional<TCdSectorRange> stretch =
+        CD_stretch_sectors(*disc, source.track, source.start_ms, source.length_ms);
+    if (!stretch)
         return nullptr;
-    // Whole sectors, as the audio-CD player plays them.
-    const std::int32_t track_end = std::min(track->start + track->length, disc->end());
-    const std::int32_t first = std::min<std::int32_t>(
-        track->start + static_cast<std::int32_t>(std::int64_t{std::max(source.start_ms, 0)} *
-                                                 CD_sectors_per_second / 1000),
-        track_end);
-    const std::int32_t end =
-        source.length_ms > 0
-            ? std::min<std::int32_t>(
-                  first +
-                      static_cast<std::int32_t>(
-                          (std::int64_t{source.length_ms} * CD_sectors_per_second + 999) / 1000),
-                  track_end)
-            : track_end;
-    return std::make_unique<TCdSampleReader>(std::move(disc), first, end);
+    return std::make_unique<TCdSampleReader>(std::move(disc), stretch->first, stretch->end);
 }
 
 } // namespace

@@ -339,6 +339,11 @@ void PLY_set_cd_media_messages(const std::string& no_disc, const std::string& no
     not_audio_cd_message = not_audio_cd;
 }
 
+const std::string& PLY_no_disc_message()
+{
+    return no_disc_message;
+}
+
 TAudioCDTrackPlayer::~TAudioCDTrackPlayer()
 {
     TAudioCDTrackPlayer::Close();

@@ -171,6 +171,8 @@ TAudioCDTrackPlayer* GLB_current_cd_track_player();
 // What a CD player shows (as an error) when the drive is empty and when the disc is not an audio
 // CD; the disc checker publishes its texts 2 and 3 here when it is made.
 void PLY_set_cd_media_messages(const std::string& no_disc, const std::string& not_audio_cd);
+// What is shown when the drive holds no disc.
+const std::string& PLY_no_disc_message();
 
 // Sections of the text file read here.
 inline constexpr const char* PLY_audio_cd_player_section = "AUDIO CD PLAYER";

@@ -1,5 +1,6 @@
 #include "web/page_folders.h"
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/media_files.h"
 #include "platform/gui/qt_text.h"
@@ -22,23 +23,6 @@ std::string WEB_page_folder_path(const TPageFolder& folder)
     return folder.folder.empty() ? base : GLB_with_trailing_backslash(base + folder.folder);
 }
 
-bool WEB_lies_inside(const std::filesystem::path& path, const std::filesystem::path& folder)
-{
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(path, error);
-    if (error)
-        return false;
-    const std::filesystem::path real_folder = std::filesystem::canonical(folder, error);
-    if (error)
-        return false;
-    auto f = real_folder.begin();
-    auto p = real.begin();
-    for (; f != real_folder.end(); ++f, ++p)
-        if (p == real.end() || *p != *f)
-            return false;
-    return p != real.end();
-}
-
 std::string WEB_file_in_page_folder(const TPageFolder& folder, const std::string& relative)
 {
     if (!folder.resolver || !split_relative_path(relative))
@@ -46,7 +30,7 @@ std::string WEB_file_in_page_folder(const TPageFolder& folder, const std::string
     const std::string below = folder.folder.empty() ? relative : folder.folder + "/" + relative;
     const TLookup lookup =
         folder.resolver->find_file(GLB_with_trailing_backslash(folder.base), below);
-    if (!lookup.found() || !WEB_lies_inside(lookup.path, WEB_page_folder_path(folder)))
+    if (!lookup.found() || !GLB_lies_inside(lookup.path, WEB_page_folder_path(folder)))
         return {};
     return lookup.path;
 }

@@ -31,9 +31,6 @@ struct TPageFolder
 // The folder of the pages, ending in a separator.
 std::string WEB_page_folder_path(const TPageFolder& folder);
 
-// True when path, with every symbolic link followed, lies below folder.
-bool WEB_lies_inside(const std::filesystem::path& path, const std::filesystem::path& folder);
-
 // The file that a page's path (decoded, '/' or '\' between its names) names inside the folder,
 // found in any letter case; empty when it is missing, climbs out of the folder or leads out of
 // it through a symbolic link.

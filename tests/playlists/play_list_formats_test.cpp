@@ -7,15 +7,20 @@
 #include "data/media_paths.h"
 #include "export/mp3_files.h"
 #include "export/prepare_for_audio_cd.h"
+#include "platform/cd_drive.h"
+#include "platform/media_decoder.h"
 #include "playlists/play_list_exchange.h"
 #include "playlists/play_list_form.h"
 #include "playlists/play_list_model.h"
+#include "sound/players.h"
 #include "support/sound_bar_fixture.h"
 
 #include <QAction>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace velmora::test
 {
@@ -74,7 +79,8 @@ class PlayListFormatsTest : public SoundBarWindowTest
                                                   const std::string& folder)
         {
             const std::string path = folder + "/" + PREP_file_name(number, text);
-            return MP3_make_file(*row.item, row.count, path, list()) ? path : std::string();
+            return MP3_make_file(*row.item, row.count, path, list(), cd_source_) ? path
+                                                                                 : std::string();
         };
         form_ = std::make_unique<TPlayListForm>(play_list_context_);
     }
@@ -111,7 +117,12 @@ class PlayListFormatsTest : public SoundBarWindowTest
     std::vector<TPlayListInfo> five_rows()
     {
         const auto files = own_items_where(mp3_file);
-        const auto stretches = own_items_where([](const Tcutpart& r) { return !r.is_file; });
+        // A stretch of a CD that is read from a drive.
+        const auto stretches = own_items_where(
+            [](const Tcutpart& r) {
+                return !r.is_file && r.audio_cd && !r.audio_cd->on_disc &&
+                       !r.audio_cd->copied_to_hard_disk;
+            });
         EXPECT_GE(files.size(), 4u);
         EXPECT_FALSE(stretches.empty());
         if (files.size() < 4 || stretches.empty())
@@ -154,8 +165,77 @@ class PlayListFormatsTest : public SoundBarWindowTest
         return paths;
     }
 
+    // An image of the CD that the signature describes ("3;40;52;61": three tracks of 40, 52 and
+    // 61 seconds) with a call in each track; its CUE sheet.
+    std::string write_disc(const std::string& signature, const std::string& name,
+                           writers::TCallKind kind = writers::TCallKind::trill)
+    {
+        std::vector<writers::TCdImageTrack> tracks;
+        std::stringstream fields(signature);
+        std::string field;
+        std::getline(fields, field, ';');
+        for (std::uint32_t seed = 1; std::getline(fields, field, ';'); ++seed)
+            tracks.push_back({writers::synthesise_call(kind, std::stoi(field) * 1000, seed)});
+        const std::string cue = out_.file(name + ".cue");
+        EXPECT_TRUE(writers::write_cd_image(cue, out_.file(name + ".bin"), tracks));
+        return cue;
+    }
+    // The stretch's samples on the disc, as the players play them.
+    static std::vector<std::int16_t> disc_stretch(const std::string& cue, const Tcutpart& stretch)
+    {
+        const auto disc = TCdDisc::open(cue);
+        const auto sectors =
+            CD_stretch_sectors(*disc, stretch.cd_track, stretch.cd_offset_ms, stretch.length_ms);
+        EXPECT_TRUE(sectors);
+        if (!sectors)
+            return {};
+        std::vector<std::int16_t> samples(static_cast<std::size_t>(sectors->end - sectors->first) *
+                                          CD_bytes_per_sector / 2);
+        disc->read_audio(sectors->first, sectors->end - sectors->first,
+                         reinterpret_cast<std::uint8_t*>(samples.data()));
+        return samples;
+    }
+    static std::vector<std::int16_t> decoded(const std::string& path)
+    {
+        int error = 0;
+        const auto decoder = TSoundDecoder::open(path, false, error);
+        EXPECT_TRUE(decoder) << path;
+        std::vector<std::int16_t> samples;
+        if (!decoder)
+            return samples;
+        decoder->start(0, decoder->length_samples());
+        while (decoder->decode(samples))
+        {
+        }
+        return samples;
+    }
+    // How alike the sound is to the original at its best offset (the encoder puts some silence
+    // in front): 1 for the same waveform, about 0 for unrelated sound.
+    static double likeness(const std::vector<std::int16_t>& sound,
+                           const std::vector<std::int16_t>& original)
+    {
+        const std::size_t frames = original.size() / 2;
+        double best = 0;
+        for (std::size_t lag = 0; lag <= 3000 && (lag + frames) * 2 <= sound.size(); ++lag)
+        {
+            double product = 0, sound_power = 0, original_power = 0;
+            for (std::size_t i = 0; i < frames; i += 3)
+            {
+                const double a = sound[(lag + i) * 2] + sound[(lag + i) * 2 + 1];
+                const double b = original[i * 2] + original[i * 2 + 1];
+                product += a * b;
+                sound_power += a * a;
+                original_power += b * b;
+            }
+            if (sound_power > 0 && original_power > 0)
+                best = std::max(best, product / std::sqrt(sound_power * original_power));
+        }
+        return best;
+    }
+
     TempDir out_;
     AnsweringDialogs dialogs_;
+    TAudioCdSource cd_source_;
     TPlayListFormContext play_list_context_{environment_.data(), top_forms_};
     std::unique_ptr<TPlayListForm> form_;
 };
@@ -250,29 +330,82 @@ TEST_F(PlayListFormatsTest, TheExportWithMp3FilesPointsAtFilesThatAllExist)
 {
     const std::vector<TPlayListInfo> rows = five_rows();
     ASSERT_EQ(rows.size(), 5u);
+    // The audio CD of the stretch is in the drive.
+    const Tcutpart& stretch = *rows[2].item->recording;
+    cd_source_.drive = write_disc(stretch.audio_cd->disc_signature, "disc");
     fill(rows);
     const std::string path = out_.file("With MP3 files.xspf");
     dialogs_.answers = {path};
     form_->export_with_mp3_files();
     ASSERT_TRUE(GLB_is_file(path));
     EXPECT_TRUE(well_formed(path));
-    // The audio-CD stretch cannot be made into an MP3 file: it is left out, and told.
-    EXPECT_EQ(shown_texts(), std::vector<std::string>{PLF_text(12)});
+    EXPECT_EQ(shown_texts(), std::vector<std::string>{});
     const std::vector<std::string> paths = locations(file_text(path));
-    ASSERT_EQ(paths.size(), 4u);
+    ASSERT_EQ(paths.size(), 5u);
     for (const std::string& file : paths)
     {
         EXPECT_TRUE(GLB_is_file(file)) << file;
         EXPECT_TRUE(file.starts_with(out_.file("With MP3 files/"))) << file;
         EXPECT_TRUE(file.ends_with(".mp3")) << file;
     }
-    // The program reads its own rows back, the stretch left out.
-    std::vector<TPlayListInfo> made = rows;
-    made.erase(made.begin() + 2);
+    // The stretch's file plays the disc's stretch, five times over.
+    const std::vector<std::int16_t> original = disc_stretch(cd_source_.drive, stretch);
+    const std::vector<std::int16_t> made = decoded(paths[2]);
+    ASSERT_GT(original.size(), 44100u);
+    const std::size_t frames = original.size() / 2;
+    const std::size_t made_frames = made.size() / 2;
+    EXPECT_GE(made_frames, 5 * frames);
+    EXPECT_LE(made_frames, 5 * (frames + 3 * 1152));
+    EXPECT_GT(likeness(made, original), 0.9);
+    const std::vector<std::int16_t> other_track =
+        disc_stretch(write_disc("1;" + std::to_string(stretch.length_ms / 1000 + 1), "other",
+                                writers::TCallKind::sweep),
+                     stretch);
+    EXPECT_LT(likeness(made, other_track), 0.5) << "a check that tells sounds apart";
+
+    // The program reads its own rows back.
     start_new_list();
     dialogs_.answers = {path};
     form_->import_list();
-    expect_same_rows(form_->model().recordings(), made);
+    expect_same_rows(form_->model().recordings(), rows);
+}
+
+TEST_F(PlayListFormatsTest, AStretchOfACdThatIsNotInTheDriveIsLeftOutAndTold)
+{
+    const std::vector<TPlayListInfo> rows = five_rows();
+    ASSERT_EQ(rows.size(), 5u);
+    const TaudioCD& cd = *rows[2].item->recording->audio_cd;
+    struct Case
+    {
+        const char* name;
+        std::string drive;
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases{
+        {"no drive chosen", "", {PLY_no_disc_message(), PLF_text(12)}},
+        {"no disc in the drive", out_.file("none.cue"), {PLY_no_disc_message(), PLF_text(12)}},
+        // Nobody is asked whether another disc will do: it does not.
+        {"another disc", write_disc("2;70;80", "another"), {PLF_text(12)}},
+    };
+    ASSERT_NE(cd.disc_signature, "2;70;80");
+    fill(rows);
+    for (const Case& c : cases)
+    {
+        cd_source_.drive = c.drive;
+        const std::string path = out_.file(std::string(c.name) + ".xspf");
+        dialogs_.answers = {path};
+        messages().clear();
+        form_->export_with_mp3_files();
+        EXPECT_EQ(shown_texts(), c.told) << c.name;
+        const std::vector<std::string> paths = locations(file_text(path));
+        EXPECT_EQ(paths.size(), 4u) << c.name;
+        // Nothing is left of the stretch's file, not even a part of it.
+        const auto made = std::distance(std::filesystem::directory_iterator(out_.file(c.name)),
+                                        std::filesystem::directory_iterator());
+        EXPECT_EQ(made, 4) << c.name;
+        for (const std::string& file : paths)
+            EXPECT_TRUE(GLB_is_file(file)) << c.name << ": " << file;
+    }
 }
 
 TEST_F(PlayListFormatsTest, FilesThatAreNoPlayListAreRefusedAndImportNothing)
