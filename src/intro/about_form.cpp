@@ -6,6 +6,7 @@
 #include "intro/edition_credits.h"
 #include "intro/introduction_layout.h"
 #include "panels/person_form.h"
+#include "pictures/fine_pictures.h"
 #include "pictures/jpeg_pictures.h"
 #include "platform/gui/qt_text.h"
 
@@ -24,11 +25,15 @@ namespace velmora
 namespace
 {
 // Editions 103 and 105 show their credits without the picture.
-QImage about_picture(int edition_number, int colour_count)
+TAboutPicture about_picture(int edition_number, int colour_count)
 {
     if (colour_count <= INTRO_few_colours || edition_number == 103 || edition_number == 105)
         return {};
-    return jpeg_from_resource(ABOUT_picture_name).value_or(QImage());
+    TAboutPicture about;
+    about.picture = jpeg_from_resource(ABOUT_picture_name).value_or(QImage());
+    about.fine = PIC_fine_picture(jpeg_from_resource(ABOUT_fine_picture_name), about.picture.size(),
+                                  ABOUT_fine_picture_scale);
+    return about;
 }
 } // namespace
 

@@ -124,6 +124,9 @@ TEST(ProgramPictures, TheIntroductionAndAboutPicturesAreResources)
     EXPECT_EQ(fine->size(), intro->size() * INTRO_fine_picture_scale);
     EXPECT_GT(fine->pixelColor(40, 40).lightness(), 240);
     EXPECT_LT(fine->pixelColor(536 * 2, 250 * 2).lightness(), 100);
+    const std::optional<QImage> about_fine = jpeg_from_resource(ABOUT_fine_picture_name);
+    ASSERT_TRUE(about_fine);
+    EXPECT_EQ(about_fine->size(), about->size() * ABOUT_fine_picture_scale);
 }
 
 class IntroductionForm : public testing::Test
