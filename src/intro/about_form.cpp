@@ -1,6 +1,7 @@
 #include "intro/about_form.h"
 
 #include "big_picture/big_picture_form.h"
+#include "core/gui/window_sizes.h"
 #include "core/textfile.h"
 #include "intro/about_credits_page.h"
 #include "intro/edition_credits.h"
@@ -72,8 +73,9 @@ TAboutForm::TAboutForm(QWidget* owner, const TAboutSetup& setup, const TListFont
     const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
     scrolls_ = setup.work_area.isValid() && page.height() + frame > setup.work_area.height();
     const int scroll_bar = scroll_area_->verticalScrollBar()->sizeHint().width();
-    resize(page.width() + (scrolls_ ? scroll_bar : 0),
-           scrolls_ ? setup.work_area.height() - frame : page.height());
+    resize(
+        GLB_kept_window_size(*this, {page.width() + (scrolls_ ? scroll_bar : 0),
+                                     scrolls_ ? setup.work_area.height() - frame : page.height()}));
     if (setup.work_area.isValid())
         move(centred_in(frameGeometry().size() + QSize(0, frame), setup.work_area));
 }

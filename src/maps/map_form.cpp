@@ -10,6 +10,7 @@
 #include "core/gui/accessible_names.h"
 #include "core/gui/list_fonts.h"
 #include "core/gui/text_renderer.h"
+#include "core/gui/window_sizes.h"
 #include "core/media_files.h"
 #include "core/text_section.h"
 #include "data/collection.h"
@@ -453,9 +454,11 @@ void TMapForm::lay_out_window()
     separator_ = species_ && !species_->distribution_text.empty() && locality_;
     build_text_block(width);
     const QSize content = content_size();
-    const int height = std::min(content.height(), full.height() - 2 * frame);
-    resize(width, height);
-    move(work.center() - QPoint(width / 2, height / 2));
+    const QSize size =
+        GLB_kept_window_size(*this, {width, std::min(content.height(), full.height() - 2 * frame)});
+    const int height = size.height();
+    resize(size);
+    move(work.center() - QPoint(size.width() / 2, height / 2));
     if (height >= work.height() * 95 / 100)
         setWindowState(windowState() | Qt::WindowMaximized);
     place_scroll_bars();
