@@ -27,6 +27,7 @@
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace velmora::test
 {
@@ -678,6 +679,51 @@ TEST_F(LocalitiesMap, OnFinerPixelsTheMapIsDrawnWithThem)
         shown_picture(form, 2).copy(QRect(away.topLeft() * 2, away.size() * 2));
     EXPECT_EQ(picture_away, form.fine_picture().copy(QRect(away.topLeft() * 2, away.size() * 2)));
     EXPECT_GT(mixed_squares(picture_away), 1000);
+}
+
+// At a ratio of 1.5 a marker cannot be an enlarged picture of the map's pixels without some of
+// them taking two device pixels and others one: each is drawn on the device pixels instead, and
+// so every marker has the same shape wherever it stands.
+TEST_F(LocalitiesMap, AtOneAndAHalfEveryMarkerHasTheSameShape)
+{
+    add("L1", "Alpha", -74.5, 8.25);
+    add("L2", "Bravo", -70.0, 2.0);
+    add("L3", "Charlie", -66.1, 5.1);
+    add("L4", "Delta", -62.3, -1.3);
+    data_.index_site_descriptions();
+    TLocalitiesMapForm form(nullptr, data_);
+    form.show_localities_map();
+    form.show();
+    ASSERT_EQ(form.markers().size(), 4u);
+    constexpr double ratio = 1.5;
+    QImage image = device_image(form.size(), ratio);
+    form.render(&image);
+    // The red and white of each marker, in its own pixels.
+    std::vector<QImage> shapes;
+    std::set<int> parities;
+    for (const Txy& marker : form.markers())
+    {
+        ASSERT_TRUE(marker.on_main_map);
+        const QPoint centre(static_cast<int>(marker.main.x() * ratio),
+                            static_cast<int>(marker.main.y() * ratio));
+        const QRect around(centre - QPoint(8, 8), QSize(17, 17));
+        const QRect red = bounds_of(image, around, pure_red);
+        ASSERT_FALSE(red.isEmpty());
+        QImage shape(red.size() + QSize(4, 4), QImage::Format_RGB32);
+        for (int y = 0; y < shape.height(); ++y)
+            for (int x = 0; x < shape.width(); ++x)
+            {
+                const QRgb p = image.pixel(red.topLeft() - QPoint(2, 2) + QPoint(x, y));
+                shape.setPixel(x, y, p == pure_red || p == 0xFFFFFFFFu ? p : 0xFF000000u);
+            }
+        shapes.push_back(shape);
+        parities.insert(marker.main.x() % 2 + 2 * (marker.main.y() % 2));
+    }
+    ASSERT_GT(parities.size(), 1u); // markers on points that fall differently on the device
+    for (std::size_t i = 1; i < shapes.size(); ++i)
+        EXPECT_EQ(shapes[i], shapes[0]) << form.marker_locality(static_cast<int>(i))->name;
+    // A square of 7 by 7 device pixels less its corners.
+    EXPECT_EQ(shapes[0].size(), QSize(11, 11));
 }
 
 TEST_F(LocalitiesMap, CollectionWithoutPagesShowsTheBareMap)
