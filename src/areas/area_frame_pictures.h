@@ -34,9 +34,10 @@ struct TAreaFramePicture
 inline constexpr int area_circle_radius = 4;
 
 // Each picture is drawn a second time at twice its size, for screens with finer pixels, as the
-// bitmap of its name followed by this suffix; its areas are the same shapes, finer.
-inline constexpr int area_frame_fine_scale = 2;
-inline constexpr std::string_view area_frame_fine_suffix = "@2x";
+// bitmap of its name followed by this suffix, as the maps are; its areas are the same shapes,
+// finer.
+inline constexpr int area_frame_fine_scale = MAP_fine_scale;
+inline constexpr std::string_view area_frame_fine_suffix = MAP_fine_suffix;
 // The pixels of a picture drawn scale times larger that cover the pixel of the seed.
 std::vector<TSeedPoint> scaled_seed(TSeedPoint seed, int scale);
 

@@ -58,6 +58,11 @@ struct TMapRecord
     bool has_picture() const { return !resource_name.empty(); }
 };
 
+// Each map picture is drawn a second time at this scale, for screens with finer pixels, as the
+// resource of its name followed by MAP_fine_suffix.
+inline constexpr int MAP_fine_scale = 2;
+inline constexpr std::string_view MAP_fine_suffix = "@2x";
+
 inline constexpr int MAP_record_count = 26;
 // Rows the choice rules name.
 namespace map_row

@@ -3,6 +3,7 @@
 #include "core/gui/text_renderer.h"
 #include "core/text_section.h"
 #include "panels/person_form.h"
+#include "pictures/fine_pictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,7 +28,7 @@ std::string underlined(const std::string& words)
 } // namespace
 
 TAboutCreditsPage::TAboutCreditsPage(QWidget* owner, const TEdition& edition,
-                                     const Tdata* collection, QImage picture,
+                                     const Tdata* collection, TAboutPicture picture,
                                      const TListFonts& fonts)
     : TFormWithUnderlinedItems(owner), collection_(collection), fonts_(fonts),
       picture_(std::move(picture))
@@ -89,7 +90,7 @@ void TAboutCreditsPage::build_lines(const TEdition& edition)
 
 int TAboutCreditsPage::text_left() const
 {
-    return picture_.isNull() ? margin : margin + picture_.width() + 2 * margin;
+    return picture_.picture.isNull() ? margin : margin + picture_.picture.width() + 2 * margin;
 }
 
 QPoint TAboutCreditsPage::text_position(int line) const
@@ -139,7 +140,8 @@ void TAboutCreditsPage::lay_out()
     const int text_height = std::max(text_lines_, static_cast<int>(lines_.size())) * line_height_;
     const int width = text_left() + text_width + margin + button_room_;
     const int height =
-        std::max(text_height, picture_.isNull() ? 0 : picture_.height()) + 2 * margin;
+        std::max(text_height, picture_.picture.isNull() ? 0 : picture_.picture.height()) +
+        2 * margin;
     setFixedSize(width, height);
 }
 
@@ -167,8 +169,9 @@ QRect TAboutCreditsPage::item_rect(int line, const std::string& words) const
 void TAboutCreditsPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!picture_.isNull())
-        painter.drawImage(QPoint(margin, margin), picture_);
+    if (!picture_.picture.isNull())
+        PIC_draw_picture(painter, QRect(QPoint(margin, margin), picture_.picture.size()),
+                         picture_.picture, picture_.fine);
     const TListFont& font = fonts_.list_font();
     const QFont& bold = fonts_.font(TFontStyle::bold, 0, TFontColour::standard).font;
     TTextPaintOptions transparent;

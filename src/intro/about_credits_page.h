@@ -17,6 +17,14 @@
 namespace velmora
 {
 
+// The picture beside the credits (null for none) and the same with finer pixels (null when the
+// program has none).
+struct TAboutPicture
+{
+    QImage picture;
+    QImage fine;
+};
+
 class TAboutCreditsPage final : public TFormWithUnderlinedItems
 {
   public:
@@ -26,7 +34,7 @@ class TAboutCreditsPage final : public TFormWithUnderlinedItems
 
     // collection: where names are looked up as persons (none: no name is a person).
     TAboutCreditsPage(QWidget* owner, const TEdition& edition, const Tdata* collection,
-                      QImage picture, const TListFonts& fonts);
+                      TAboutPicture picture, const TListFonts& fonts);
 
     void set_link_opener(TLinkOpener opener) { open_web_page_ = std::move(opener); }
     // The room the OK button takes at the top right.
@@ -67,7 +75,7 @@ class TAboutCreditsPage final : public TFormWithUnderlinedItems
 
     const Tdata* collection_;
     const TListFonts& fonts_;
-    QImage picture_;
+    TAboutPicture picture_;
     TLinkOpener open_web_page_ = INTRO_web_page_opener();
     std::vector<TCreditText> lines_;
     std::vector<TItemTarget> item_targets_; // one per underlined run

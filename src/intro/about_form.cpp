@@ -1,11 +1,13 @@
 #include "intro/about_form.h"
 
 #include "big_picture/big_picture_form.h"
+#include "core/gui/window_sizes.h"
 #include "core/textfile.h"
 #include "intro/about_credits_page.h"
 #include "intro/edition_credits.h"
 #include "intro/introduction_layout.h"
 #include "panels/person_form.h"
+#include "pictures/fine_pictures.h"
 #include "pictures/jpeg_pictures.h"
 #include "platform/gui/qt_text.h"
 
@@ -24,11 +26,15 @@ namespace velmora
 namespace
 {
 // Editions 103 and 105 show their credits without the picture.
-QImage about_picture(int edition_number, int colour_count)
+TAboutPicture about_picture(int edition_number, int colour_count)
 {
     if (colour_count <= INTRO_few_colours || edition_number == 103 || edition_number == 105)
         return {};
-    return jpeg_from_resource(ABOUT_picture_name).value_or(QImage());
+    TAboutPicture about;
+    about.picture = jpeg_from_resource(ABOUT_picture_name).value_or(QImage());
+    about.fine = PIC_fine_picture(jpeg_from_resource(ABOUT_fine_picture_name), about.picture.size(),
+                                  ABOUT_fine_picture_scale);
+    return about;
 }
 } // namespace
 
@@ -67,8 +73,9 @@ TAboutForm::TAboutForm(QWidget* owner, const TAboutSetup& setup, const TListFont
     const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
     scrolls_ = setup.work_area.isValid() && page.height() + frame > setup.work_area.height();
     const int scroll_bar = scroll_area_->verticalScrollBar()->sizeHint().width();
-    resize(page.width() + (scrolls_ ? scroll_bar : 0),
-           scrolls_ ? setup.work_area.height() - frame : page.height());
+    resize(
+        GLB_kept_window_size(*this, {page.width() + (scrolls_ ? scroll_bar : 0),
+                                     scrolls_ ? setup.work_area.height() - frame : page.height()}));
     if (setup.work_area.isValid())
         move(centred_in(frameGeometry().size() + QSize(0, frame), setup.work_area));
 }

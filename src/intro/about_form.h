@@ -17,6 +17,9 @@ namespace velmora
 {
 
 inline constexpr const char* ABOUT_picture_name = "ABOUT_JPEG";
+// The same picture at twice its size, shown on screens with finer pixels.
+inline constexpr const char* ABOUT_fine_picture_name = "ABOUT_JPEG@2x";
+inline constexpr int ABOUT_fine_picture_scale = 2;
 
 class TAboutCreditsPage;
 

@@ -1,6 +1,7 @@
 #include "maps/localities_map_form.h"
 
 #include "core/base_directory.h"
+#include "core/gui/device_pictures.h"
 #include "core/gui/text_renderer.h"
 #include "core/textfile.h"
 #include "data/media_paths.h"
@@ -10,9 +11,11 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <cmath>
 #include <cstdlib>
 
 namespace velmora
@@ -212,22 +215,52 @@ void TLocalitiesMapForm::closeEvent(QCloseEvent* event)
     TMapForm::closeEvent(event);
 }
 
+namespace
+{
+
+// The marker with its white ring (as draw_marker draws it on a map's pixels) drawn on the
+// device pixels of the ratio, the same wherever it stands: its white ring, or the marker alone.
+QImage marker_picture(double ratio, bool ring)
+{
+    TDevicePicture picture(QSize(7, 7), ratio, QImage::Format_ARGB32_Premultiplied,
+                           Qt::transparent);
+    const QColor colour = ring ? QColor(Qt::white) : QColor(Qt::red);
+    const double inset = ring ? 0 : 1;
+    // A square less its corners: two crossing rectangles.
+    const double side = 7 - 2 * inset;
+    picture.fill(QRectF(inset, inset + 1, side, side - 2), colour);
+    picture.fill(QRectF(inset + 1, inset, side - 2, side), colour);
+    return picture.take();
+}
+
+// Where a picture whose top left lies at the point starts on whole device pixels.
+QPointF on_device_pixels(const QPainter& painter, QPointF point)
+{
+    const QTransform to_device = painter.deviceTransform();
+    const QPointF device = to_device.map(point);
+    return to_device.inverted().map(QPointF(std::round(device.x()), std::round(device.y())));
+}
+
+} // namespace
+
 void TLocalitiesMapForm::paint_over_map(QPainter& painter)
 {
     if (markers_.empty())
         return;
     const QPoint shift = map_origin() - QPoint(maps().main.left_margin, maps().main.top_margin);
-    // The markers go onto a copy of the window's picture area, with the marker's white ring.
-    QImage layer(content_size().expandedTo(size()), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    for (const Txy& marker : markers_)
+    // Every ring first, so that no ring covers a marker next to it.
+    const double ratio = painter.paintEngine()->paintDevice()->devicePixelRatio();
+    for (const bool ring : {true, false})
     {
-        if (marker.on_main_map)
-            draw_marker(layer, marker.main + shift, Qt::red, true);
-        else if (marker.on_overview)
-            draw_marker(layer, marker.overview + shift, Qt::red, true);
+        const QImage picture = marker_picture(ratio, ring);
+        for (const Txy& marker : markers_)
+        {
+            if (!marker.on_main_map && !marker.on_overview)
+                continue;
+            const QPoint centre = (marker.on_main_map ? marker.main : marker.overview) + shift;
+            painter.drawImage(on_device_pixels(painter, centre - QPoint(3, 3)), picture);
+        }
     }
-    painter.drawImage(QPoint(0, 0), layer);
 }
 
 void open_localities_map(QWidget* owner, const Tdata& collection)

@@ -5,6 +5,7 @@
 #include "maps/map_composition.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,13 +20,33 @@ bool is_pure(QRgb pixel, int red, int green, int blue)
     return qRed(pixel) == red && qGreen(pixel) == green && qBlue(pixel) == blue;
 }
 
+int scale_of(const QImage& picture)
+{
+    return std::max(1, static_cast<int>(picture.devicePixelRatio()));
+}
+
+// An empty picture of size in the map's pixels at the scale.
+QImage scaled_picture(QSize size, int scale)
+{
+    QImage picture(size * scale, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::white);
+    return picture;
+}
+
+// The hatch's two diagonals, a pixel of the map wide and three apart, at any scale.
+bool is_hatched(int x, int y, int scale)
+{
+    const int period = 3 * scale;
+    return (x + y) % period < scale || (x - y + 10000 * scale) % period < scale;
+}
+
 } // namespace
 
 QImage compose_map_pictures(const TMapChoice& maps, const QImage& main_picture,
-                            const std::optional<QImage>& overview_picture)
+                            const std::optional<QImage>& overview_picture, int scale)
 {
-    QImage picture(maps.picture_width, maps.picture_height, QImage::Format_RGB32);
-    picture.fill(Qt::white);
+    QImage picture = scaled_picture(QSize(maps.picture_width, maps.picture_height), scale);
     QPainter painter(&picture);
     painter.drawImage(QPoint(0, 0), main_picture);
     if (maps.inset_row && overview_picture && !overview_on_main_map(maps.main_row))
@@ -33,7 +54,7 @@ QImage compose_map_pictures(const TMapChoice& maps, const QImage& main_picture,
         // Right of the main map the overview's own background surrounds it.
         const int right_of_main = maps.main.width;
         painter.fillRect(QRect(right_of_main, 0, picture.width() - right_of_main, picture.height()),
-                         overview_picture->pixelColor(5, 5));
+                         overview_picture->pixelColor(5 * scale, 5 * scale));
         painter.drawImage(QPoint(maps.inset_offset.dx, maps.inset_offset.dy), *overview_picture);
     }
     return picture;
@@ -46,10 +67,9 @@ QRect distribution_rect(const TMapRecord& map, double west, double north, double
     return QRect(QPoint(top_left.x, top_left.y), QPoint(bottom_right.x, bottom_right.y));
 }
 
-QImage distribution_layer(QSize size, const std::vector<TDistributionDrawing>& drawings)
+QImage distribution_layer(QSize size, const std::vector<TDistributionDrawing>& drawings, int scale)
 {
-    QImage layer(size, QImage::Format_RGB32);
-    layer.fill(Qt::white);
+    QImage layer = scaled_picture(size, scale);
     QPainter painter(&layer);
     for (const TDistributionDrawing& drawing : drawings)
     {
@@ -66,6 +86,7 @@ void merge_distribution(QImage& picture, const QImage& layer)
     if (picture.format() != QImage::Format_RGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
     const QImage drawn_layer = layer.convertToFormat(QImage::Format_RGB32);
+    const int scale = scale_of(picture);
     const int width = std::min(picture.width(), drawn_layer.width());
     const int height = std::min(picture.height(), drawn_layer.height());
     for (int y = 0; y < height; ++y)
@@ -77,7 +98,7 @@ void merge_distribution(QImage& picture, const QImage& layer)
             const QRgb drawn = drawn_line[x];
             if (is_pure(drawn, 255, 0, 0))
             {
-                if ((x + y) % 3 != 0 && (x - y + 10000) % 3 != 0)
+                if (!is_hatched(x, y, scale))
                     continue;
                 const QRgb map = line[x];
                 const int grey = (qRed(map) + qGreen(map) + qBlue(map)) / 3;
@@ -114,19 +135,28 @@ bool range_too_small_to_see(const QImage& layer, int x_from)
 void draw_marker(QImage& picture, QPoint centre, QColor colour, bool ring)
 {
     const QRgb marker = colour.rgb();
+    const int scale = scale_of(picture);
     for (int dy = -3; dy <= 3; ++dy)
         for (int dx = -3; dx <= 3; ++dx)
         {
-            const QPoint p = centre + QPoint(dx, dy);
-            if (!picture.rect().contains(p))
-                continue;
             const int ax = std::abs(dx), ay = std::abs(dy);
             const bool inner = ax <= 2 && ay <= 2 && !(ax == 2 && ay == 2);
             const bool outer = !(ax == 3 && ay == 3) && !inner;
-            if (inner)
-                picture.setPixel(p, marker);
-            else if (ring && outer && picture.pixel(p) != marker)
-                picture.setPixel(p, qRgb(255, 255, 255));
+            if (!inner && !(ring && outer))
+                continue;
+            // The marker's pixel of the map, in the picture's own pixels.
+            const QRect block((centre + QPoint(dx, dy)) * scale, QSize(scale, scale));
+            for (int y = block.top(); y <= block.bottom(); ++y)
+                for (int x = block.left(); x <= block.right(); ++x)
+                {
+                    const QPoint p(x, y);
+                    if (!picture.rect().contains(p))
+                        continue;
+                    if (inner)
+                        picture.setPixel(p, marker);
+                    else if (picture.pixel(p) != marker)
+                        picture.setPixel(p, qRgb(255, 255, 255));
+                }
         }
 }
 

@@ -10,12 +10,14 @@
 #include "core/gui/accessible_names.h"
 #include "core/gui/list_fonts.h"
 #include "core/gui/text_renderer.h"
+#include "core/gui/window_sizes.h"
 #include "core/media_files.h"
 #include "core/text_section.h"
 #include "data/collection.h"
 #include "data/media_paths.h"
 #include "maps/map_composition.h"
 #include "maps/site_descriptions.h"
+#include "pictures/fine_pictures.h"
 #include "pictures/jpeg_pictures.h"
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
@@ -92,12 +94,21 @@ bool species_has_map(const Tspecies* species)
     return species && (species->has_country_map || species->distribution_map_count > 0);
 }
 
-std::optional<QImage> map_picture(const TMapRecord& map)
+// The map's picture at the scale (pixels to a pixel of the map); nullopt when the program has
+// none.
+std::optional<QImage> map_picture(const TMapRecord& map, int scale)
 {
     if (!map.has_picture())
         return std::nullopt;
-    const std::string name(map.resource_name);
-    return map.is_jpeg ? jpeg_from_resource(name) : bitmap_from_resource(name);
+    std::string name(map.resource_name);
+    if (scale > 1)
+        name += MAP_fine_suffix;
+    const std::optional<QImage> loaded =
+        map.is_jpeg ? jpeg_from_resource(name) : bitmap_from_resource(name);
+    if (scale == 1)
+        return loaded;
+    const QImage fine = PIC_fine_picture(loaded, QSize(map.width, map.height), scale);
+    return fine.isNull() ? std::nullopt : std::optional<QImage>(fine);
 }
 
 // A distribution drawing of the species (number n); empty when it is missing or damaged,
@@ -216,57 +227,44 @@ std::string TMapForm::caption_text(const std::string& caption) const
 
 void TMapForm::compose_picture()
 {
-    const bool mask_drawing = has_species_map_ && species_->distribution_map_count > 0 &&
-                              species_->distribution_maps[1].is_mask;
-    if (mask_drawing)
-        compose_distribution();
-    else
-    {
-        QImage drawing;
-        if (has_species_map_)
-        {
-            const TMemoryBlock block = load_distribution_drawing(*species_, 1);
-            if (!block.empty())
-                drawing = dib_to_image(packed_dib_of_block(block));
-        }
-        if (!drawing.isNull())
-            picture_ = drawing.convertToFormat(QImage::Format_RGB32);
-        else
-        {
-            const int edition = GLB_edition().number;
-            const bool with_overview = edition != 111 && edition != 112;
-            picture_ = compose_map_pictures(
-                maps_, map_picture(maps_.main).value_or(QImage()),
-                with_overview && maps_.inset_row ? map_picture(maps_.inset) : std::nullopt);
-        }
-    }
-    if (locality_ && locality_->has_position())
-    {
-        const QColor red(255, 0, 0);
-        if (locality_pixel_.inside)
-            draw_marker(picture_, QPoint(locality_pixel_.x, locality_pixel_.y), red, true);
-        if (maps_.inset_row && inset_pixel_.inside)
-            draw_marker(picture_, QPoint(inset_pixel_.x, inset_pixel_.y), red, true);
-    }
-    draw_legend_cover();
+    const TMapLayers layers = load_layers();
+    picture_ = picture_at(layers, 1);
+    // A species' own drawing has no finer picture: it is shown enlarged.
+    fine_picture_ = layers.own_drawing.isNull() ? picture_at(layers, MAP_fine_scale) : QImage();
 }
 
-void TMapForm::compose_distribution()
+TMapForm::TMapLayers TMapForm::load_layers() const
 {
-    picture_ = compose_map_pictures(maps_, map_picture(maps_.main).value_or(QImage()),
-                                    maps_.inset_row ? map_picture(maps_.inset) : std::nullopt);
+    TMapLayers layers;
+    const bool mask_drawing = has_species_map_ && species_->distribution_map_count > 0 &&
+                              species_->distribution_maps[1].is_mask;
+    const int edition = GLB_edition().number;
+    layers.with_overview = mask_drawing || (edition != 111 && edition != 112);
+    if (mask_drawing)
+        load_distribution(layers);
+    else if (has_species_map_)
+    {
+        const TMemoryBlock block = load_distribution_drawing(*species_, 1);
+        if (!block.empty())
+            layers.own_drawing =
+                dib_to_image(packed_dib_of_block(block)).convertToFormat(QImage::Format_RGB32);
+    }
+    return layers;
+}
+
+void TMapForm::load_distribution(TMapLayers& layers) const
+{
     const auto frame_rect = [](const TMapRecord& map, const Tmap_data& frame)
     {
         return distribution_rect(map, frame.west_longitude, frame.north_latitude,
                                  frame.east_longitude, frame.south_latitude);
     };
-    std::vector<TMemoryBlock> blocks;
-    std::vector<TDistributionDrawing> drawings;
+    std::vector<TMemoryBlock>& blocks = layers.blocks;
     const TDistributionMapRef& main = species_->distribution_maps[1];
     blocks.push_back(load_distribution_drawing(*species_, 1));
     if (!blocks.back().empty() && main.map)
-        drawings.push_back({packed_dib_of_block(blocks.back()), main.is_mask,
-                            frame_rect(maps_.main, *main.map), map_area(maps_.main)});
+        layers.drawings.push_back({packed_dib_of_block(blocks.back()), main.is_mask,
+                                   frame_rect(maps_.main, *main.map), map_area(maps_.main)});
     QRect overview_target;
     if (maps_.inset_row)
     {
@@ -278,23 +276,57 @@ void TMapForm::compose_distribution()
         if (!blocks.back().empty() && reference.map)
         {
             overview_target = frame_rect(maps_.inset, *reference.map);
-            drawings.push_back({packed_dib_of_block(blocks.back()), reference.is_mask,
-                                overview_target, map_area(maps_.inset)});
+            layers.drawings.push_back({packed_dib_of_block(blocks.back()), reference.is_mask,
+                                       overview_target, map_area(maps_.inset)});
         }
     }
-    const QImage layer = distribution_layer(picture_.size(), drawings);
-    merge_distribution(picture_, layer);
-    if (!overview_target.isNull() && range_too_small_to_see(layer, maps_.main.width + 10))
-        draw_marker(picture_, overview_target.center(), Qt::black, false);
+    layers.distribution = true;
+    const QSize size(maps_.picture_width, maps_.picture_height);
+    if (!overview_target.isNull() &&
+        range_too_small_to_see(distribution_layer(size, layers.drawings), maps_.main.width + 10))
+        layers.overview_marker = overview_target.center();
 }
 
-void TMapForm::draw_legend_cover()
+QImage TMapForm::picture_at(const TMapLayers& layers, int scale) const
+{
+    QImage picture = layers.own_drawing;
+    if (picture.isNull())
+    {
+        const std::optional<QImage> main = map_picture(maps_.main, scale);
+        const bool with_overview = layers.with_overview && maps_.inset_row;
+        const std::optional<QImage> overview =
+            with_overview ? map_picture(maps_.inset, scale) : std::nullopt;
+        // A finer picture is made only of finer maps.
+        if (scale > 1 && (!main || (with_overview && maps_.inset.has_picture() && !overview)))
+            return {};
+        picture = compose_map_pictures(maps_, main.value_or(QImage()), overview, scale);
+    }
+    if (layers.distribution)
+    {
+        const QSize size(maps_.picture_width, maps_.picture_height);
+        merge_distribution(picture, distribution_layer(size, layers.drawings, scale));
+        if (layers.overview_marker)
+            draw_marker(picture, *layers.overview_marker, Qt::black, false);
+    }
+    if (locality_ && locality_->has_position())
+    {
+        const QColor red(255, 0, 0);
+        if (locality_pixel_.inside)
+            draw_marker(picture, QPoint(locality_pixel_.x, locality_pixel_.y), red, true);
+        if (maps_.inset_row && inset_pixel_.inside)
+            draw_marker(picture, QPoint(inset_pixel_.x, inset_pixel_.y), red, true);
+    }
+    draw_legend_cover(picture);
+    return picture;
+}
+
+void TMapForm::draw_legend_cover(QImage& picture) const
 {
     const int edition = GLB_edition().number;
     if (edition != 111 && edition != 112)
         return;
     const QPoint reference = edition == 111 ? QPoint(511, 349) : QPoint(640, 26);
-    QPainter painter(&picture_);
+    QPainter painter(&picture);
     // The legend's locality entry means nothing without a locality.
     if (!locality_)
         painter.fillRect(QRect(reference - QPoint(36, 16), QSize(85, 22)), Qt::white);
@@ -422,9 +454,11 @@ void TMapForm::lay_out_window()
     separator_ = species_ && !species_->distribution_text.empty() && locality_;
     build_text_block(width);
     const QSize content = content_size();
-    const int height = std::min(content.height(), full.height() - 2 * frame);
-    resize(width, height);
-    move(work.center() - QPoint(width / 2, height / 2));
+    const QSize size =
+        GLB_kept_window_size(*this, {width, std::min(content.height(), full.height() - 2 * frame)});
+    const int height = size.height();
+    resize(size);
+    move(work.center() - QPoint(size.width() / 2, height / 2));
     if (height >= work.height() * 95 / 100)
         setWindowState(windowState() | Qt::WindowMaximized);
     place_scroll_bars();
@@ -491,7 +525,7 @@ void TMapForm::paintEvent(QPaintEvent*)
     const QPoint scroll = scroll_offset();
     const QPoint origin = map_origin();
     painter.translate(-scroll);
-    painter.drawImage(origin, picture_);
+    PIC_draw_picture(painter, QRect(origin, picture_.size()), picture_, fine_picture_);
     paint_ticks(painter, origin);
     paint_over_map(painter);
     paint_text_block(painter, scroll);

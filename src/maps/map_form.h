@@ -6,12 +6,15 @@
 
 #include "areas/map_choice.h"
 #include "core/gui/list_fonts.h"
+#include "data/lzw.h"
 #include "data/records.h"
+#include "maps/map_composition.h"
 #include "panels/form_with_underlined_items.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,9 @@ class TMapForm : public TFormWithUnderlinedItems
 
     const TMapChoice& maps() const { return maps_; }
     const QImage& picture() const { return picture_; }
+    // The same picture with finer pixels, shown on screens with more than one pixel to a
+    // point; null when the maps have none.
+    const QImage& fine_picture() const { return fine_picture_; }
     bool locality_on_main_map() const { return locality_pixel_.inside; }
     TMapPixel locality_pixel() const { return locality_pixel_; }
     TMapPixel inset_locality_pixel() const { return inset_pixel_; }
@@ -82,9 +88,24 @@ class TMapForm : public TFormWithUnderlinedItems
         bool bold = false;
     };
 
+    // What the window's picture is made of, loaded once and drawn at every scale.
+    struct TMapLayers
+    {
+        QImage own_drawing; // a species' drawing shown instead of the maps
+        bool with_overview = true;
+        bool distribution = false; // the drawings are laid over the maps
+        std::vector<TMemoryBlock> blocks;
+        std::vector<TDistributionDrawing> drawings; // of the blocks
+        std::optional<QPoint> overview_marker;      // where a range too small to see is marked
+    };
+
     void compose_picture();
-    void compose_distribution();
-    void draw_legend_cover();
+    TMapLayers load_layers() const;
+    void load_distribution(TMapLayers& layers) const;
+    // The window's picture, scale pixels to a pixel of the map; null when a map has no picture
+    // at that scale.
+    QImage picture_at(const TMapLayers& layers, int scale) const;
+    void draw_legend_cover(QImage& picture) const;
     void write_spanish_legend(QPainter& painter, QPoint reference) const;
     void build_text_block(int width);
     void lay_out_window();
@@ -102,6 +123,7 @@ class TMapForm : public TFormWithUnderlinedItems
     bool release_on_close_ = false;
     TMapChoice maps_;
     QImage picture_;
+    QImage fine_picture_;
     Tspecies* species_ = nullptr;
     Tlocality* locality_ = nullptr;
     bool has_species_map_ = false;

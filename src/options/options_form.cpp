@@ -3,6 +3,7 @@
 #include "core/edition.h"
 #include "core/globals.h"
 #include "core/gui/list_fonts.h"
+#include "core/gui/window_sizes.h"
 #include "core/settings.h"
 #include "core/text_section.h"
 #include "list/child_form.h"
@@ -204,7 +205,7 @@ void TOptionsForm::fit_pages()
     QSize wanted = page + around;
     if (wanted.height() > room.height())
         wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    resize(wanted.boundedTo(room));
+    resize(GLB_kept_window_size(*this, wanted.boundedTo(room)));
     place_buttons();
 }
 

@@ -10,6 +10,8 @@
 #include "intro/about_form.h"
 #include "intro/edition_credits.h"
 #include "panels/person_form.h"
+#include "pictures/jpeg_pictures.h"
+#include "support/device_pixels.h"
 #include "support/english_texts.h"
 #include "support/test_support.h"
 
@@ -118,6 +120,20 @@ TEST_F(AboutForm, ItsSizeFollowsTheEditionsColumnsAndLines)
     EXPECT_EQ(few.page().text_left(), TAboutCreditsPage::margin);
     TAboutForm many(nullptr, setup(8735), fonts_);
     EXPECT_EQ(many.page().text_left(), TAboutCreditsPage::margin * 3 + 170);
+}
+
+// On a screen with two pixels to a point the picture is the one drawn twice as large, not the
+// small one enlarged, whose squares of 2x2 pixels would all be of one colour.
+TEST_F(AboutForm, OnFinerPixelsThePictureIsTheFinerOne)
+{
+    TAboutForm form(nullptr, setup(8735), fonts_);
+    const std::optional<QImage> fine = jpeg_from_resource(ABOUT_fine_picture_name);
+    ASSERT_TRUE(fine);
+    const int m = TAboutCreditsPage::margin;
+    const QRect shown(QPoint(m, m) * 2, fine->size());
+    const QImage page = rendered_at(form.page(), 2).copy(shown);
+    EXPECT_EQ(page, fine->convertToFormat(QImage::Format_RGB32));
+    EXPECT_GT(mixed_squares(page), page.width() * page.height() / 4 / 4);
 }
 
 TEST_F(AboutForm, TheOkButtonStaysAtTheTopRightAndClosesIt)

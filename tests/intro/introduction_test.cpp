@@ -8,6 +8,7 @@
 #include "intro/introduction_form.h"
 #include "intro/introduction_layout.h"
 #include "pictures/jpeg_pictures.h"
+#include "support/device_pixels.h"
 #include "support/english_texts.h"
 #include "support/pixel_counts.h"
 #include "support/test_support.h"
@@ -123,6 +124,9 @@ TEST(ProgramPictures, TheIntroductionAndAboutPicturesAreResources)
     EXPECT_EQ(fine->size(), intro->size() * INTRO_fine_picture_scale);
     EXPECT_GT(fine->pixelColor(40, 40).lightness(), 240);
     EXPECT_LT(fine->pixelColor(536 * 2, 250 * 2).lightness(), 100);
+    const std::optional<QImage> about_fine = jpeg_from_resource(ABOUT_fine_picture_name);
+    ASSERT_TRUE(about_fine);
+    EXPECT_EQ(about_fine->size(), about->size() * ABOUT_fine_picture_scale);
 }
 
 class IntroductionForm : public testing::Test
@@ -176,32 +180,12 @@ TEST_F(IntroductionForm, PaintsTheTitleInBlueAndThePictureUnderIt)
     EXPECT_EQ(white.pixelColor(white.width() - 5, white.height() / 2), QColor(Qt::white));
 }
 
-// The 2x2 squares of the image's part that are not of one colour: none when a picture of half
-// the size is only enlarged.
-int mixed_squares(const QImage& image, const QRect& part)
-{
-    int mixed = 0;
-    for (int y = part.top(); y + 1 <= part.bottom(); y += 2)
-        for (int x = part.left(); x + 1 <= part.right(); x += 2)
-        {
-            const QRgb p = image.pixel(x, y);
-            mixed += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
-                             image.pixel(x + 1, y + 1) != p
-                         ? 1
-                         : 0;
-        }
-    return mixed;
-}
-
 TEST_F(IntroductionForm, OnFinerPixelsThePictureIsTheFinerOne)
 {
     TIntroductionForm form(nullptr, setup(25731, full_colours)); // edition 116
     ASSERT_FALSE(form.fine_picture().isNull());
     ASSERT_FALSE(form.layout().picture_stretched);
-    QImage image(form.size() * 2, QImage::Format_RGB32);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::black);
-    form.render(&image);
+    const QImage image = rendered_at(form, 2);
     // The bird's branch, below the texts and above the last line.
     const QRect bird(2 * 460, 2 * 265, 2 * 140, 2 * 45);
     const QPoint offset = form.layout().picture_offset * 2;

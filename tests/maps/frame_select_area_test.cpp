@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "maps/frame_select_area.h"
+#include "support/device_pixels.h"
 #include "support/edition_for_tests.h"
 #include "support/english_texts.h"
 #include "support/test_support.h"
@@ -20,6 +21,8 @@ namespace
 {
 
 using test::english_texts;
+using test::mixed_squares;
+using test::rendered_at;
 
 class FrameSelectAreaTest : public ::testing::Test
 {
@@ -362,28 +365,9 @@ TEST_F(FrameSelectAreaTest, TheAreaUnderThePointerIsNamed)
 // The frame as a screen of that ratio shows it, above its buttons.
 QImage rendered(TFrameSelectArea& frame, int ratio)
 {
-    QImage image(frame.size() * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::magenta);
-    frame.render(&image);
+    const QImage image = rendered_at(frame, ratio, Qt::magenta);
     const int above_buttons = frame.select_all_button()->y() - 1;
     return image.copy(0, 0, image.width(), above_buttons * ratio);
-}
-
-// The 2x2 squares of the image that are not of one colour: none when a picture of half the
-// size is only enlarged.
-int mixed_squares(const QImage& image)
-{
-    int mixed = 0;
-    for (int y = 0; y + 1 < image.height(); y += 2)
-        for (int x = 0; x + 1 < image.width(); x += 2)
-        {
-            const QRgb p = image.pixel(x, y);
-            if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
-                image.pixel(x + 1, y + 1) != p)
-                ++mixed;
-        }
-    return mixed;
 }
 
 // The pixels of the outlines (black) in the image.

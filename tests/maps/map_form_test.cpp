@@ -17,6 +17,7 @@
 #include "maps/map_composition.h"
 #include "maps/map_form.h"
 #include "maps/site_descriptions.h"
+#include "support/device_pixels.h"
 #include "support/english_texts.h"
 #include "support/pixel_counts.h"
 #include "support/recorded_opener.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace velmora::test
 {
@@ -393,6 +395,83 @@ TEST_F(MapForm, LongTextScrollsToItsEnd)
     EXPECT_LT(form->scroll_offset().y(), before);
 }
 
+// --- On a screen with finer pixels: the map drawn with two pixels to a point.
+
+// The window's picture as a screen of the ratio shows it.
+QImage shown_picture(TMapForm& form, int ratio)
+{
+    return rendered_at(form, ratio)
+        .copy(QRect(form.map_origin() * ratio, form.picture().size() * ratio));
+}
+
+// The map is drawn with the finer pixels, not the coarse ones enlarged: its coastlines, borders
+// and letters cut through squares of 2x2 pixels, which an enlarged map leaves whole. The window
+// shows the finer picture as it is.
+void expect_drawn_with_finer_pixels(TMapForm& form, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(form.fine_picture().isNull());
+    const QImage coarse = shown_picture(form, 1);
+    const QImage fine = shown_picture(form, 2);
+    ASSERT_EQ(fine.size(), coarse.size() * 2);
+    // Its upper left quarter, clear of the window's button and of the locality's ticks.
+    const QRect quarter(QPoint(0, 0), fine.size() / 2);
+    const int mixed = mixed_squares(fine, quarter);
+    EXPECT_GT(mixed, mixed_squares(coarse.scaled(fine.size()), quarter) + 1000);
+    EXPECT_EQ(fine.copy(quarter), form.fine_picture().copy(quarter));
+}
+
+// The marker of the map pixel covers its 2x2 pixels on the finer picture, with its ring
+// around them.
+void expect_marker_on_finer_pixels(const QImage& fine, QPoint pixel, const std::string& what)
+{
+    for (const QPoint p : {pixel * 2, pixel * 2 + QPoint(1, 1)})
+        EXPECT_EQ(fine.pixel(p), pure_red) << what;
+    EXPECT_EQ(fine.pixel(pixel * 2 + QPoint(6, 0)), 0xFFFFFFFFu) << what;
+    EXPECT_EQ(fine.pixel(pixel * 2 + QPoint(7, 1)), 0xFFFFFFFFu) << what;
+}
+
+TEST_F(MapForm, OnFinerPixelsTheMapIsDrawnWithThem)
+{
+    give_two_maps();
+    dir_.write(drawing_path(1), drawing_file(40, 30, 1));
+    dir_.write(drawing_path(2), drawing_file(20, 20, 2));
+    struct Case
+    {
+        const char* what;
+        int edition;
+        bool spanish;
+        Tspecies* species;
+    };
+    const Case cases[] = {
+        {"a JPEG map with a distribution, its overview and a locality", 104, false, &species_},
+        {"a bitmap map with its legend in Spanish and a locality", 111, true, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        TEdition edition = GLB_edition();
+        edition.number = c.edition;
+        edition.english = !c.spanish;
+        edition.spanish = c.spanish;
+        GLB_set_edition(edition);
+        auto form = shown(c.species, &locality_);
+        expect_drawn_with_finer_pixels(*form, c.what);
+        const QImage& fine = form->fine_picture();
+        ASSERT_TRUE(form->locality_on_main_map()) << c.what;
+        expect_marker_on_finer_pixels(
+            fine, QPoint(form->locality_pixel().x, form->locality_pixel().y), c.what);
+        if (!c.species)
+            continue;
+        // The hatch lies where the coarse one does, in lines one map pixel wide.
+        const QRect on_main = distribution_rect(form->maps().main, -78, 12, -70, 4);
+        const QRect fine_main(on_main.topLeft() * 2, on_main.size() * 2);
+        const int coarse_hatch = count_hatch(form->picture(), on_main);
+        EXPECT_GT(coarse_hatch, on_main.width() * 4) << c.what;
+        EXPECT_NEAR(count_hatch(fine, fine_main), 4 * coarse_hatch, coarse_hatch / 10) << c.what;
+        EXPECT_EQ(count_hatch(fine, fine_main.translated(0, fine_main.height() + 40)), 0) << c.what;
+    }
+}
+
 // --- Site descriptions.
 
 class SiteDescription : public MapForm
@@ -578,6 +657,73 @@ TEST_F(LocalitiesMap, TheTooltipDrawsEachLineInsideItsFrame)
                          is_text_pixel),
             20)
             << "line " << line;
+}
+
+TEST_F(LocalitiesMap, OnFinerPixelsTheMapIsDrawnWithThem)
+{
+    add("L1", "Alpha", -74.5, 8.25);
+    data_.index_site_descriptions();
+    TLocalitiesMapForm form(nullptr, data_);
+    form.show_localities_map();
+    form.show();
+    ASSERT_EQ(form.markers().size(), 1u);
+    ASSERT_TRUE(form.markers()[0].on_main_map);
+    const QPoint marker = form.markers()[0].main;
+    const QImage window = rendered_at(form, 2);
+    // The markers are drawn over the picture, on the window's pixels.
+    const QPoint on_picture = marker - form.map_origin();
+    expect_marker_on_finer_pixels(window.copy(QRect(form.map_origin() * 2, window.size())),
+                                  on_picture, "the marker");
+    const QRect away(QPoint(0, 0), QSize(on_picture.x() - 10, form.picture().height()));
+    const QImage picture_away =
+        shown_picture(form, 2).copy(QRect(away.topLeft() * 2, away.size() * 2));
+    EXPECT_EQ(picture_away, form.fine_picture().copy(QRect(away.topLeft() * 2, away.size() * 2)));
+    EXPECT_GT(mixed_squares(picture_away), 1000);
+}
+
+// At a ratio of 1.5 a marker cannot be an enlarged picture of the map's pixels without some of
+// them taking two device pixels and others one: each is drawn on the device pixels instead, and
+// so every marker has the same shape wherever it stands.
+TEST_F(LocalitiesMap, AtOneAndAHalfEveryMarkerHasTheSameShape)
+{
+    add("L1", "Alpha", -74.5, 8.25);
+    add("L2", "Bravo", -70.0, 2.0);
+    add("L3", "Charlie", -66.1, 5.1);
+    add("L4", "Delta", -62.3, -1.3);
+    data_.index_site_descriptions();
+    TLocalitiesMapForm form(nullptr, data_);
+    form.show_localities_map();
+    form.show();
+    ASSERT_EQ(form.markers().size(), 4u);
+    constexpr double ratio = 1.5;
+    QImage image = device_image(form.size(), ratio);
+    form.render(&image);
+    // The red and white of each marker, in its own pixels.
+    std::vector<QImage> shapes;
+    std::set<int> parities;
+    for (const Txy& marker : form.markers())
+    {
+        ASSERT_TRUE(marker.on_main_map);
+        const QPoint centre(static_cast<int>(marker.main.x() * ratio),
+                            static_cast<int>(marker.main.y() * ratio));
+        const QRect around(centre - QPoint(8, 8), QSize(17, 17));
+        const QRect red = bounds_of(image, around, pure_red);
+        ASSERT_FALSE(red.isEmpty());
+        QImage shape(red.size() + QSize(4, 4), QImage::Format_RGB32);
+        for (int y = 0; y < shape.height(); ++y)
+            for (int x = 0; x < shape.width(); ++x)
+            {
+                const QRgb p = image.pixel(red.topLeft() - QPoint(2, 2) + QPoint(x, y));
+                shape.setPixel(x, y, p == pure_red || p == 0xFFFFFFFFu ? p : 0xFF000000u);
+            }
+        shapes.push_back(shape);
+        parities.insert(marker.main.x() % 2 + 2 * (marker.main.y() % 2));
+    }
+    ASSERT_GT(parities.size(), 1u); // markers on points that fall differently on the device
+    for (std::size_t i = 1; i < shapes.size(); ++i)
+        EXPECT_EQ(shapes[i], shapes[0]) << form.marker_locality(static_cast<int>(i))->name;
+    // A square of 7 by 7 device pixels less its corners.
+    EXPECT_EQ(shapes[0].size(), QSize(11, 11));
 }
 
 TEST_F(LocalitiesMap, CollectionWithoutPagesShowsTheBareMap)

@@ -12,11 +12,15 @@ namespace velmora
 namespace
 {
 
-std::optional<QImage> picture_of(const TMapRecord& map)
+// The map's picture; at a scale above 1 the one drawn that many times larger.
+std::optional<QImage> picture_of(const TMapRecord& map, int scale = 1)
 {
-    const std::string name(map.resource_name);
+    const std::string name =
+        std::string(map.resource_name) + (scale > 1 ? std::string(MAP_fine_suffix) : "");
     return map.is_jpeg ? jpeg_from_resource(name) : bitmap_from_resource(name);
 }
+
+constexpr int scales[] = {1, MAP_fine_scale};
 
 // The map colours: land is a light sand, water a light blue (coastlines a darker blue).
 bool is_land(QRgb pixel)
@@ -28,18 +32,20 @@ bool is_water(QRgb pixel)
     return qBlue(pixel) > qRed(pixel) + 30;
 }
 
+// And each is there a second time, drawn twice as large for screens with finer pixels.
 TEST(MapPictureResources, EveryMapPictureHasTheSizeOfItsRecord)
 {
     for (int row = 0; row < MAP_record_count; ++row)
-    {
-        const TMapRecord& map = map_record(row);
-        if (!map.has_picture())
-            continue;
-        const std::optional<QImage> picture = picture_of(map);
-        ASSERT_TRUE(picture) << map.resource_name;
-        EXPECT_EQ(picture->width(), map.width) << map.resource_name;
-        EXPECT_EQ(picture->height(), map.height) << map.resource_name;
-    }
+        for (const int scale : scales)
+        {
+            const TMapRecord& map = map_record(row);
+            if (!map.has_picture())
+                continue;
+            const std::optional<QImage> picture = picture_of(map, scale);
+            ASSERT_TRUE(picture) << map.resource_name << " at " << scale;
+            EXPECT_EQ(picture->width(), map.width * scale) << map.resource_name;
+            EXPECT_EQ(picture->height(), map.height * scale) << map.resource_name;
+        }
 }
 
 struct TPlace
@@ -80,24 +86,33 @@ TEST(MapPictureResources, CoastalCitiesLieOnTheCoastline)
     }
 }
 
+// On the larger pictures too, on every finer pixel of the place's pixel.
 TEST(MapPictureResources, InlandIsLandAndTheOceanIsWater)
 {
-    const TPlace inland[] = {
-        {5, "Huancayo", -75.2, -12.07}, {23, "Brasilia", -47.9, -15.8}, {10, "Nagpur", 79.1, 21.1}};
-    for (const TPlace& place : inland)
+    struct TPlaceCase
     {
-        const TMapRecord& map = map_record(place.row);
-        const TMapPixel p = geo_to_pixel(map, place.longitude, place.latitude);
-        EXPECT_TRUE(is_land(picture_of(map)->pixel(p.x, p.y))) << place.name;
-    }
-    const TPlace sea[] = {
-        {5, "Pacific", -80.5, -15}, {23, "Atlantic", -40, -40}, {10, "Bay of Bengal", 88, 15}};
-    for (const TPlace& place : sea)
-    {
-        const TMapRecord& map = map_record(place.row);
-        const TMapPixel p = geo_to_pixel(map, place.longitude, place.latitude);
-        EXPECT_TRUE(is_water(picture_of(map)->pixel(p.x, p.y))) << place.name;
-    }
+        TPlace place;
+        bool land;
+    };
+    const TPlaceCase cases[] = {
+        {{5, "Huancayo", -75.2, -12.07}, true}, {{23, "Brasilia", -47.9, -15.8}, true},
+        {{10, "Nagpur", 79.1, 21.1}, true},     {{5, "Pacific", -80.5, -15}, false},
+        {{23, "Atlantic", -40, -40}, false},    {{10, "Bay of Bengal", 88, 15}, false},
+    };
+    for (const TPlaceCase& c : cases)
+        for (const int scale : scales)
+        {
+            const TMapRecord& map = map_record(c.place.row);
+            const TMapPixel p = geo_to_pixel(map, c.place.longitude, c.place.latitude);
+            const QImage picture = *picture_of(map, scale);
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx)
+                {
+                    const QRgb pixel = picture.pixel(p.x * scale + dx, p.y * scale + dy);
+                    EXPECT_TRUE(c.land ? is_land(pixel) : is_water(pixel))
+                        << c.place.name << " at " << scale;
+                }
+        }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QWidget>
 #include <cmath>
 
 namespace velmora::test
@@ -21,6 +22,34 @@ inline QImage device_image(QSize points, double ratio)
     image.fill(Qt::white);
     image.setDevicePixelRatio(ratio);
     return image;
+}
+
+// The widget as a screen of the whole-numbered ratio shows it, on the fill colour.
+inline QImage rendered_at(QWidget& widget, int ratio, QColor fill = Qt::black)
+{
+    QImage image(widget.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(fill);
+    widget.render(&image);
+    return image;
+}
+
+// The 2x2 squares of the image's part (the whole image when none is given) that are not of one
+// colour: none when a picture of half the size is only enlarged.
+inline int mixed_squares(const QImage& image, QRect part = {})
+{
+    part = (part.isNull() ? image.rect() : part).intersected(image.rect());
+    int mixed = 0;
+    for (int y = part.top(); y + 1 <= part.bottom(); y += 2)
+        for (int x = part.left(); x + 1 <= part.right(); x += 2)
+        {
+            const QRgb p = image.pixel(x, y);
+            mixed += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+                             image.pixel(x + 1, y + 1) != p
+                         ? 1
+                         : 0;
+        }
+    return mixed;
 }
 
 // How many pixels of the colour follow each other from the start in the step's direction.

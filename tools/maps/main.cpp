@@ -1,7 +1,7 @@
 // make-map-pictures <GSHHG folder> <output folder>: draws the program's map pictures and the
 // pictures of the area selection frames from the GSHHG data set, as the resources the program
-// is built with: <name>.jpg for JPEG pictures, <name>.bmp (8-bit) for bitmaps, and each frame's
-// picture at twice its size as <name>@2x.bmp.
+// is built with: <name>.jpg for JPEG pictures, <name>.bmp (8-bit) for bitmaps, and each picture
+// at twice its size as <name>@2x.jpg or <name>@2x.bmp.
 
 #include "map_drawing.h"
 #include "writers/bitmap_writer.h"
@@ -87,10 +87,15 @@ int main(int argc, char** argv)
             const TMapRecord& map = map_record(row);
             if (!map.has_picture())
                 continue;
-            const QImage picture = mapmaker::draw_map_picture(row, geography);
             const std::string name = output + std::string(map.resource_name);
-            written = written && (map.is_jpeg ? write_file(name + ".jpg", jpeg_bytes(picture))
-                                              : write_file(name + ".bmp", bitmap_bytes(picture)));
+            for (const int scale : {1, MAP_fine_scale})
+            {
+                const QImage picture = mapmaker::draw_map_picture(row, geography, scale);
+                const std::string file = name + (scale > 1 ? std::string(MAP_fine_suffix) : "");
+                written =
+                    written && (map.is_jpeg ? write_file(file + ".jpg", jpeg_bytes(picture))
+                                            : write_file(file + ".bmp", bitmap_bytes(picture)));
+            }
         }
         for (const TAreaFrameKind kind : {TAreaFrameKind::westrel, TAreaFrameKind::eastrel})
         {

@@ -33,6 +33,13 @@ std::vector<TInset> insets()
     };
 }
 
+// A pixel of a picture scale times larger samples the middle of the part of the map's pixel it
+// covers.
+double map_position(int pixel, int scale)
+{
+    return (pixel + 0.5) / scale - 0.5;
+}
+
 QRect area_of(const TMapRecord& map)
 {
     return QRect(QPoint(map.x_min, map.y_min), QPoint(map.x_max, map.y_max));
@@ -82,8 +89,41 @@ bool inside_one_area(const TGeoLine& line)
     return false;
 }
 
+// How many pixels of the picture the painter paints on make one pixel of the map.
+int scale_of(const QPainter& painter)
+{
+    return static_cast<int>(painter.device()->devicePixelRatio());
+}
+
+// A line as thin as the picture's own pixels allow: one pixel of the map, however many pixels
+// of the picture that is.
+qreal hairline(int scale)
+{
+    return scale > 1 ? 1 : 0;
+}
+
+// Lines and outlines through the middle of the map's pixels: on a larger picture they cover the
+// picture's pixels of those map pixels, not half of them and half of their neighbours'.
+class TPixelLines
+{
+  public:
+    explicit TPixelLines(QPainter& painter) : painter_(painter)
+    {
+        painter_.save();
+        if (scale_of(painter_) > 1)
+            painter_.translate(0.5, 0.5);
+    }
+    ~TPixelLines() { painter_.restore(); }
+    TPixelLines(const TPixelLines&) = delete;
+    TPixelLines& operator=(const TPixelLines&) = delete;
+
+  private:
+    QPainter& painter_;
+};
+
 void draw_geo_lines(QPainter& painter, const TMapRecord& map, const std::vector<TGeoLine>& lines)
 {
+    const TPixelLines through_pixels(painter);
     for (const TGeoLine& line : lines)
     {
         QPolygonF polygon;
@@ -91,6 +131,18 @@ void draw_geo_lines(QPainter& painter, const TMapRecord& map, const std::vector<
             polygon << pixel_of(map, point);
         painter.drawPolyline(polygon);
     }
+}
+
+void draw_outline(QPainter& painter, const QRect& box)
+{
+    const TPixelLines through_pixels(painter);
+    painter.drawRect(box);
+}
+
+void draw_pixel_line(QPainter& painter, int x1, int y1, int x2, int y2)
+{
+    const TPixelLines through_pixels(painter);
+    painter.drawLine(x1, y1, x2, y2);
 }
 
 QColor mixed(const std::array<QColor, 4>& samples)
@@ -111,7 +163,7 @@ void draw_legend_entry(QPainter& painter, QPoint baseline, const QString& text, 
     const QRect box(baseline.x() - 30, baseline.y() - 9, 22, 10);
     painter.fillRect(box, hatched ? QBrush(swatch, Qt::BDiagPattern) : QBrush(swatch));
     painter.setPen(Qt::black);
-    painter.drawRect(box);
+    draw_outline(painter, box);
     painter.drawText(baseline, text);
 }
 
@@ -119,7 +171,7 @@ void draw_legend(QPainter& painter, QPoint reference, QRect background)
 {
     painter.fillRect(background, Qt::white);
     painter.setPen(Qt::black);
-    painter.drawRect(background);
+    draw_outline(painter, background);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     font.setStyleStrategy(QFont::NoAntialias);
@@ -143,7 +195,7 @@ void draw_inset(QImage& picture, const TMapRecord& inset, const TGeography& geog
     draw_lines(picture, inset, geography, area, smooth, false);
     QPainter painter(&picture);
     painter.setPen(Qt::black);
-    painter.drawRect(area.adjusted(-1, -1, 0, 0));
+    draw_outline(painter, area.adjusted(-1, -1, 0, 0));
 }
 
 } // namespace
@@ -151,22 +203,28 @@ void draw_inset(QImage& picture, const TMapRecord& inset, const TGeography& geog
 void fill_land_and_water(QImage& picture, const TMapRecord& map, const TShoreBins& shores,
                          QRect area, bool smooth)
 {
-    area = area.intersected(picture.rect());
+    const int scale = static_cast<int>(picture.devicePixelRatio());
+    const QRect pixels =
+        QRect(area.topLeft() * scale, area.size() * scale).intersected(picture.rect());
     const auto colour_at = [&](double x, double y)
     {
         const auto geo = pixel_to_geo(map, {x, y});
         return geo && shores.is_land(geo->longitude, geo->latitude) ? colours::land : colours::sea;
     };
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
+    const double quarter = 0.25 / scale;
+    for (int py = pixels.top(); py <= pixels.bottom(); ++py)
+        for (int px = pixels.left(); px <= pixels.right(); ++px)
         {
+            const double x = map_position(px, scale);
+            const double y = map_position(py, scale);
             QColor colour;
             if (smooth)
-                colour = mixed({colour_at(x - 0.25, y - 0.25), colour_at(x + 0.25, y - 0.25),
-                                colour_at(x - 0.25, y + 0.25), colour_at(x + 0.25, y + 0.25)});
+                colour = mixed(
+                    {colour_at(x - quarter, y - quarter), colour_at(x + quarter, y - quarter),
+                     colour_at(x - quarter, y + quarter), colour_at(x + quarter, y + quarter)});
             else
                 colour = colour_at(x, y);
-            picture.setPixelColor(x, y, colour);
+            picture.setPixelColor(px, py, colour);
         }
 }
 
@@ -175,26 +233,30 @@ void draw_lines(QImage& picture, const TMapRecord& map, const TGeography& geogra
 {
     const auto [west, east, south, north] = box_of(map, area);
     QPainter painter(&picture);
+    const qreal thin = hairline(scale_of(painter));
     painter.setClipRect(area);
     painter.setRenderHint(QPainter::Antialiasing, smooth);
-    painter.setPen(QPen(colours::coast, smooth ? 0.8 : 0));
+    painter.setPen(QPen(colours::coast, smooth ? 0.8 : thin));
     draw_geo_lines(painter, map, geography.shores.coastlines(west, east, south, north));
     if (with_rivers)
     {
-        painter.setPen(QPen(colours::river, 0));
+        painter.setPen(QPen(colours::river, thin));
         draw_geo_lines(painter, map, geography.rivers.lines(west, east, south, north, 2));
     }
-    painter.setPen(QPen(colours::border, smooth ? 1.0 : 0, Qt::DashLine));
+    painter.setPen(QPen(colours::border, smooth ? 1.0 : thin, Qt::DashLine));
     draw_geo_lines(painter, map, geography.borders.lines(west, east, south, north, 1));
 }
 
-QImage draw_map_picture(int row, const TGeography& geography)
+QImage draw_map_picture(int row, const TGeography& geography, int scale)
 {
     const TMapRecord& map = map_record(row);
     const bool smooth = map.is_jpeg;
-    QImage picture(map.width, map.height, QImage::Format_RGB32);
-    fill_land_and_water(picture, map, geography.shores, picture.rect(), smooth);
-    draw_lines(picture, map, geography, picture.rect(), smooth, row == 17);
+    QImage picture(map.width * scale, map.height * scale, QImage::Format_RGB32);
+    // Everything is placed in the map's pixels; a larger picture draws it with finer ones.
+    picture.setDevicePixelRatio(scale);
+    const QRect whole(0, 0, map.width, map.height);
+    fill_land_and_water(picture, map, geography.shores, whole, smooth);
+    draw_lines(picture, map, geography, whole, smooth, row == 17);
     for (const TInset& inset : insets())
         if (inset.host == row)
             draw_inset(picture,
@@ -206,18 +268,19 @@ QImage draw_map_picture(int row, const TGeography& geography)
     if (row == 17)
     {
         draw_legend(painter, QPoint(640, 26), QRect(478, 8, 276, 114));
-        painter.setPen(QPen(colours::river, 0));
-        painter.drawLine(480, 97, 500, 97);
+        const qreal thin = hairline(scale);
+        painter.setPen(QPen(colours::river, thin));
+        draw_pixel_line(painter, 480, 97, 500, 97);
         painter.setPen(Qt::black);
         painter.drawText(QPoint(506, 101), QStringLiteral("River"));
-        painter.setPen(QPen(colours::border, 0, Qt::DashLine));
-        painter.drawLine(480, 109, 500, 109);
+        painter.setPen(QPen(colours::border, thin, Qt::DashLine));
+        draw_pixel_line(painter, 480, 109, 500, 109);
         painter.setPen(Qt::black);
         painter.drawText(QPoint(506, 113), QStringLiteral("River + border"));
         // The north arrow.
-        painter.drawLine(562, 44, 562, 74);
-        painter.drawLine(562, 44, 557, 52);
-        painter.drawLine(562, 44, 567, 52);
+        draw_pixel_line(painter, 562, 44, 562, 74);
+        draw_pixel_line(painter, 562, 44, 557, 52);
+        draw_pixel_line(painter, 562, 44, 567, 52);
         painter.drawText(QPoint(548, 66), QStringLiteral("N"));
     }
     return picture;
@@ -228,12 +291,10 @@ QImage draw_area_frame_picture(const TAreaFramePicture& frame, const TGeography&
 {
     QImage picture(frame.width * scale, frame.height * scale, QImage::Format_RGB32);
     const TMapRecord& map = frame.frame;
-    // A pixel of a larger picture samples the middle of the part of the frame's pixel it covers.
-    const auto frame_position = [scale](int pixel) { return (pixel + 0.5) / scale - 0.5; };
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
         {
-            const auto geo = pixel_to_geo(map, {frame_position(x), frame_position(y)});
+            const auto geo = pixel_to_geo(map, {map_position(x, scale), map_position(y, scale)});
             const bool land = geo && geography.shores.is_land(geo->longitude, geo->latitude);
             picture.setPixelColor(x, y, land ? QColor(Qt::white) : colours::frame_sea);
         }

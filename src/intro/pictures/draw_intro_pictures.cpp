@@ -1,8 +1,8 @@
 // Draws the pictures of the introduction and the About window as JPEG files named
 // "INTRO_JPEG.jpg" and "ABOUT_JPEG.jpg" in the folder given: an evening landscape of hills
 // with a singing bird on a branch, pale at the top where the titles go, and a narrow picture of
-// the same bird; the introduction also at twice its size, "INTRO_JPEG@2x.jpg", for screens with
-// finer pixels. Run by the build; the program carries the files as resources.
+// the same bird; both also at twice their size, "INTRO_JPEG@2x.jpg" and "ABOUT_JPEG@2x.jpg", for
+// screens with finer pixels. Run by the build; the program carries the files as resources.
 //
 // Usage: draw-intro-pictures <folder>
 
@@ -166,16 +166,18 @@ QImage draw_introduction(int width, int height, int scale)
     return image;
 }
 
-QImage draw_about(int width, int height)
+// The About picture at width by height points, scale pixels to a point.
+QImage draw_about(int width, int height, int scale)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, height);
     sky.setColorAt(0.0, QColor(236, 242, 252));
     sky.setColorAt(0.65, QColor(255, 222, 180));
     sky.setColorAt(1.0, QColor(244, 180, 130));
-    painter.fillRect(image.rect(), sky);
+    painter.fillRect(QRect(0, 0, width, height), sky);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 238, 190));
     painter.drawEllipse(QPointF(width * 0.45, height * 0.58), width * 0.3, width * 0.3);
@@ -223,7 +225,8 @@ int main(int argc, char** argv)
     const bool written =
         write_jpeg(folder + QStringLiteral("/INTRO_JPEG.jpg"), draw_introduction(800, 460, 1)) &&
         write_jpeg(folder + QStringLiteral("/INTRO_JPEG@2x.jpg"), draw_introduction(800, 460, 2)) &&
-        write_jpeg(folder + QStringLiteral("/ABOUT_JPEG.jpg"), draw_about(170, 230));
+        write_jpeg(folder + QStringLiteral("/ABOUT_JPEG.jpg"), draw_about(170, 230, 1)) &&
+        write_jpeg(folder + QStringLiteral("/ABOUT_JPEG@2x.jpg"), draw_about(170, 230, 2));
     if (!written)
     {
         std::fprintf(stderr, "draw-intro-pictures: cannot write into %s\n", argv[1]);
