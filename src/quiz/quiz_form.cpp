@@ -521,7 +521,7 @@ void TQuizForm::show_sonogram()
     const std::shared_ptr<const TSonogram> sonogram =
         sonograms_ && round.recording.item ? sonograms_->sonogram(*round.recording.item) : nullptr;
     sonogram_->setVisible(sonograms_ && round.recording.item &&
-                          !sonograms_->failed(*round.recording.item));
+                          !sonograms_->missing(*round.recording.item));
     const TQuizStretch stretch = played_stretch();
     played_->setText(text(27).arg(
         to_qstring(SB_seconds_text(SB_tenths(stretch.from_ms), 1)),
