@@ -82,6 +82,10 @@ class QuizFormTest : public SoundBarWindowTest
                1;
     }
     std::string key_of(const Tspecies& species) const { return species.unique_id_text; }
+    const TQuizCard* card_of(const Tspecies& species) const
+    {
+        return form_->session().schedule().card_of(key_of(species));
+    }
     QString name_of(const Tspecies& species)
     {
         return to_qstring(trimmed_species_display_name(species, list().settings().names()));
@@ -143,7 +147,9 @@ class QuizFormTest : public SoundBarWindowTest
     TShowRandom random_{5};
     TSonogramService sonogram_service_{TSonogramServiceOptions{1, std::size_t{64} << 20, {}, {}}};
     TSonogramDelivery delivery_{sonogram_service_};
-    TQuizContext quiz_{data(), random_, services_, QUIZ_progress_file(112), &sonogram_service_, {}};
+    int today_ = 20000;
+    TQuizContext quiz_{data(),           random_, services_, QUIZ_progress_file(112),
+                       &sonogram_service_, {},     [this] { return today_; }};
     QPointer<TQuizForm> form_;
 };
 
@@ -170,11 +176,13 @@ TEST_F(QuizFormTest, ARoundPlaysAHiddenSpeciesAndTheAnswersMoveItsBox)
     EXPECT_TRUE(round().answered && round().right);
     EXPECT_TRUE(form.result_label()->text().startsWith(to_qstring(QUIZ_text(12))));
     EXPECT_TRUE(form.result_label()->text().contains(name_of(*first)));
-    EXPECT_EQ(form.session().boxes().box_of(key_of(*first)), 2);
+    ASSERT_NE(card_of(*first), nullptr);
+    EXPECT_EQ(card_of(*first)->repetitions, 1);
+    EXPECT_EQ(card_of(*first)->due_day, today_ + 1);
     EXPECT_TRUE(form.next_button()->isEnabled());
     EXPECT_FALSE(form.answer_button(button_of(first) % 4 + 1)->isEnabled());
-    EXPECT_TRUE(
-        form.score_label()->text().contains(to_qstring(QUIZ_text(17)) + QStringLiteral(" 1")));
+    EXPECT_TRUE(form.score_label()->text().contains(to_qstring(QUIZ_text(39)).arg(1).arg(1)))
+        << form.score_label()->text().toStdString();
 
     // The next round on the user's key; a wrong answer by another button.
     QTest::keyClick(&form, Qt::Key_Return);
@@ -188,17 +196,18 @@ TEST_F(QuizFormTest, ARoundPlaysAHiddenSpeciesAndTheAnswersMoveItsBox)
     EXPECT_FALSE(round().right);
     EXPECT_TRUE(form.result_label()->text().startsWith(to_qstring(QUIZ_text(13))));
     EXPECT_TRUE(form.result_label()->text().contains(name_of(*second)));
-    EXPECT_EQ(form.session().boxes().box_of(key_of(*second)), 1);
+    ASSERT_NE(card_of(*second), nullptr);
+    EXPECT_EQ(card_of(*second)->repetitions, 0);
+    EXPECT_EQ(card_of(*second)->last_grade, 2);
     // A second click does not change the answer.
     QTest::mouseClick(form.answer_button(button_of(second)), Qt::LeftButton);
-    EXPECT_EQ(form.session().boxes().rounds(), 2);
+    EXPECT_EQ(form.session().schedule().rounds(), 2);
 
     // Both answers are kept in the progress file.
-    const TQuizBoxes kept = QUIZ_read_progress(quiz_.progress_file);
+    const TQuizSchedule kept = QUIZ_read_progress(quiz_.progress_file, today_).schedule;
     EXPECT_EQ(kept.rounds(), 2);
     EXPECT_EQ(kept.right_answers(), 1);
-    EXPECT_EQ(kept.box_of(key_of(*first)), 2);
-    EXPECT_EQ(kept.box_of(key_of(*second)), 1);
+    EXPECT_EQ(kept.cards(), form.session().schedule().cards());
     EXPECT_TRUE(messages().shown().empty());
 }
 
@@ -231,7 +240,10 @@ TEST_F(QuizFormTest, ATypedNameCountsFoldedAndHintsGiveTheFamilyThenFirstLetters
     QTest::keyClick(form.name_edit(), Qt::Key_Return);
     EXPECT_TRUE(round().answered && round().right);
     EXPECT_TRUE(form.result_label()->text().startsWith(to_qstring(QUIZ_text(12))));
-    EXPECT_EQ(form.session().boxes().box_of(key_of(species)), 2);
+    // Right after both hints: graded 3, the repetitions go on but it comes back this session.
+    ASSERT_NE(card_of(species), nullptr);
+    EXPECT_EQ(card_of(species)->repetitions, 1);
+    EXPECT_EQ(card_of(species)->last_grade, 3);
 
     QTest::keyClick(&form, Qt::Key_Space);
     ASSERT_FALSE(round().answered);
