@@ -164,7 +164,7 @@ void TQuizForm::create_controls()
     auto* bottom = new QHBoxLayout;
     score_ = new QLabel(this);
     score_->setObjectName(QStringLiteral("score"));
-    progress_button_ = new QPushButton(text(29), this);
+    progress_button_ = new QPushButton(text(28), this);
     progress_button_->setObjectName(QStringLiteral("progress_button"));
     progress_button_->setCheckable(true);
     connect(progress_button_, &QPushButton::toggled, this, &TQuizForm::show_progress);
@@ -316,11 +316,11 @@ QWidget* TQuizForm::create_after_answer_row(QWidget* parent)
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    play_again_ = new QPushButton(text(35), row);
+    play_again_ = new QPushButton(text(34), row);
     play_again_->setObjectName(QStringLiteral("play_again_button"));
-    compare_ = new QPushButton(text(36), row);
+    compare_ = new QPushButton(text(35), row);
     compare_->setObjectName(QStringLiteral("compare_button"));
-    show_in_list_ = new QPushButton(text(37), row);
+    show_in_list_ = new QPushButton(text(36), row);
     show_in_list_->setObjectName(QStringLiteral("show_in_list_button"));
     connect(play_again_, &QPushButton::clicked, this, &TQuizForm::play_again);
     connect(compare_, &QPushButton::clicked, this, &TQuizForm::compare);
@@ -473,7 +473,7 @@ void TQuizForm::compare()
         return;
     // One recording sounds at a time: the round's stops while the other plays.
     compare_bar_ = make_bar(compare_place_, first);
-    compare_label_->setText(text(38).arg(to_qstring(display_name(*round.answered_as))));
+    compare_label_->setText(text(37).arg(to_qstring(display_name(*round.answered_as))));
     compare_bar_->Toggle();
 }
 
@@ -679,8 +679,8 @@ void TQuizForm::show_score()
         fresh += card ? 0 : 1;
         due += card && TQuizSchedule::is_due(*card, session_.today()) ? 1 : 0;
     }
-    QString line = text(39).arg(score.right).arg(score.asked) + QStringLiteral("   ") +
-                   text(40).arg(due) + QStringLiteral("   ") + text(20) +
+    QString line = text(38).arg(score.right).arg(score.asked) + QStringLiteral("   ") +
+                   text(39).arg(due) + QStringLiteral("   ") + text(20) +
                    QStringLiteral(" %1").arg(fresh);
     if (!session_.saved())
         line += QStringLiteral("   (") + text(22) + QStringLiteral(")");

@@ -13,11 +13,11 @@ namespace
 {
 
 // The view's headings: learned, due, weak, taken for another (lines of the quiz's texts).
-constexpr int learned_heading = 30;
-constexpr int due_heading = 31;
-constexpr int weak_heading = 32;
-constexpr int confusions_heading = 33;
-constexpr int confusion_line = 34;
+constexpr int learned_heading = 29;
+constexpr int due_heading = 30;
+constexpr int weak_heading = 31;
+constexpr int confusions_heading = 32;
+constexpr int confusion_line = 33;
 
 } // namespace
 

@@ -1,11 +1,11 @@
 // The quiz without its window: the SM-2 memory answers leave and the order of the draws, the
-// grades of answers, the stretch of a recording a round plays, the look-alikes offered beside the right
-// species, the names an answer may type, and the progress file (written, read back, damaged).
+// grades of answers, the stretch of a recording a round plays, the look-alikes offered beside the
+// right species, the names an answer may type, and the progress file (written, read back, damaged).
 
-#include "quiz/quiz_confusions.h"
-#include "quiz/quiz_schedule.h"
 #include "quiz/quiz_choices.h"
+#include "quiz/quiz_confusions.h"
 #include "quiz/quiz_progress.h"
+#include "quiz/quiz_schedule.h"
 #include "quiz/quiz_session.h"
 #include "shows/show_runner.h"
 #include "support/temporary_home.h"
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleCase{"right at once every time: EF grows by 0.1",
                      {{5, 0, 1, 1, 2.6, 1},
                       {5, 1, 2, 6, 2.7, 7},
-                      {5, 7, 3, 17, 2.8, 24},   // 6 * 2.7 = 16.2, rounded up
+                      {5, 7, 3, 17, 2.8, 24},    // 6 * 2.7 = 16.2, rounded up
                       {5, 24, 4, 48, 2.9, 72}}}, // 17 * 2.8 = 47.6
         ScheduleCase{"right after a hesitation: EF stays, whole products stay whole",
                      {{4, 0, 1, 1, 2.5, 1},
@@ -110,10 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {3, 4, 1, 1, 1.3, 5},
                       {3, 5, 2, 6, 1.3, 11},
                       {5, 11, 3, 8, 1.4, 19}}}, // 6 * 1.3 = 7.8
-        ScheduleCase{"an answer before its day counts from the day it is given",
-                     {{5, 100, 1, 1, 2.6, 101},
-                      {5, 101, 2, 6, 2.7, 107},
-                      {5, 103, 3, 17, 2.8, 120}}}));
+        ScheduleCase{
+            "an answer before its day counts from the day it is given",
+            {{5, 100, 1, 1, 2.6, 101}, {5, 101, 2, 6, 2.7, 107}, {5, 103, 3, 17, 2.8, 120}}}));
 
 TEST(QuizGradeTest, RightAtOnceIsPerfectHintsLowerTheGradeAndWrongIsBelowThree)
 {
@@ -381,8 +380,8 @@ TEST_F(QuizProgressTest, AnEarlierVersionsBoxesAreReadAsTheAnswersThatFilledThem
     EXPECT_EQ(read.schedule.right_answers(), 5);
     // Box 1: one wrong answer, to be asked again; box n: n - 1 answers graded 4.
     const std::map<std::string, TQuizCard> expected{
-        {"1001", {0, 2.18, 1, 701, 3, 2}},  {"1002", {1, 2.5, 1, 701, 4, 4}},
-        {"1003", {2, 2.5, 6, 706, 7, 4}},   {"1004", {3, 2.5, 15, 715, 8, 4}},
+        {"1001", {0, 2.18, 1, 701, 3, 2}}, {"1002", {1, 2.5, 1, 701, 4, 4}},
+        {"1003", {2, 2.5, 6, 706, 7, 4}},  {"1004", {3, 2.5, 15, 715, 8, 4}},
         {"1005", {4, 2.5, 38, 738, 9, 4}},
     };
     ASSERT_EQ(read.schedule.cards().size(), expected.size());
