@@ -61,6 +61,9 @@ TQuizProgressView::TQuizProgressView(TNameOf name_of, QWidget* parent)
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);
+    // Long names scroll sideways rather than being cut off.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
 }
 
 void TQuizProgressView::add_list(int heading, const std::vector<QString>& names)
@@ -71,7 +74,11 @@ void TQuizProgressView::add_list(int heading, const std::vector<QString>& names)
     bold.setBold(true);
     top->setFont(0, bold);
     for (const QString& name : names)
-        (new QTreeWidgetItem(top))->setText(0, name);
+    {
+        auto* line = new QTreeWidgetItem(top);
+        line->setText(0, name);
+        line->setToolTip(0, name);
+    }
     top->setExpanded(true);
 }
 
