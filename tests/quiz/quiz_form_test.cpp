@@ -1,6 +1,6 @@
 // The quiz window over a small demo collection with short sound files: opened from the main
 // window's File menu, a round plays a recording of one of the four species offered with the
-// name hidden, a right and a wrong answer by the answer buttons move the species' boxes and are
+// name hidden, a right and a wrong answer by the answer buttons are scheduled and
 // kept in the progress file, a typed name counts folded, hints give the family and then the
 // first letters. A play list or a locality narrows what is asked, only the allowed quality
 // classes play, a longer recording plays a random stretch, and the answer shows the picture,
@@ -159,7 +159,7 @@ class QuizFormTest : public SoundBarWindowTest
     QPointer<TQuizForm> form_;
 };
 
-TEST_F(QuizFormTest, ARoundPlaysAHiddenSpeciesAndTheAnswersMoveItsBox)
+TEST_F(QuizFormTest, ARoundPlaysAHiddenSpeciesAndTheAnswersAreScheduled)
 {
     TQuizForm& form = open_quiz();
     ASSERT_NE(round().species, nullptr);
