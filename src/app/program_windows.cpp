@@ -311,7 +311,7 @@ void TProgram::connect_shows()
     { return static_cast<QWidget*>(SHOW_open_play_list_show(*show_context_, list)); };
     quiz_context_ = std::make_unique<TQuizContext>(TQuizContext{
         *data_, show_random_, sound_bar_services_, QUIZ_progress_file(GLB_edition().number),
-        &sonogram_service_, chosen_audio_cd_drive});
+        &sonogram_service_, chosen_audio_cd_drive, {}});
     window_context_->add_quiz_menu_item = [this](QMenu& menu, TChildForm& owner)
     { QUIZ_add_menu_item(menu, owner, *quiz_context_); };
 }

@@ -59,16 +59,23 @@ std::string QUIZ_genus_of(const Tspecies& species)
 }
 
 std::vector<Tspecies*> QUIZ_look_alikes(const Tspecies& species, const std::vector<Tspecies*>& pool,
-                                        int count, TShowRandom& random)
+                                        int count, TShowRandom& random,
+                                        const std::vector<Tspecies*>& preferred)
 {
     std::vector<Tspecies*> others;
     for (Tspecies* other : pool)
         if (other != &species && std::find(others.begin(), others.end(), other) == others.end())
             others.push_back(other);
     shuffle(others, random);
+    auto rank = [&](const Tspecies* other)
+    {
+        const auto first = std::find(preferred.begin(), preferred.end(), other);
+        const int ahead = static_cast<int>(preferred.size());
+        return first != preferred.end() ? static_cast<int>(first - preferred.begin()) - ahead
+                                        : likeness(species, *other);
+    };
     std::stable_sort(others.begin(), others.end(),
-                     [&](const Tspecies* a, const Tspecies* b)
-                     { return likeness(species, *a) < likeness(species, *b); });
+                     [&](const Tspecies* a, const Tspecies* b) { return rank(a) < rank(b); });
     if (static_cast<int>(others.size()) > count)
         others.resize(static_cast<std::size_t>(std::max(0, count)));
     return others;

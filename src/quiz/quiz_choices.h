@@ -16,11 +16,13 @@ class TShowRandom;
 // The species' genus: the first word of its scientific name.
 std::string QUIZ_genus_of(const Tspecies& species);
 
-// Up to count other species of the pool that look alike: those of the same genus first, then of
+// Up to count other species of the pool that look alike: the preferred ones of the pool first
+// (the species this one was taken for, in their order), then those of the same genus, then of
 // the same family, then of the same group (birds, frogs ...), then any; in random order within
 // each of those.
 std::vector<Tspecies*> QUIZ_look_alikes(const Tspecies& species, const std::vector<Tspecies*>& pool,
-                                        int count, TShowRandom& random);
+                                        int count, TShowRandom& random,
+                                        const std::vector<Tspecies*>& preferred = {});
 
 // The names an answer may give, without markup: the species' name, its scientific name and
 // each of its other names.

@@ -14,6 +14,7 @@
 #include "platform/gui/qt_text.h"
 #include "playlists/play_list_form.h"
 #include "quiz/quiz_choices.h"
+#include "quiz/quiz_progress_view.h"
 #include "sonogram/gui/sonogram_picture.h"
 #include "sonogram/gui/sonogram_strip_pictures.h"
 #include "sound/gui/sound_bar.h"
@@ -51,6 +52,7 @@ constexpr int bar_margin = 8;
 // The answer's picture and sonogram, in pixels.
 constexpr QSize picture_size(240, 180);
 constexpr QSize sonogram_size(400, 120);
+constexpr int progress_width = 260;
 
 QString text(int line)
 {
@@ -97,7 +99,7 @@ std::vector<std::string> QUIZ_play_list_files()
 TQuizForm::TQuizForm(TQuizContext& context, const TVisibleSpeciesAndRecordings& visible,
                      const TNameSettings& names, QWidget* owner)
     : QWidget(owner, Qt::Window), context_(context), visible_(context.data), names_(names),
-      session_(context.data, visible_, context.random, context.progress_file)
+      session_(context.data, visible_, context.random, context.progress_file, context.today)
 {
     visible_.copy_from(visible);
     session_.choose({});
@@ -126,14 +128,28 @@ TQuizForm::~TQuizForm()
 
 void TQuizForm::create_controls()
 {
-    auto* layout = new QVBoxLayout(this);
+    auto* sides = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout;
+    sides->addLayout(layout, 1);
     layout->addWidget(create_choice_row());
     prompt_ = bold_label(this);
     prompt_->setObjectName(QStringLiteral("prompt"));
     layout->addWidget(prompt_);
+    auto* bars = new QHBoxLayout;
     bar_place_ = new QWidget(this);
     bar_place_->setObjectName(QStringLiteral("bar_place"));
-    layout->addWidget(bar_place_);
+    bars->addWidget(bar_place_);
+    // Compare's recording plays beside the round's, its species named above it.
+    auto* compare_column = new QVBoxLayout;
+    compare_label_ = new QLabel(this);
+    compare_label_->setObjectName(QStringLiteral("compare_label"));
+    compare_place_ = new QWidget(this);
+    compare_place_->setObjectName(QStringLiteral("compare_place"));
+    compare_column->addWidget(compare_label_);
+    compare_column->addWidget(compare_place_);
+    bars->addLayout(compare_column);
+    bars->addStretch(1);
+    layout->addLayout(bars);
     layout->addWidget(create_answer_rows());
     result_ = bold_label(this);
     result_->setObjectName(QStringLiteral("result"));
@@ -145,9 +161,21 @@ void TQuizForm::create_controls()
     connect(next_button_, &QPushButton::clicked, this, &TQuizForm::next_round);
     layout->addWidget(next_button_, 0, Qt::AlignRight);
     layout->addStretch(1);
+    auto* bottom = new QHBoxLayout;
     score_ = new QLabel(this);
     score_->setObjectName(QStringLiteral("score"));
-    layout->addWidget(score_);
+    progress_button_ = new QPushButton(text(28), this);
+    progress_button_->setObjectName(QStringLiteral("progress_button"));
+    progress_button_->setCheckable(true);
+    connect(progress_button_, &QPushButton::toggled, this, &TQuizForm::show_progress);
+    bottom->addWidget(score_, 1);
+    bottom->addWidget(progress_button_);
+    layout->addLayout(bottom);
+    progress_view_ = new TQuizProgressView(
+        [this](const Tspecies& species) { return to_qstring(display_name(species)); }, this);
+    progress_view_->setMinimumWidth(progress_width);
+    progress_view_->hide();
+    sides->addWidget(progress_view_);
 }
 
 QWidget* TQuizForm::create_choice_row()
@@ -274,12 +302,34 @@ QWidget* TQuizForm::create_reveal()
     description_->setWordWrap(true);
     description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     description_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(create_after_answer_row(reveal_));
     column->addWidget(sonogram_);
     column->addWidget(played_);
     column->addWidget(description_, 1);
     layout->addLayout(column, 1);
     reveal_->hide();
     return reveal_;
+}
+
+QWidget* TQuizForm::create_after_answer_row(QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    play_again_ = new QPushButton(text(34), row);
+    play_again_->setObjectName(QStringLiteral("play_again_button"));
+    compare_ = new QPushButton(text(35), row);
+    compare_->setObjectName(QStringLiteral("compare_button"));
+    show_in_list_ = new QPushButton(text(36), row);
+    show_in_list_->setObjectName(QStringLiteral("show_in_list_button"));
+    connect(play_again_, &QPushButton::clicked, this, &TQuizForm::play_again);
+    connect(compare_, &QPushButton::clicked, this, &TQuizForm::compare);
+    connect(show_in_list_, &QPushButton::clicked, this, &TQuizForm::show_in_list);
+    layout->addWidget(play_again_);
+    layout->addWidget(compare_);
+    layout->addWidget(show_in_list_);
+    layout->addStretch(1);
+    return row;
 }
 
 void TQuizForm::fill_choices()
@@ -367,6 +417,8 @@ void TQuizForm::choose_answer_kind(TQuizAnswerKind kind)
 void TQuizForm::next_round()
 {
     sound_bar_.reset();
+    compare_bar_.reset();
+    compare_label_->clear();
     session_.next_round();
     // The answer's sonogram is computed while the round plays; only the round's is kept.
     if (const Tcupaitem* item = session_.round().recording.item; sonograms_ && item)
@@ -378,23 +430,81 @@ void TQuizForm::next_round()
     play_round_recording();
 }
 
+std::unique_ptr<Tsound_bar> TQuizForm::make_bar(QWidget* place, const TDrawnRecording& recording)
+{
+    TSoundBarSetup setup;
+    setup.parent = place;
+    setup.key_target = this;
+    setup.item = recording.item;
+    setup.recording_number = recording.number;
+    auto bar = std::make_unique<Tsound_bar>(setup, context_.sound_bars);
+    place->setMinimumSize(bar->width() + 2 * bar_margin,
+                          bar->height() + bar->text_height() + 2 * bar_margin);
+    bar->MoveTo(bar_margin, bar->text_height() + bar_margin);
+    bar->show();
+    return bar;
+}
+
 void TQuizForm::play_round_recording()
 {
     const TQuizRound& round = session_.round();
     if (!round.recording.item)
         return;
-    TSoundBarSetup bar;
-    bar.parent = bar_place_;
-    bar.key_target = this;
-    bar.item = round.recording.item;
-    bar.recording_number = round.recording.number;
-    sound_bar_ = std::make_unique<Tsound_bar>(bar, context_.sound_bars);
-    bar_place_->setMinimumSize(sound_bar_->width() + 2 * bar_margin,
-                               sound_bar_->height() + sound_bar_->text_height() + 2 * bar_margin);
-    sound_bar_->MoveTo(bar_margin, sound_bar_->text_height() + bar_margin);
-    sound_bar_->show();
+    sound_bar_ = make_bar(bar_place_, round.recording);
     sound_bar_->play_stretch(round.stretch.from_ms, round.stretch.to_ms);
     sound_bar_->button()->repaint();
+}
+
+void TQuizForm::play_again()
+{
+    if (!session_.round().answered || !sound_bar_)
+        return;
+    const TQuizStretch stretch = played_stretch();
+    sound_bar_->play_stretch(stretch.from_ms, stretch.to_ms);
+}
+
+void TQuizForm::compare()
+{
+    const TQuizRound& round = session_.round();
+    if (!round.answered || !round.answered_as || round.answered_as == round.species)
+        return;
+    const TDrawnRecording first = session_.first_recording(*round.answered_as);
+    if (!first.item)
+        return;
+    // One recording sounds at a time: the round's stops while the other plays.
+    compare_bar_ = make_bar(compare_place_, first);
+    compare_label_->setText(text(37).arg(to_qstring(display_name(*round.answered_as))));
+    compare_bar_->Toggle();
+}
+
+bool TQuizForm::show_in_list()
+{
+    auto* owner = dynamic_cast<TChildForm*>(parentWidget());
+    TShowForm* view = owner ? owner->list_view() : nullptr;
+    const Tspecies* species = session_.round().species;
+    if (!view || !view->is_filled() || !species || !session_.round().answered ||
+        !view->go_to_species(*species))
+        return false;
+    owner->raise();
+    owner->activateWindow();
+    view->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void TQuizForm::show_progress(bool shown)
+{
+    if (progress_button_->isChecked() != shown)
+        progress_button_->setChecked(shown);
+    if (shown)
+        fill_progress_view();
+    progress_view_->setVisible(shown);
+}
+
+void TQuizForm::fill_progress_view()
+{
+    progress_view_->show_lists(QUIZ_progress_lists(session_.progress(), session_.chosen(),
+                                                   session_.species_of({}), session_.today(),
+                                                   &TQuizSession::key_of));
 }
 
 TQuizStretch TQuizForm::played_stretch() const
@@ -494,6 +604,8 @@ void TQuizForm::show_answer()
     hint_button_->setEnabled(false);
     next_button_->setEnabled(true);
     next_button_->setDefault(true);
+    compare_->setEnabled(round.answered_as && round.answered_as != round.species &&
+                         session_.first_recording(*round.answered_as).item);
     next_button_->setFocus();
     show_picture();
     show_sonogram();
@@ -558,17 +670,23 @@ void TQuizForm::show_description()
 
 void TQuizForm::show_score()
 {
-    const TQuizBoxes& boxes = session_.boxes();
-    const TQuizBoxCounts counts = session_.chosen_counts();
-    std::string line = QUIZ_text(17) + " " + std::to_string(boxes.rounds()) + "   " +
-                       QUIZ_text(18) + " " + std::to_string(boxes.right_answers()) + "   " +
-                       QUIZ_text(20) + " " + std::to_string(counts[0]);
-    for (int box = QUIZ_first_box; box <= QUIZ_last_box; ++box)
-        line += "   " + QUIZ_text(19) + std::to_string(box) + ": " +
-                std::to_string(counts[static_cast<std::size_t>(box)]);
+    const TQuizScore& score = session_.score();
+    int due = 0;
+    int fresh = 0;
+    for (const Tspecies* species : session_.chosen())
+    {
+        const TQuizCard* card = session_.schedule().card_of(TQuizSession::key_of(*species));
+        fresh += card ? 0 : 1;
+        due += card && TQuizSchedule::is_due(*card, session_.today()) ? 1 : 0;
+    }
+    QString line = text(38).arg(score.right).arg(score.asked) + QStringLiteral("   ") +
+                   text(39).arg(due) + QStringLiteral("   ") + text(20) +
+                   QStringLiteral(" %1").arg(fresh);
     if (!session_.saved())
-        line += "   (" + QUIZ_text(22) + ")";
-    score_->setText(to_qstring(line));
+        line += QStringLiteral("   (") + text(22) + QStringLiteral(")");
+    score_->setText(line);
+    if (progress_view_->isVisible())
+        fill_progress_view();
 }
 
 void TQuizForm::update_completions(const QString& typed)

@@ -3,10 +3,12 @@
 // name is hidden; the user picks one of four species or types a name, may ask for hints (the
 // family, then the first letters), sees whether he was right and the species' name with its
 // picture, the sonogram of the stretch that played and the recording's description, and starts
-// the next round with a key. What to learn (the species the main window shows, one family, a
-// play list or a locality), which recordings play and how to answer are chosen at the top; the
-// score line at the bottom counts the rounds, the right answers and the chosen species in each
-// box.
+// the next round with a key. After the answer the stretch plays again, the first recording of
+// the species the user answered plays beside it (Compare), or the main window's list goes to
+// the species. What to learn (the species the main window shows, one family, a play list or a
+// locality), which recordings play and how to answer are chosen at the top; the score line at
+// the bottom counts the session's right answers of its rounds and the chosen species due and
+// new, and Progress shows the species learned, due and weak and the confusions beside.
 
 #include "data/visibility.h"
 #include "quiz/quiz_session.h"
@@ -29,6 +31,7 @@ namespace velmora
 {
 
 class TChildForm;
+class TQuizProgressView;
 class TSonogramPictures;
 class TSonogramService;
 class Tsound_bar;
@@ -46,6 +49,8 @@ struct TQuizContext
     TSonogramService* sonograms = nullptr;
     // The drive or image the audio-CD recordings come from (may give an empty text).
     std::function<std::string()> cd_drive;
+    // The day the answers are given on; empty: the machine's.
+    TQuizToday today;
 };
 
 // The play lists the quiz offers: the files saved in the play lists' own folder, in name order,
@@ -81,9 +86,21 @@ class TQuizForm final : public QWidget
     void answer_typed();
     void give_hint();
     void next_round();
+    // After the answer: the stretch again; the first recording of the species answered beside;
+    // the main window's list at the species asked (false when the list does not show it).
+    void play_again();
+    void compare();
+    bool show_in_list();
+    void show_progress(bool shown);
 
     const TQuizSession& session() const { return session_; }
     Tsound_bar* sound_bar() const { return sound_bar_.get(); }
+    Tsound_bar* compare_bar() const { return compare_bar_.get(); }
+    QPushButton* play_again_button() const { return play_again_; }
+    QPushButton* compare_button() const { return compare_; }
+    QPushButton* show_in_list_button() const { return show_in_list_; }
+    QPushButton* progress_button() const { return progress_button_; }
+    TQuizProgressView* progress_view() const { return progress_view_; }
     QPushButton* answer_button(int button) const;
     QLineEdit* name_edit() const { return name_edit_; }
     QPushButton* next_button() const { return next_button_; }
@@ -109,6 +126,9 @@ class TQuizForm final : public QWidget
     QWidget* create_choice_row();
     QWidget* create_answer_rows();
     QWidget* create_reveal();
+    QWidget* create_after_answer_row(QWidget* parent);
+    void fill_progress_view();
+    std::unique_ptr<Tsound_bar> make_bar(QWidget* place, const TDrawnRecording& recording);
     void fill_choices();
     QString choice_name(const TQuizChoice& choice) const;
     void show_round();
@@ -129,6 +149,7 @@ class TQuizForm final : public QWidget
     TQuizAnswerKind answer_kind_ = TQuizAnswerKind::pick_one_of_four;
     std::vector<TQuizChoice> choices_;
     std::unique_ptr<Tsound_bar> sound_bar_;
+    std::unique_ptr<Tsound_bar> compare_bar_;
     std::unique_ptr<TSonogramPictures> sonograms_;
 
     // Owned by the window as their parent.
@@ -153,6 +174,13 @@ class TQuizForm final : public QWidget
     QLabel* sonogram_ = nullptr;
     QLabel* played_ = nullptr;
     QLabel* description_ = nullptr;
+    QPushButton* play_again_ = nullptr;
+    QPushButton* compare_ = nullptr;
+    QPushButton* show_in_list_ = nullptr;
+    QWidget* compare_place_ = nullptr;
+    QLabel* compare_label_ = nullptr;
+    QPushButton* progress_button_ = nullptr;
+    TQuizProgressView* progress_view_ = nullptr;
 };
 
 // "Quiz" in a main window's File menu, with its key: opens the window's quiz, or brings it to

@@ -67,11 +67,34 @@ bool TQuizChoice::takes(const Tcupaitem& item) const
     return true;
 }
 
+// Right at once is SM-2's perfect response (5); right after the family was given is right after
+// a hesitation (4); right only after the first letters were given is right with serious
+// difficulty (3). A wrong answer without a hint is 2 (the right species seems easy once its
+// name is shown); wrong even with a hint is 1. Wrong answers stay above 0, SM-2's blackout,
+// since the user did hear and weigh the call.
+int QUIZ_grade_of(bool right, TQuizHint hint)
+{
+    if (!right)
+        return hint == TQuizHint::none ? 2 : 1;
+    switch (hint)
+    {
+    case TQuizHint::none:
+        return 5;
+    case TQuizHint::family:
+        return 4;
+    case TQuizHint::first_letters:
+        break;
+    }
+    return 3;
+}
+
 TQuizSession::TQuizSession(const Tdata& data, const TVisibleSpeciesAndRecordings& visible,
-                           TShowRandom& random, std::string progress_file)
+                           TShowRandom& random, std::string progress_file, TQuizToday today)
     : data_(data), visible_(visible), random_(random),
       recordings_(data, visible, QUIZ_read_sound_quality(), random),
-      progress_file_(std::move(progress_file)), boxes_(QUIZ_read_progress(progress_file_))
+      progress_file_(std::move(progress_file)),
+      today_(today ? std::move(today) : TQuizToday(QUIZ_machine_today)),
+      progress_(QUIZ_read_progress(progress_file_, today_()))
 {
     choose({});
 }
@@ -165,14 +188,17 @@ bool TQuizSession::next_round()
     keys.reserve(chosen_.size());
     for (const Tspecies* species : chosen_)
         keys.push_back(key_of(*species));
-    round_.species = chosen_[static_cast<std::size_t>(boxes_.draw(keys, random_))];
+    round_.species =
+        chosen_[static_cast<std::size_t>(progress_.schedule.draw(keys, today_(), random_))];
     const std::vector<TDrawnRecording> recordings = recordings_of(*round_.species, choice_);
     round_.recording =
         recordings[static_cast<std::size_t>(random_.below(static_cast<int>(recordings.size())))];
     round_.stretch = QUIZ_stretch_of(round_.recording.item->recording->length_ms, random_);
-    // Look-alikes come from everything the window lists, so a small choice still offers four.
-    round_.offered =
-        QUIZ_look_alikes(*round_.species, species_of({}), QUIZ_offered_species - 1, random_);
+    // Look-alikes come from everything the window lists, so a small choice still offers four;
+    // the species this one was taken for come first.
+    const std::vector<Tspecies*> pool = species_of({});
+    round_.offered = QUIZ_look_alikes(*round_.species, pool, QUIZ_offered_species - 1, random_,
+                                      confused_with(*round_.species, pool));
     round_.offered.insert(round_.offered.begin() +
                               random_.below(static_cast<int>(round_.offered.size()) + 1),
                           round_.species);
@@ -186,33 +212,61 @@ TQuizHint TQuizSession::hint()
     return round_.hint;
 }
 
+std::vector<Tspecies*> TQuizSession::confused_with(const Tspecies& species,
+                                                   const std::vector<Tspecies*>& pool) const
+{
+    std::vector<Tspecies*> confused;
+    for (const std::string& key : progress_.confusions.taken_for(key_of(species)))
+        for (Tspecies* other : pool)
+            if (key_of(*other) == key)
+                confused.push_back(other);
+    return confused;
+}
+
 bool TQuizSession::answer(const Tspecies& species)
 {
-    return record_answer(&species == round_.species);
+    const auto offered = std::find(round_.offered.begin(), round_.offered.end(), &species);
+    return record_answer(&species == round_.species,
+                         offered == round_.offered.end() ? nullptr : *offered);
 }
 
 bool TQuizSession::answer_typed(const std::string& typed_cp1252)
 {
-    return record_answer(round_.species && QUIZ_is_name_of(*round_.species, typed_cp1252));
+    if (!round_.species)
+        return false;
+    if (QUIZ_is_name_of(*round_.species, typed_cp1252))
+        return record_answer(true, round_.species);
+    Tspecies* named = nullptr;
+    for (Tspecies* species : species_of({}))
+        if (QUIZ_is_name_of(*species, typed_cp1252))
+        {
+            named = species;
+            break;
+        }
+    return record_answer(false, named);
 }
 
-bool TQuizSession::record_answer(bool right)
+bool TQuizSession::record_answer(bool right, Tspecies* answered_as)
 {
     if (!round_.species || round_.answered)
         return round_.right;
     round_.answered = true;
     round_.right = right;
-    boxes_.answer(key_of(*round_.species), right);
-    saved_ = QUIZ_write_progress(progress_file_, boxes_);
+    round_.answered_as = answered_as;
+    ++score_.asked;
+    score_.right += right ? 1 : 0;
+    const std::string asked = key_of(*round_.species);
+    progress_.schedule.answer(asked, QUIZ_grade_of(right, round_.hint), today_());
+    if (!right && answered_as)
+        progress_.confusions.add(asked, key_of(*answered_as));
+    saved_ = QUIZ_write_progress(progress_file_, progress_);
     return right;
 }
 
-TQuizBoxCounts TQuizSession::chosen_counts() const
+TDrawnRecording TQuizSession::first_recording(const Tspecies& species) const
 {
-    std::vector<std::string> keys;
-    for (const Tspecies* species : chosen_)
-        keys.push_back(key_of(*species));
-    return boxes_.counts(keys);
+    const std::vector<TDrawnRecording> recordings = recordings_.recordings(species);
+    return recordings.empty() ? TDrawnRecording{} : recordings.front();
 }
 
 } // namespace velmora

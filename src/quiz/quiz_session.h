@@ -2,11 +2,12 @@
 // A quiz: what the user chose to learn (the species the window shows, one family, a play list or
 // one locality) and the recordings of which quality classes play, the round being played (the
 // species whose recording plays, its recording and the stretch of it that plays, the four
-// species offered, the hints given) and the boxes, written to the progress file after every
-// answer. No windows: the quiz window shows it.
+// species offered, the hints given, the species answered) and the progress (each species'
+// memory and confusions), written to the progress file after every answer, and the session's
+// score. No windows: the quiz window shows it.
 
 #include "data/records.h"
-#include "quiz/quiz_boxes.h"
+#include "quiz/quiz_progress.h"
 #include "shows/slide_show_random.h"
 
 #include <string>
@@ -44,7 +45,7 @@ struct TQuizStretch
 // random tenth of a second, ending at its end at the latest.
 TQuizStretch QUIZ_stretch_of(int length_ms, TShowRandom& random);
 
-// The user's answer to a round.
+// The hints given in a round.
 enum class TQuizHint
 {
     none,
@@ -75,6 +76,9 @@ struct TQuizChoice
     bool takes(const Tcupaitem& item) const;
 };
 
+// The grade of an answer on SM-2's scale.
+int QUIZ_grade_of(bool right, TQuizHint hint);
+
 struct TQuizRound
 {
     Tspecies* species = nullptr;
@@ -85,15 +89,25 @@ struct TQuizRound
     TQuizHint hint = TQuizHint::none;
     bool answered = false;
     bool right = false;
+    // The species the user answered: the one picked, or the one whose name he typed (none when
+    // the typed text names none of the window's species).
+    Tspecies* answered_as = nullptr;
+};
+
+// The session's score: the rounds answered since the window opened and the right ones.
+struct TQuizScore
+{
+    int asked = 0;
+    int right = 0;
 };
 
 class TQuizSession
 {
   public:
-    // The arguments outlive the session; progress_file may be empty (nothing is kept). The
-    // quality level comes from the quiz's settings.
+    // The arguments outlive the session; progress_file may be empty (nothing is kept); today
+    // empty: the machine's day. The quality level comes from the quiz's settings.
     TQuizSession(const Tdata& data, const TVisibleSpeciesAndRecordings& visible,
-                 TShowRandom& random, std::string progress_file);
+                 TShowRandom& random, std::string progress_file, TQuizToday today = {});
 
     // The species of the window's list that the choice can ask (a named one with a recording
     // of the quality that plays and that the choice takes), in list order.
@@ -117,27 +131,38 @@ class TQuizSession
     const TQuizRound& round() const { return round_; }
     // The next hint: the family, then the first letters.
     TQuizHint hint();
-    // The user's answer; the first answer of a round counts, and the boxes are kept.
+    // The user's answer; the first answer of a round counts, graded by QUIZ_grade_of, and the
+    // progress is kept.
     bool answer(const Tspecies& species);
     bool answer_typed(const std::string& typed_cp1252);
 
-    const TQuizBoxes& boxes() const { return boxes_; }
-    TQuizBoxCounts chosen_counts() const;
+    const TQuizProgress& progress() const { return progress_; }
+    const TQuizSchedule& schedule() const { return progress_.schedule; }
+    const TQuizScore& score() const { return score_; }
+    int today() const { return today_(); }
+    // The first recording of the species that can play (the quality allowed), as the quiz's
+    // Compare plays it; none when it has none.
+    TDrawnRecording first_recording(const Tspecies& species) const;
+    // The species' key in the progress.
+    static std::string key_of(const Tspecies& species);
     // The last write of the progress file succeeded (or nothing was to be written yet).
     bool saved() const { return saved_; }
 
   private:
     std::vector<TDrawnRecording> recordings_of(const Tspecies& species,
                                                const TQuizChoice& choice) const;
-    bool record_answer(bool right);
-    static std::string key_of(const Tspecies& species);
+    bool record_answer(bool right, Tspecies* answered_as);
+    std::vector<Tspecies*> confused_with(const Tspecies& species,
+                                         const std::vector<Tspecies*>& pool) const;
 
     const Tdata& data_;
     const TVisibleSpeciesAndRecordings& visible_;
     TShowRandom& random_;
     TSlideShowRandom recordings_;
     std::string progress_file_;
-    TQuizBoxes boxes_;
+    TQuizToday today_;
+    TQuizProgress progress_;
+    TQuizScore score_;
     TQuizChoice choice_;
     std::vector<Tspecies*> chosen_;
     TQuizRound round_;

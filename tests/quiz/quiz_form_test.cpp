@@ -1,6 +1,6 @@
 // The quiz window over a small demo collection with short sound files: opened from the main
 // window's File menu, a round plays a recording of one of the four species offered with the
-// name hidden, a right and a wrong answer by the answer buttons move the species' boxes and are
+// name hidden, a right and a wrong answer by the answer buttons are scheduled and
 // kept in the progress file, a typed name counts folded, hints give the family and then the
 // first letters. A play list or a locality narrows what is asked, only the allowed quality
 // classes play, a longer recording plays a random stretch, and the answer shows the picture,
@@ -15,8 +15,11 @@
 #include "platform/gui/qt_text.h"
 #include "playlists/play_list_file.h"
 #include "playlists/play_list_form.h"
+#include "quiz/quiz_choices.h"
 #include "quiz/quiz_form.h"
 #include "quiz/quiz_progress.h"
+#include "quiz/quiz_progress_view.h"
+#include "search/search_folding.h"
 #include "shows/show_runner.h"
 #include "sonogram/gui/sonogram_strip_pictures.h"
 #include "support/show_steps.h"
@@ -34,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QTreeWidget>
 #include <fstream>
 #include <set>
 
@@ -82,6 +86,10 @@ class QuizFormTest : public SoundBarWindowTest
                1;
     }
     std::string key_of(const Tspecies& species) const { return species.unique_id_text; }
+    const TQuizCard* card_of(const Tspecies& species) const
+    {
+        return form_->session().schedule().card_of(key_of(species));
+    }
     QString name_of(const Tspecies& species)
     {
         return to_qstring(trimmed_species_display_name(species, list().settings().names()));
@@ -143,11 +151,15 @@ class QuizFormTest : public SoundBarWindowTest
     TShowRandom random_{5};
     TSonogramService sonogram_service_{TSonogramServiceOptions{1, std::size_t{64} << 20, {}, {}}};
     TSonogramDelivery delivery_{sonogram_service_};
-    TQuizContext quiz_{data(), random_, services_, QUIZ_progress_file(112), &sonogram_service_, {}};
+    int today_ = 20000;
+    TQuizContext quiz_{
+        data(), random_, services_, QUIZ_progress_file(112), &sonogram_service_, {}, [this] {
+            return today_;
+        }};
     QPointer<TQuizForm> form_;
 };
 
-TEST_F(QuizFormTest, ARoundPlaysAHiddenSpeciesAndTheAnswersMoveItsBox)
+TEST_F(QuizFormTest, ARoundPlaysAHiddenSpeciesAndTheAnswersAreScheduled)
 {
     TQuizForm& form = open_quiz();
     ASSERT_NE(round().species, nullptr);
@@ -170,11 +182,14 @@ TEST_F(QuizFormTest, ARoundPlaysAHiddenSpeciesAndTheAnswersMoveItsBox)
     EXPECT_TRUE(round().answered && round().right);
     EXPECT_TRUE(form.result_label()->text().startsWith(to_qstring(QUIZ_text(12))));
     EXPECT_TRUE(form.result_label()->text().contains(name_of(*first)));
-    EXPECT_EQ(form.session().boxes().box_of(key_of(*first)), 2);
+    ASSERT_NE(card_of(*first), nullptr);
+    EXPECT_EQ(card_of(*first)->repetitions, 1);
+    EXPECT_EQ(card_of(*first)->due_day, today_ + 1);
     EXPECT_TRUE(form.next_button()->isEnabled());
     EXPECT_FALSE(form.answer_button(button_of(first) % 4 + 1)->isEnabled());
-    EXPECT_TRUE(
-        form.score_label()->text().contains(to_qstring(QUIZ_text(17)) + QStringLiteral(" 1")));
+    ASSERT_FALSE(QUIZ_text(38).empty());
+    EXPECT_TRUE(form.score_label()->text().contains(to_qstring(QUIZ_text(38)).arg(1).arg(1)))
+        << form.score_label()->text().toStdString();
 
     // The next round on the user's key; a wrong answer by another button.
     QTest::keyClick(&form, Qt::Key_Return);
@@ -188,17 +203,18 @@ TEST_F(QuizFormTest, ARoundPlaysAHiddenSpeciesAndTheAnswersMoveItsBox)
     EXPECT_FALSE(round().right);
     EXPECT_TRUE(form.result_label()->text().startsWith(to_qstring(QUIZ_text(13))));
     EXPECT_TRUE(form.result_label()->text().contains(name_of(*second)));
-    EXPECT_EQ(form.session().boxes().box_of(key_of(*second)), 1);
+    ASSERT_NE(card_of(*second), nullptr);
+    EXPECT_EQ(card_of(*second)->repetitions, 0);
+    EXPECT_EQ(card_of(*second)->last_grade, 2);
     // A second click does not change the answer.
     QTest::mouseClick(form.answer_button(button_of(second)), Qt::LeftButton);
-    EXPECT_EQ(form.session().boxes().rounds(), 2);
+    EXPECT_EQ(form.session().schedule().rounds(), 2);
 
     // Both answers are kept in the progress file.
-    const TQuizBoxes kept = QUIZ_read_progress(quiz_.progress_file);
+    const TQuizSchedule kept = QUIZ_read_progress(quiz_.progress_file, today_).schedule;
     EXPECT_EQ(kept.rounds(), 2);
     EXPECT_EQ(kept.right_answers(), 1);
-    EXPECT_EQ(kept.box_of(key_of(*first)), 2);
-    EXPECT_EQ(kept.box_of(key_of(*second)), 1);
+    EXPECT_EQ(kept.cards(), form.session().schedule().cards());
     EXPECT_TRUE(messages().shown().empty());
 }
 
@@ -231,7 +247,10 @@ TEST_F(QuizFormTest, ATypedNameCountsFoldedAndHintsGiveTheFamilyThenFirstLetters
     QTest::keyClick(form.name_edit(), Qt::Key_Return);
     EXPECT_TRUE(round().answered && round().right);
     EXPECT_TRUE(form.result_label()->text().startsWith(to_qstring(QUIZ_text(12))));
-    EXPECT_EQ(form.session().boxes().box_of(key_of(species)), 2);
+    // Right after both hints: graded 3, the repetitions go on but it comes back this session.
+    ASSERT_NE(card_of(species), nullptr);
+    EXPECT_EQ(card_of(species)->repetitions, 1);
+    EXPECT_EQ(card_of(species)->last_grade, 3);
 
     QTest::keyClick(&form, Qt::Key_Space);
     ASSERT_FALSE(round().answered);
@@ -240,6 +259,142 @@ TEST_F(QuizFormTest, ATypedNameCountsFoldedAndHintsGiveTheFamilyThenFirstLetters
                       Qt::LeftButton);
     EXPECT_TRUE(round().answered);
     EXPECT_FALSE(round().right);
+}
+
+TEST_F(QuizFormTest, ASpeciesTakenForAnotherIsComparedFoundInTheListAndOfferedAgain)
+{
+    TQuizForm& form = open_quiz();
+    Tspecies* asked = round().species;
+    ASSERT_NE(asked, nullptr);
+    // A species of the window so unlike the one asked that its rounds would never offer it.
+    const std::vector<Tspecies*> pool = window_species();
+    std::set<const Tspecies*> alike;
+    for (std::uint32_t seed = 1; seed <= 30; ++seed)
+    {
+        TShowRandom random(seed);
+        for (const Tspecies* one : QUIZ_look_alikes(*asked, pool, 3, random))
+            alike.insert(one);
+    }
+    Tspecies* other = nullptr;
+    for (Tspecies* one : pool)
+        if (one != asked && !alike.count(one) && form.session().first_recording(*one).item)
+            other = one;
+    ASSERT_NE(other, nullptr);
+
+    // The user types the other species' name.
+    form.choose_answer_kind(TQuizAnswerKind::type_the_name);
+    form.name_edit()->setText(to_qstring(without_markup(other->scientific_name)));
+    form.answer_typed();
+    ASSERT_TRUE(round().answered);
+    EXPECT_FALSE(round().right);
+    EXPECT_EQ(round().answered_as, other);
+    EXPECT_EQ(form.session().progress().confusions.times(key_of(*asked), key_of(*other)), 1);
+    EXPECT_EQ(QUIZ_read_progress(quiz_.progress_file, today_)
+                  .confusions.times(key_of(*asked), key_of(*other)),
+              1);
+
+    // Compare plays the other species' first recording beside; the round's stops.
+    ASSERT_TRUE(form.compare_button()->isVisible() && form.compare_button()->isEnabled());
+    QTest::mouseClick(form.compare_button(), Qt::LeftButton);
+    Tsound_bar* compared = form.compare_bar();
+    ASSERT_NE(compared, nullptr);
+    EXPECT_EQ(&compared->item(), form.session().first_recording(*other).item);
+    EXPECT_EQ(compared->item().species, other);
+    EXPECT_TRUE(compared->button()->isVisible());
+    EXPECT_TRUE(step_until(*compared, [&] { return compared->Position() > 0; }));
+    EXPECT_TRUE(compared->IsPlaying());
+    EXPECT_FALSE(form.sound_bar()->IsPlaying());
+    EXPECT_TRUE(
+        form.findChild<QLabel*>(QStringLiteral("compare_label"))->text().contains(name_of(*other)));
+
+    // Play Again: the round's stretch once more, the other one stops.
+    QTest::mouseClick(form.play_again_button(), Qt::LeftButton);
+    EXPECT_TRUE(form.sound_bar()->IsPlaying());
+    EXPECT_EQ(form.sound_bar()->item().species, asked);
+    EXPECT_FALSE(compared->IsPlaying());
+
+    // Show in List: the main window's current line is the species asked.
+    list().set_current_line(0);
+    QTest::mouseClick(form.show_in_list_button(), Qt::LeftButton);
+    ASSERT_GE(list().current_line(), 0);
+    EXPECT_EQ(list().line(list().current_line()).species, asked);
+
+    // When the species comes again, the one it was taken for is among the four offered.
+    form.choose_answer_kind(TQuizAnswerKind::pick_one_of_four);
+    bool asked_again = false;
+    for (int i = 0; i < 4 && !asked_again; ++i)
+    {
+        form.next_round();
+        EXPECT_EQ(form.compare_bar(), nullptr);
+        asked_again = round().species == asked;
+        if (asked_again)
+            EXPECT_NE(std::find(round().offered.begin(), round().offered.end(), other),
+                      round().offered.end());
+        else
+            form.pick(button_of(round().species));
+    }
+    EXPECT_TRUE(asked_again);
+    // A right answer has nothing to compare.
+    form.pick(button_of(asked));
+    EXPECT_FALSE(form.compare_button()->isEnabled());
+    EXPECT_TRUE(messages().shown().empty());
+}
+
+TEST_F(QuizFormTest, TheProgressViewListsTheSpeciesLearnedDueAndWeakAndTheConfusions)
+{
+    const std::vector<Tspecies*> all = window_species();
+    ASSERT_GE(all.size(), 6u);
+    TQuizProgress progress;
+    progress.schedule.restore(
+        4, 3,
+        {{key_of(*all[0]), {3, 2.5, 15, today_ + 10, 1, 5}}, // learned
+         {key_of(*all[1]), {1, 2.5, 1, today_ - 1, 2, 4}},   // due since yesterday
+         {key_of(*all[2]), {0, 1.96, 1, today_ + 1, 3, 1}},  // wrong: due again, weak
+         {key_of(*all[3]), {2, 1.9, 6, today_, 4, 5}}});     // learned, due, weak
+    progress.confusions.add(key_of(*all[1]), key_of(*all[0]));
+    progress.confusions.add(key_of(*all[2]), key_of(*all[5]));
+    progress.confusions.add(key_of(*all[2]), key_of(*all[5]));
+    progress.confusions.add(key_of(*all[2]), "no such species");
+    ASSERT_TRUE(QUIZ_write_progress(quiz_.progress_file, progress));
+
+    TQuizForm& form = open_quiz();
+    EXPECT_FALSE(form.progress_view()->isVisible());
+    QTest::mouseClick(form.progress_button(), Qt::LeftButton);
+    ASSERT_TRUE(form.progress_view()->isVisible());
+    auto listed = [&](int top)
+    {
+        const QTreeWidgetItem* heading = form.progress_view()->topLevelItem(top);
+        QStringList lines{heading->text(0)};
+        for (int i = 0; i < heading->childCount(); ++i)
+            lines.append(heading->child(i)->text(0));
+        return lines;
+    };
+    auto line = [](int text, auto... values)
+    {
+        QString result = to_qstring(QUIZ_text(text));
+        EXPECT_TRUE(result.contains(QStringLiteral("%1"))) << text;
+        ((result = result.arg(values)), ...);
+        return result;
+    };
+    ASSERT_EQ(form.progress_view()->topLevelItemCount(), 4);
+    EXPECT_EQ(listed(0), (QStringList{line(29, 2), name_of(*all[0]), name_of(*all[3])}));
+    EXPECT_EQ(listed(1),
+              (QStringList{line(30, 3), name_of(*all[1]), name_of(*all[2]), name_of(*all[3])}));
+    EXPECT_EQ(listed(2), (QStringList{line(31, 2), name_of(*all[2]), name_of(*all[3])}));
+    EXPECT_EQ(listed(3), (QStringList{line(32, 2), line(33, name_of(*all[2]), name_of(*all[5]), 2),
+                                      line(33, name_of(*all[1]), name_of(*all[0]), 1)}));
+    // The session's score counts this window's rounds only.
+    EXPECT_TRUE(form.score_label()->text().contains(line(38, 0, 0)));
+    EXPECT_TRUE(form.score_label()->text().contains(line(39, 3)));
+
+    // A wrong answer: the view follows, and the score.
+    const Tspecies* species = round().species;
+    form.pick(button_of(species) % 4 + 1);
+    EXPECT_TRUE(listed(2).contains(name_of(*species)));
+    EXPECT_TRUE(listed(1).contains(name_of(*species)));
+    EXPECT_TRUE(form.score_label()->text().contains(line(38, 0, 1)));
+    QTest::mouseClick(form.progress_button(), Qt::LeftButton);
+    EXPECT_FALSE(form.progress_view()->isVisible());
 }
 
 TEST_F(QuizFormTest, APlayListOrALocalityAsksOnlyItsSpeciesAndPlaysOnlyItsRecordings)
