@@ -43,6 +43,9 @@ TPlaySoundOptionsFrame::TPlaySoundOptionsFrame(QWidget* parent) : QWidget(parent
     second_label_ = new QLabel(to_qstring(frame_texts.line(3)), this);
     Edit_seconds_after_spoken_names = make_edit();
     CheckBox_tell_names_afterwards = new QCheckBox(to_qstring(frame_texts.line(4)), this);
+    // Each field is named by its label for screen readers.
+    first_label_->setBuddy(Edit_seconds_between_sounds);
+    second_label_->setBuddy(Edit_seconds_after_spoken_names);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 10, 0);

@@ -51,6 +51,7 @@ inline constexpr int audio_cd_owned = 34;        // the CD
 inline constexpr int audio_cd_on_hard_disk = 35; // the CD
 inline constexpr int audio_cd_copy_folder = 36;  // the CD
 inline constexpr int choose_sound_editor = 37;
+inline constexpr int play_list_grid = 38;
 } // namespace accessible_text
 
 // Line `line` (from 1) of the section.
