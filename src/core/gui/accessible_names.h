@@ -52,6 +52,8 @@ inline constexpr int audio_cd_on_hard_disk = 35; // the CD
 inline constexpr int audio_cd_copy_folder = 36;  // the CD
 inline constexpr int choose_sound_editor = 37;
 inline constexpr int play_list_grid = 38;
+inline constexpr int area_chosen = 39;     // the area
+inline constexpr int area_not_chosen = 40; // the area
 } // namespace accessible_text
 
 // Line `line` (from 1) of the section.
