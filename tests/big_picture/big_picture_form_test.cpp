@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "data/collection.h"
+#include "support/keyboard_reach.h"
 #include "support/scripted_folder_dialog.h"
 #include "support/solid_jpeg.h"
 #include "support/test_support.h"
@@ -15,7 +16,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace velmora
 {
@@ -214,6 +217,31 @@ TEST_F(BigPictureForm, StepsThroughThePicturesWithButtonsAndShiftArrows)
 
     QTest::keyClick(form.get(), Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(form->current_picture(), &second);
+}
+
+// The window's buttons never take the focus, so that the arrows always move the picture: each
+// has keys of its own instead (Shift+Left, Shift+Right, -, +, Ctrl+I, Ctrl+C, Ctrl+B; their
+// own tests press them), and Tab leaves no other control out.
+TEST_F(BigPictureForm, TabReachesEveryControlAndOnlyTheKeyedButtonsTakeNoFocus)
+{
+    for (int i = 0; i < 3; ++i)
+        write_picture(add_picture(), 40, 30);
+    const auto form = opened(opening());
+    ASSERT_NE(form, nullptr);
+    QTest::keyClick(form.get(), Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(form->button_shown(TButton::previous));
+    ASSERT_TRUE(form->button_shown(TButton::next));
+    std::set<QWidget*> keyed{form->colour_button()};
+    for (int i = 0; i < big_picture::button_count; ++i)
+        keyed.insert(form->button(static_cast<TButton>(i)));
+    std::vector<std::string> keyed_names;
+    for (QWidget* button : keyed)
+        if (button->isVisibleTo(form.get()))
+            keyed_names.push_back(test::control_name(*button));
+    std::vector<std::string> not_reached = test::controls_tab_does_not_reach(*form);
+    std::sort(not_reached.begin(), not_reached.end());
+    std::sort(keyed_names.begin(), keyed_names.end());
+    EXPECT_EQ(not_reached, keyed_names);
 }
 
 TEST_F(BigPictureForm, ANextPictureWhoseFileIsMissingHasNoButton)
@@ -432,6 +460,11 @@ TEST_F(BigPictureForm, ColourButtonSetsTheBackgroundOfAllWindows)
     QTest::mouseClick(form->colour_button(), Qt::LeftButton);
     EXPECT_EQ(offered, QColor(Qt::black));
     EXPECT_EQ(shared_.background, QColor(10, 120, 30));
+    // Without the mouse: Ctrl+B, as the button's tip says.
+    offered = QColor();
+    QTest::keyClick(form.get(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(offered, QColor(10, 120, 30));
+    EXPECT_TRUE(form->colour_button()->toolTip().endsWith(QStringLiteral("Ctrl+B")));
     EXPECT_EQ(form->grab().toImage().pixelColor(1, 1), QColor(10, 120, 30));
 
     // Kept across runs as the system's colour value.

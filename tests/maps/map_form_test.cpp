@@ -18,6 +18,7 @@
 #include "maps/map_form.h"
 #include "maps/site_descriptions.h"
 #include "support/english_texts.h"
+#include "support/keyboard_reach.h"
 #include "support/pixel_counts.h"
 #include "support/recorded_opener.h"
 
@@ -164,6 +165,16 @@ TEST_F(MapForm, MainReferenceDrawsNumberOneOnTheMainMapAndNumberTwoOnTheOverview
     const QRect outside(QPoint(on_main.right() + 20, on_main.bottom() + 20), QSize(10, 10));
     EXPECT_EQ(count_hatch(picture, outside), 0);
     EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(MapForm, TabReachesEveryControlOfTheMapWindow)
+{
+    give_two_maps();
+    dir_.write(drawing_path(1), drawing_file(40, 30, 1));
+    dir_.write(drawing_path(2), drawing_file(20, 20, 2));
+    auto form = shown(&species_, &locality_);
+    for (const std::string& control : controls_tab_does_not_reach(*form))
+        ADD_FAILURE() << control;
 }
 
 TEST_F(MapForm, LocalityMarkerSitsOnItsPixelWithinTheTolerance)

@@ -10,6 +10,7 @@
 #include "playlists/play_list_model.h"
 #include "playlists/play_sound_options_frame.h"
 #include "support/case_names.h"
+#include "support/keyboard_reach.h"
 #include "support/sound_bar_fixture.h"
 
 #include <QAction>
@@ -113,6 +114,18 @@ class PlayListFormTest : public SoundBarWindowTest
     TPlayListFormContext play_list_context_{environment_.data(), top_forms_};
     std::unique_ptr<TPlayListForm> form_;
 };
+
+// Tab goes through the options, the check boxes, the button and the grid, and out of the grid
+// again (its cells are the arrows'), however many rows it has.
+TEST_F(PlayListFormTest, TabReachesEveryControlOfTheWindowAndLeavesTheGrid)
+{
+    show_list();
+    for (Tsound_bar* bar : some_bars())
+        drop(*bar);
+    ASSERT_GE(rows().rowCount(), 2);
+    for (const std::string& control : controls_tab_does_not_reach(*form_))
+        ADD_FAILURE() << control;
+}
 
 TEST_F(PlayListFormTest, ADroppedSoundBarIsAppendedWithCountOne)
 {

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -27,11 +28,13 @@ namespace velmora::test
 {
 
 // A widget the person works with keys; parts of another control (a spin box's field, a tab
-// bar's scroll arrows) and scroll bars (the view they scroll takes the keys) are not.
+// bar's scroll arrows, a table's corner button) and scroll bars and headers (the view they belong
+// to takes the keys) are not.
 inline bool is_keyboard_control(const QWidget& widget)
 {
     const QWidget* parent = widget.parentWidget();
-    if (qobject_cast<const QScrollBar*>(&widget) || qobject_cast<const QTabBar*>(parent) ||
+    if (qobject_cast<const QScrollBar*>(&widget) || qobject_cast<const QHeaderView*>(&widget) ||
+        qobject_cast<const QTabBar*>(parent) || qobject_cast<const QAbstractItemView*>(parent) ||
         qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent))
         return false;
     if (const auto* tool = qobject_cast<const QToolButton*>(&widget);
