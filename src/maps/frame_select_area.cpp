@@ -12,7 +12,6 @@
 #include "platform/gui/qt_text.h"
 #include "platform/messages.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -264,11 +263,8 @@ void TFrameSelectArea::tell_current()
 {
     const int line =
         item_selected(current_) ? accessible_text::area_chosen : accessible_text::area_not_chosen;
-    setAccessibleDescription(GLB_accessible_text(line).arg(to_qstring(area_name(current_))));
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    GLB_tell_accessible_description(*this,
+                                    GLB_accessible_text(line).arg(to_qstring(area_name(current_))));
 }
 
 void TFrameSelectArea::set_all_selectable(bool selected)

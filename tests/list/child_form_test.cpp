@@ -15,6 +15,7 @@
 #include "platform/gui/qt_text.h"
 #include "support/demo_environment.h"
 #include "support/file_replacements.h"
+#include "support/keyboard_reach.h"
 #include "support/recorded_web_pages.h"
 #include "web/web_browser_settings.h"
 #include "web/web_pages.h"
@@ -183,6 +184,14 @@ struct TWindowCountCase
     const char* value;
     int windows;
 };
+
+TEST_F(MainWindowTest, TabReachesEveryControlOfTheMainWindow)
+{
+    TChildForm& main = open_primary();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    for (const std::string& control : test::controls_tab_does_not_reach(main))
+        ADD_FAILURE() << control;
+}
 
 TEST_F(MainWindowTest, WindowCountBelowOneOpensOnlyThePrimaryWindow)
 {

@@ -60,5 +60,8 @@ inline constexpr int area_not_chosen = 40; // the area
 QString GLB_accessible_text(int line);
 // Gives the control the line as its name for screen readers.
 void GLB_set_accessible_name(QWidget& control, int line);
+// Gives the control the description and tells screen readers that it changed: the part of the
+// control the keys now stand on.
+void GLB_tell_accessible_description(QWidget& control, const QString& description);
 
 } // namespace velmora
