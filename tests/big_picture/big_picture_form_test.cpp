@@ -6,6 +6,7 @@
 #include "core/textfile.h"
 #include "data/collection.h"
 #include "support/keyboard_reach.h"
+#include "support/keys_page.h"
 #include "support/scripted_folder_dialog.h"
 #include "support/solid_jpeg.h"
 #include "support/test_support.h"
@@ -242,6 +243,30 @@ TEST_F(BigPictureForm, TabReachesEveryControlAndOnlyTheKeyedButtonsTakeNoFocus)
     std::sort(not_reached.begin(), not_reached.end());
     std::sort(keyed_names.begin(), keyed_names.end());
     EXPECT_EQ(not_reached, keyed_names);
+}
+
+TEST_F(BigPictureForm, TheHelpsKeysPageListsEveryKeyOfThePictureWindow)
+{
+    Tbig_picture& first = add_picture();
+    first.photographer = &photographer_;
+    write_picture(first, 40, 30);
+    write_picture(add_picture(), 40, 30);
+    const std::string section = test::keys_page_section("picture-window");
+    ASSERT_FALSE(section.empty());
+    // The colour dialog would wait for the person at the screen: its answer is scripted.
+    const auto open = [this]() -> std::unique_ptr<QWidget>
+    {
+        std::unique_ptr<TBigPictureForm> form = opened(opening());
+        if (form)
+            form->set_colour_chooser([](QWidget&, QColor) { return std::optional<QColor>(); });
+        return form;
+    };
+    for (const std::string& key : test::taken_keys_not_listed(open, section))
+        ADD_FAILURE() << key;
+    const auto form = opened(opening());
+    ASSERT_NE(form, nullptr);
+    for (const std::string& key : test::registered_keys_not_listed(*form, section))
+        ADD_FAILURE() << key;
 }
 
 TEST_F(BigPictureForm, ANextPictureWhoseFileIsMissingHasNoButton)

@@ -16,6 +16,7 @@
 #include "support/demo_environment.h"
 #include "support/file_replacements.h"
 #include "support/keyboard_reach.h"
+#include "support/keys_page.h"
 #include "support/recorded_web_pages.h"
 #include "web/web_browser_settings.h"
 #include "web/web_pages.h"
@@ -191,6 +192,14 @@ TEST_F(MainWindowTest, TabReachesEveryControlOfTheMainWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     for (const std::string& control : test::controls_tab_does_not_reach(main))
         ADD_FAILURE() << control;
+}
+
+TEST_F(MainWindowTest, TheHelpsKeysPageListsEveryKeyOfTheMainWindowsMenus)
+{
+    const std::string section = test::keys_page_section("main-window");
+    ASSERT_FALSE(section.empty());
+    for (const std::string& key : test::registered_keys_not_listed(open_primary(), section))
+        ADD_FAILURE() << key;
 }
 
 TEST_F(MainWindowTest, WindowCountBelowOneOpensOnlyThePrimaryWindow)
