@@ -11,6 +11,8 @@
 #include "quiz/quiz_form.h"
 #include "quiz/quiz_progress.h"
 #include "shows/show_runner.h"
+#include "support/keyboard_reach.h"
+#include "support/keys_page.h"
 #include "support/show_steps.h"
 #include "support/sound_bar_fixture.h"
 #include "support/temporary_home.h"
@@ -88,6 +90,18 @@ class QuizFormTest : public SoundBarWindowTest
     TQuizContext quiz_{data(), random_, services_, QUIZ_progress_file(112)};
     QPointer<TQuizForm> form_;
 };
+
+TEST_F(QuizFormTest, TabReachesEveryControlOfTheQuizAndThePageListsItsKeys)
+{
+    TQuizForm& form = open_quiz();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const std::string& control : controls_tab_does_not_reach(form))
+        ADD_FAILURE() << control;
+    const std::string section = keys_page_section("quiz-window");
+    ASSERT_FALSE(section.empty());
+    for (const std::string& key : registered_keys_not_listed(form, section))
+        ADD_FAILURE() << key;
+}
 
 TEST_F(QuizFormTest, ARoundPlaysAHiddenSpeciesAndTheAnswersMoveItsBox)
 {
