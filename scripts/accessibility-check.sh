@@ -6,9 +6,11 @@
 #   - the species list is a tree of as many rows as the collection has families,
 #   - Return Down Return unfolds the first family and its first species (expanded, current),
 #   - the play action of the first recording row makes sound (SDL's disk driver),
-#   - with a picture window (Ctrl+P), a map window (Ctrl+M) and the options dialog (Alt+O O)
-#     open beside the main window, no push button, slider, scroll bar, radio button or check box
-#     in any of them is without a name (the count per window is shown).
+#   - with the play list window (opened at start), a picture window (Ctrl+P), a map window
+#     (Ctrl+M) and the options dialog (Alt+O O) open beside the main window, no control (button,
+#     slider, scroll bar, check box, text field, spin or combo box, list, table, page tab) in
+#     any of them, on any page of the dialog, is without a name (the count per window is shown);
+#   - the same for the options dialog of an edition with the Areas page.
 # Before that, the list's recorded-event tests run on the same bus.
 #
 #   scripts/accessibility-check.sh [BUILD_DIR]
@@ -53,8 +55,10 @@ XDG_RUNTIME_DIR="$work/bus-runtime" "$launcher" --launch-immediately >"$work/bus
 launcher_pid=$!
 trap 'kill "$launcher_pid" 2>/dev/null || true; clean_up' EXIT
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-"$build/tools/make-demo-disc" --edition 112 --families "$families" --out "$work/disc" >/dev/null
+"$build/tools/make-demo-disc" --edition 112 --families "$families" --out "$work/disc" \
+  --play-list "$work/disc/three.pl" >/dev/null
 copy_program
+printf '[PLAYLISTS]\r\nOpen at Startup=Yes\r\nCurrent=%s\r\n' "$work/disc/three.pl" >"$work/program/Velmora.ini"
 start_virtual_screen
 
 "$build/tests/list_tests" --gtest_filter='ListAccessibility*' >"$work/list_tests.log" 2>&1 ||
@@ -77,7 +81,8 @@ walker play
 sleep 3
 loud="$(loud_bytes "$work/sound.raw")"
 [ "$loud" -gt 1000 ] || fail "the play action made no sound ($loud bytes not silent)"
-walker show | head -60
+walker show >"$work/tree.txt"
+head -60 "$work/tree.txt"
 # The species' row is current again: its pictures and its map open over the main window, then
 # the options dialog over all three.
 xdotool windowfocus --sync "$main_window"
@@ -89,5 +94,19 @@ sleep 2
 xdotool windowfocus --sync "$main_window"
 xdotool key --clearmodifiers --delay 400 alt+o o
 sleep 2
-walker windows 4 || fail "controls without a name (or a window missing), listed above"
+walker windows 5 || fail "controls without a name (or a window missing), listed above"
+stop_program
+
+# The Areas page shows only in the editions of the area schemes.
+rm -rf "$work/disc" "$work/program"
+"$build/tools/make-demo-disc" --edition 101 --families 2 --out "$work/disc" >/dev/null
+copy_program
+start_program
+walker find 5 || fail "$(cat "$work/program.log")"
+close_introduction
+sleep 2
+xdotool windowfocus --sync "$(largest_window)"
+xdotool key --clearmodifiers --delay 400 alt+o o
+sleep 2
+walker windows 3 || fail "controls without a name on the Areas page, listed above"
 echo "accessibility-check: passed"

@@ -6,8 +6,9 @@
   accessibility-walker.py unfolded                the first family and species stand unfolded,
                                                   the species' row has the focus
   accessibility-walker.py play                    the play action of the first recording row
-  accessibility-walker.py unnamed                 push buttons, sliders, scroll bars, radio
-                                                  buttons and check boxes without a name, one a
+  accessibility-walker.py unnamed                 controls (buttons, sliders, scroll bars, check
+                                                  boxes, text fields, spin and combo boxes, lists,
+                                                  tables, trees, page tabs) without a name, one a
                                                   line (none: prints nothing)
   accessibility-walker.py windows WINDOWS         the program shows at least that many windows;
                                                   per window the count of its unnamed controls,
@@ -20,7 +21,19 @@ import time
 import pyatspi
 
 CONTROL_ROLES = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_SLIDER, pyatspi.ROLE_SCROLL_BAR,
-                 pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_CHECK_BOX)
+                 pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_CHECK_BOX,
+                 pyatspi.ROLE_TEXT, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_COMBO_BOX,
+                 pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE, pyatspi.ROLE_PAGE_TAB)
+
+
+def is_control(node):
+    """A control the person at the screen works: a combo box's own drop-down list is spoken
+    through the combo box."""
+    if node.getRole() not in CONTROL_ROLES:
+        return False
+    parent = node.parent
+    return not (node.getRole() == pyatspi.ROLE_LIST and parent is not None and
+                parent.getRole() == pyatspi.ROLE_COMBO_BOX)
 
 
 def application():
@@ -42,7 +55,7 @@ def walk(node, depth=0):
 def unnamed_controls(node):
     return [f'{control.getRoleName()} under "{control.parent.name}" ({control.parent.getRoleName()})'
             for control, _ in walk(node)
-            if control.getRole() in CONTROL_ROLES and not control.name]
+            if is_control(control) and not control.name]
 
 
 def species_list(app):
@@ -122,7 +135,7 @@ def main():
         unnamed = []
         for window in windows:
             controls = unnamed_controls(window)
-            checked = sum(1 for node, _ in walk(window) if node.getRole() in CONTROL_ROLES)
+            checked = sum(1 for node, _ in walk(window) if is_control(node))
             print(f'window "{window.name}" ({window.getRoleName()}): '
                   f'{len(controls)} unnamed of {checked} controls')
             unnamed += [f'  in "{window.name}": {control}' for control in controls]

@@ -207,7 +207,7 @@ TBigPictureForm::TBigPictureForm(TBigPictureShared& shared, QWidget* parent)
 
     std::string caption = picture_texts.line(colour_caption_line);
     colour_button_ = new QPushButton(to_qstring(caption.empty() ? "color" : caption), this);
-    colour_button_->setToolTip(to_qstring(picture_texts.line(colour_hint_line)));
+    colour_button_->setToolTip(to_qstring(picture_texts.line(colour_hint_line) + "   Ctrl+B"));
     colour_button_->setFocusPolicy(Qt::NoFocus);
     colour_button_->adjustSize();
     connect(colour_button_, &QPushButton::clicked, this, [this] { choose_colour(); });
@@ -769,6 +769,8 @@ void TBigPictureForm::keyPressEvent(QKeyEvent* event)
         open_photographer();
     else if (control && key == Qt::Key_I)
         open_information();
+    else if (control && key == Qt::Key_B)
+        choose_colour();
     else if (control && key == Qt::Key_M)
     {
         if (panels_ && panels_->information_visible())

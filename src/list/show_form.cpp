@@ -28,7 +28,12 @@ namespace velmora
 namespace
 {
 
-const QColor window_colour = Qt::white;
+// The list's background is the desktop's (white in the usual colours, dark in a light-on-dark
+// high-contrast palette); its texts are kept readable on it when they are painted.
+QColor window_colour()
+{
+    return QGuiApplication::palette().color(QPalette::Base);
+}
 
 // A click or the mouse pointer on a line.
 enum class THitKind
@@ -354,7 +359,7 @@ TShowForm::TShowForm(const Tdata& collection, QWidget* parent, const TListFonts&
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::ArrowCursor);
     QPalette colours = viewport()->palette();
-    colours.setColor(QPalette::Base, window_colour);
+    colours.setColor(QPalette::Base, window_colour());
     viewport()->setPalette(colours);
     SHST_install_list_accessibility();
     GLB_set_accessible_name(*verticalScrollBar(), accessible_text::scroll_list);
@@ -841,7 +846,7 @@ TListPaintContext TShowForm::paint_context() const
     const int link = highlighted_ ? focused_link() : -1;
     return TListPaintContext{*engine_,
                              bitmaps_,
-                             window_colour,
+                             window_colour(),
                              highlighted_ ? engine_->current_line() : -1,
                              sound_bar_host(),
                              small_picture_drawing_,
@@ -1073,7 +1078,7 @@ void TShowForm::after_fold(const TFoldResult& result)
 void TShowForm::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), window_colour);
+    painter.fillRect(event->rect(), window_colour());
     if (!engine_)
         return;
     const int scroll = scroll_position();

@@ -6,11 +6,13 @@
 
 #include "areas/area_eastrel.h"
 #include "areas/area_westrel.h"
+#include "core/gui/accessible_names.h"
 #include "core/text_section.h"
 #include "pictures/fine_pictures.h"
 #include "platform/gui/qt_text.h"
 #include "platform/messages.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -76,6 +78,8 @@ TFrameSelectArea::TFrameSelectArea(QWidget* parent) : QWidget(parent)
     connect(select_all_button_, &QPushButton::clicked, this, [this] { select_all(); });
     resize(320, 240);
     setMouseTracking(true); // the name of the area under the pointer
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(to_qstring(title_));
 }
 
 bool TFrameSelectArea::load_map_bitmap(const std::string& resource_name)
@@ -223,12 +227,44 @@ void TFrameSelectArea::click_at(QPoint position)
 {
     // The area comes from the shapes of the picture as loaded, so what the picture shows cannot
     // pull other areas along, and shapes of no area or of areas no window shows stay as drawn.
-    const int index = item_at(position);
+    toggle_item(item_at(position));
+}
+
+void TFrameSelectArea::toggle_item(int index)
+{
     if (index < 0 || !item_is_selectable(index))
         return;
     TAreaItemHandler& item = items_[static_cast<std::size_t>(index)];
     item.selected = !item.selected;
     paint_item(index);
+    if (index == current_)
+        tell_current();
+}
+
+void TFrameSelectArea::step_current(int step)
+{
+    const int count = item_count();
+    int index = current_;
+    for (int tried = 0; tried < count; ++tried)
+    {
+        index = ((index < 0 && step < 0 ? 0 : index) + step + count) % count;
+        if (item_is_selectable(index) && !items_[static_cast<std::size_t>(index)].seeds.empty())
+        {
+            current_ = index;
+            tell_current();
+            update();
+            return;
+        }
+    }
+}
+
+// The current area's name and whether it is chosen, as the description screen readers say.
+void TFrameSelectArea::tell_current()
+{
+    const int line =
+        item_selected(current_) ? accessible_text::area_chosen : accessible_text::area_not_chosen;
+    GLB_tell_accessible_description(*this,
+                                    GLB_accessible_text(line).arg(to_qstring(area_name(current_))));
 }
 
 void TFrameSelectArea::set_all_selectable(bool selected)
@@ -245,6 +281,54 @@ void TFrameSelectArea::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     PIC_draw_picture(painter, picture_.rect(), picture_, fine_picture_);
+    if (!hasFocus() || current_ < 0)
+        return;
+    // The current area's mark: a ring in the palette's highlight, edged in its text colour so
+    // that it shows on the lime, the white and the borders alike.
+    const TSeedPoint& seed = items_[static_cast<std::size_t>(current_)].seeds.front();
+    const QPointF centre(seed.x, seed.y);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(palette().color(QPalette::HighlightedText), 5));
+    painter.drawEllipse(centre, 7, 7);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+    painter.drawEllipse(centre, 7, 7);
+}
+
+void TFrameSelectArea::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key())
+    {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step_current(-1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step_current(1);
+        break;
+    case Qt::Key_Space:
+        if (current_ < 0)
+            step_current(1);
+        toggle_item(current_);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TFrameSelectArea::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (current_ < 0)
+        step_current(1);
+    update();
+}
+
+void TFrameSelectArea::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TFrameSelectArea::mousePressEvent(QMouseEvent* event)

@@ -3,7 +3,8 @@
 // choose the areas a list window shows. Each area is painted lime when chosen and white when
 // not, by flood-filling from its seed points, so an area made of several shapes follows as one.
 // The frame always shows the selection it holds, a click changes the one area under the
-// pointer, and the pointer's area is named in a tooltip.
+// pointer, and the pointer's area is named in a tooltip. Without the mouse the arrow keys step
+// from area to area (the current one marked, and told to screen readers) and Space changes it.
 
 #include "areas/area.h"
 #include "areas/area_frame_pictures.h"
@@ -71,6 +72,8 @@ class TFrameSelectArea : public QWidget
 
     // A click on the picture changes the selectable area under it and nothing else.
     void click_at(QPoint position);
+    // The area the keys stand on (-1 before they first step); Space changes it.
+    int current_item() const { return current_; }
     void select_all() { set_all_selectable(true); }
     void clear_all() { set_all_selectable(false); }
 
@@ -86,9 +89,16 @@ class TFrameSelectArea : public QWidget
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paint_item(int index);
 
   private:
+    void toggle_item(int index);
+    // The next selectable area with a shape, forward (1) or back (-1), round the end.
+    void step_current(int step);
+    void tell_current();
     void set_all_selectable(bool selected);
     void mark_shapes_of(int index);
     std::size_t pixel_index(QPoint position) const;
@@ -105,6 +115,7 @@ class TFrameSelectArea : public QWidget
     // Per pixel of the picture: 1 + the area whose shape holds it, 0 for none.
     std::vector<unsigned char> area_of_pixel_;
     TAreaFlags given_;
+    int current_ = -1;
     std::string title_;
     QPushButton* clear_all_button_ = nullptr;
     QPushButton* select_all_button_ = nullptr;

@@ -201,6 +201,7 @@ TFrameAudioCDImages::TFrameAudioCDImages(TCdImageChooser& chooser, QWidget* pare
     gb = new QGroupBox(to_qstring(player_frame_texts.line(3)), this);
     images = new QListWidget(gb);
     images->setMinimumWidth(360);
+    images->setAccessibleName(gb->title());
     Button_add = new QPushButton(to_qstring(player_frame_texts.line(4)), gb);
     Button_remove = new QPushButton(to_qstring(player_frame_texts.line(5)), gb);
     auto* buttons = new QVBoxLayout;

@@ -203,6 +203,7 @@ TFrameTextSize::TFrameTextSize(QWidget* parent) : QWidget(parent)
     edit_control = new QSpinBox(this);
     // A size the fonts cannot use would fall back to the default anyway.
     edit_control->setRange(GLB_smallest_text_size, GLB_largest_text_size);
+    Label_label->setBuddy(edit_control);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(text_size_gap);

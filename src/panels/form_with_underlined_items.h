@@ -1,7 +1,10 @@
 #pragma once
 // The base of the small windows whose texts hold underlined items (links): the mouse cursor
 // becomes a hand over a link, and a click on a link opens the window's link. The windows lay
-// their texts out themselves and tell the base where the underlined words lie.
+// their texts out themselves and tell the base where the underlined words lie. Without the
+// mouse, Tab steps over the underlined items (the current one framed, and told to screen
+// readers) before it goes on to the next control, and Return or Space opens the current one as
+// a click on it does.
 
 #include "core/gui/marked_up_text.h"
 
@@ -28,6 +31,8 @@ class TFormWithUnderlinedItems : public QWidget
 
     // The cursor is the hand over a link.
     bool shows_hand_cursor() const { return hand_cursor_; }
+    // The underlined item Tab stands on (-1: none).
+    int current_item() const { return current_item_; }
 
   protected:
     // The underlined words of the window's laid-out texts (client coordinates) and the height
@@ -41,14 +46,24 @@ class TFormWithUnderlinedItems : public QWidget
     void hideEvent(QHideEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    // Paints the current item's frame over what the window painted.
+    bool event(QEvent* event) override;
 
   private:
     void set_hand_cursor(bool hand);
+    void make_current(int item);
+    // Where the current item lies in the window.
+    QRect current_item_rect() const;
 
     std::vector<TLinkRun> links_;
     int font_height_ = 0;
     std::string link_;
     bool hand_cursor_ = false;
+    int current_item_ = -1;
 };
 
 } // namespace velmora

@@ -138,6 +138,7 @@ std::string PL_default_folder()
 TPlayListGrid::TPlayListGrid(QWidget* parent) : QTableView(parent)
 {
     setObjectName(QStringLiteral("grid"));
+    GLB_set_accessible_name(*this, accessible_text::play_list_grid);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);

@@ -59,6 +59,9 @@ TPlaySoundOptionsFrame::TPlaySoundOptionsFrame(QWidget* parent) : QWidget(parent
         ComboBox_speed->addItem(speed_item_text(static_cast<int>(i) + 2), SB_offered_divisors[i]);
     speed_label->setBuddy(ComboBox_speed);
     CheckBox_keep_pitch = new QCheckBox(to_qstring(SB_speed_text(6)), this);
+    // Each field is named by its label for screen readers.
+    first_label_->setBuddy(Edit_seconds_between_sounds);
+    second_label_->setBuddy(Edit_seconds_after_spoken_names);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 10, 0);

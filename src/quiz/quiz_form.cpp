@@ -441,6 +441,8 @@ std::unique_ptr<Tsound_bar> TQuizForm::make_bar(QWidget* place, const TDrawnReco
     place->setMinimumSize(bar->width() + 2 * bar_margin,
                           bar->height() + bar->text_height() + 2 * bar_margin);
     bar->MoveTo(bar_margin, bar->text_height() + bar_margin);
+    // The quiz has no list to carry the bar's keys: Tab reaches its button, Space presses it.
+    bar->button()->setFocusPolicy(Qt::StrongFocus);
     bar->show();
     return bar;
 }

@@ -5,6 +5,8 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "data/collection.h"
+#include "support/keyboard_reach.h"
+#include "support/keys_page.h"
 #include "support/scripted_folder_dialog.h"
 #include "support/solid_jpeg.h"
 #include "support/test_support.h"
@@ -15,7 +17,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace velmora
 {
@@ -214,6 +218,55 @@ TEST_F(BigPictureForm, StepsThroughThePicturesWithButtonsAndShiftArrows)
 
     QTest::keyClick(form.get(), Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(form->current_picture(), &second);
+}
+
+// The window's buttons never take the focus, so that the arrows always move the picture: each
+// has keys of its own instead (Shift+Left, Shift+Right, -, +, Ctrl+I, Ctrl+C, Ctrl+B; their
+// own tests press them), and Tab leaves no other control out.
+TEST_F(BigPictureForm, TabReachesEveryControlAndOnlyTheKeyedButtonsTakeNoFocus)
+{
+    for (int i = 0; i < 3; ++i)
+        write_picture(add_picture(), 40, 30);
+    const auto form = opened(opening());
+    ASSERT_NE(form, nullptr);
+    QTest::keyClick(form.get(), Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(form->button_shown(TButton::previous));
+    ASSERT_TRUE(form->button_shown(TButton::next));
+    std::set<QWidget*> keyed{form->colour_button()};
+    for (int i = 0; i < big_picture::button_count; ++i)
+        keyed.insert(form->button(static_cast<TButton>(i)));
+    std::vector<std::string> keyed_names;
+    for (QWidget* button : keyed)
+        if (button->isVisibleTo(form.get()))
+            keyed_names.push_back(test::control_name(*button));
+    std::vector<std::string> not_reached = test::controls_tab_does_not_reach(*form);
+    std::sort(not_reached.begin(), not_reached.end());
+    std::sort(keyed_names.begin(), keyed_names.end());
+    EXPECT_EQ(not_reached, keyed_names);
+}
+
+TEST_F(BigPictureForm, TheHelpsKeysPageListsEveryKeyOfThePictureWindow)
+{
+    Tbig_picture& first = add_picture();
+    first.photographer = &photographer_;
+    write_picture(first, 40, 30);
+    write_picture(add_picture(), 40, 30);
+    const std::string section = test::keys_page_section("picture-window");
+    ASSERT_FALSE(section.empty());
+    // The colour dialog would wait for the person at the screen: its answer is scripted.
+    const auto open = [this]() -> std::unique_ptr<QWidget>
+    {
+        std::unique_ptr<TBigPictureForm> form = opened(opening());
+        if (form)
+            form->set_colour_chooser([](QWidget&, QColor) { return std::optional<QColor>(); });
+        return form;
+    };
+    for (const std::string& key : test::taken_keys_not_listed(open, section))
+        ADD_FAILURE() << key;
+    const auto form = opened(opening());
+    ASSERT_NE(form, nullptr);
+    for (const std::string& key : test::registered_keys_not_listed(*form, section))
+        ADD_FAILURE() << key;
 }
 
 TEST_F(BigPictureForm, ANextPictureWhoseFileIsMissingHasNoButton)
@@ -432,6 +485,11 @@ TEST_F(BigPictureForm, ColourButtonSetsTheBackgroundOfAllWindows)
     QTest::mouseClick(form->colour_button(), Qt::LeftButton);
     EXPECT_EQ(offered, QColor(Qt::black));
     EXPECT_EQ(shared_.background, QColor(10, 120, 30));
+    // Without the mouse: Ctrl+B, as the button's tip says.
+    offered = QColor();
+    QTest::keyClick(form.get(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(offered, QColor(10, 120, 30));
+    EXPECT_TRUE(form->colour_button()->toolTip().endsWith(QStringLiteral("Ctrl+B")));
     EXPECT_EQ(form->grab().toImage().pixelColor(1, 1), QColor(10, 120, 30));
 
     // Kept across runs as the system's colour value.

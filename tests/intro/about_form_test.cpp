@@ -13,8 +13,10 @@
 #include "pictures/jpeg_pictures.h"
 #include "support/device_pixels.h"
 #include "support/english_texts.h"
+#include "support/keyboard_reach.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -149,6 +151,17 @@ TEST_F(AboutForm, TheOkButtonStaysAtTheTopRightAndClosesIt)
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+TEST_F(AboutForm, TabReachesEveryControlAndEscapeCloses)
+{
+    TAboutForm form(nullptr, setup(8735), fonts_);
+    form.show_sized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const std::string& control : test::controls_tab_does_not_reach(form))
+        ADD_FAILURE() << control;
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(AboutForm, AWindowTallerThanTheWorkAreaOpensMaximizedAndScrolls)
 {
     // Large text makes the credits taller than the screen.
@@ -196,6 +209,50 @@ TEST_F(AboutForm, APersonOpensThePersonPanelFourPixelsBelowTheClick)
     ASSERT_TRUE(panel.isVisible());
     QTest::keyClick(&form, Qt::Key_Shift);
     EXPECT_FALSE(panel.isVisible());
+}
+
+// Without the mouse: Tab goes from OK over the underlined items, one by one and told to screen
+// readers, and back to OK after the last; Return on a person opens the person's panel as a
+// click does.
+TEST_F(AboutForm, TabStepsOverTheUnderlinedItemsAndReturnOpensTheCurrentOne)
+{
+    TAboutForm form(nullptr, setup(5733), fonts_);
+    form.set_link_opener([this](const std::string& address) { opened_.push_back(address); });
+    form.show_sized();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TAboutCreditsPage& page = form.page();
+    form.ok_button().setFocus();
+    std::vector<int> items;
+    std::vector<std::string> told;
+    for (int press = 0; press < 50 && (items.empty() || page.hasFocus()); ++press)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (page.hasFocus())
+        {
+            items.push_back(page.current_item());
+            told.push_back(page.accessibleDescription().toStdString());
+        }
+    }
+    ASSERT_GE(items.size(), 2u);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i], static_cast<int>(i)) << "one item after the other";
+    EXPECT_EQ(page.current_item(), -1);
+    // On through the scroll area round to OK.
+    for (int press = 0; press < 3 && QApplication::focusWidget() != &form.ok_button(); ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &form.ok_button());
+
+    const auto jaro = std::find(told.begin(), told.end(), "Jaro Tolvek");
+    ASSERT_NE(jaro, told.end());
+    for (auto item = told.begin(); item <= jaro; ++item)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(page.accessibleDescription().toStdString(), "Jaro Tolvek");
+    QTest::keyClick(&page, Qt::Key_Return);
+    TPersonForm& panel = PF_person_form_of(page);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.person(), jaro_);
+    EXPECT_TRUE(opened_.empty());
 }
 
 TEST_F(AboutForm, TheMakersAddressGoesToTheOpener)

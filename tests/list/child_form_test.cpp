@@ -15,6 +15,8 @@
 #include "platform/gui/qt_text.h"
 #include "support/demo_environment.h"
 #include "support/file_replacements.h"
+#include "support/keyboard_reach.h"
+#include "support/keys_page.h"
 #include "support/recorded_web_pages.h"
 #include "web/web_browser_settings.h"
 #include "web/web_pages.h"
@@ -183,6 +185,22 @@ struct TWindowCountCase
     const char* value;
     int windows;
 };
+
+TEST_F(MainWindowTest, TabReachesEveryControlOfTheMainWindow)
+{
+    TChildForm& main = open_primary();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    for (const std::string& control : test::controls_tab_does_not_reach(main))
+        ADD_FAILURE() << control;
+}
+
+TEST_F(MainWindowTest, TheHelpsKeysPageListsEveryKeyOfTheMainWindowsMenus)
+{
+    const std::string section = test::keys_page_section("main-window");
+    ASSERT_FALSE(section.empty());
+    for (const std::string& key : test::registered_keys_not_listed(open_primary(), section))
+        ADD_FAILURE() << key;
+}
 
 TEST_F(MainWindowTest, WindowCountBelowOneOpensOnlyThePrimaryWindow)
 {

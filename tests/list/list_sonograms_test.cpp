@@ -7,6 +7,8 @@
 #include "sonogram/gui/sonogram_selections.h"
 #include "sonogram/gui/sonogram_window.h"
 #include "sound/gui/sound_bar_speed.h"
+#include "support/keyboard_reach.h"
+#include "support/keys_page.h"
 #include "support/sound_bar_fixture.h"
 #include "support/test_support.h"
 
@@ -585,6 +587,19 @@ TEST_F(ListSonogramsTest, LLoopsTheStripsSelectionAndEscapeEndsTheLoopThenTheSel
     // Without a selection L loops nothing.
     press(Qt::Key_L);
     EXPECT_FALSE(bar.loop());
+}
+
+TEST_F(ListSonogramsTest, TabReachesEveryControlOfTheSonogramWindowAndThePageListsItsKeys)
+{
+    Tsound_bar& bar = *bars_of(recorded_species()).front();
+    TSonogramWindow* window = window_with_sonogram(bar);
+    ASSERT_TRUE(window && window->has_sonogram());
+    for (const std::string& control : test::controls_tab_does_not_reach(*window))
+        ADD_FAILURE() << control;
+    const std::string section = test::keys_page_section("sonogram-window");
+    ASSERT_FALSE(section.empty());
+    for (const std::string& key : test::registered_keys_not_listed(*window, section))
+        ADD_FAILURE() << key;
 }
 
 TEST_F(ListSonogramsTest, TheWindowLoopsItsSelectionShadedApartAndChoosesTheBarsSpeed)

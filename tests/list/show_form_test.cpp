@@ -4,6 +4,7 @@
 // Ctrl+P and Ctrl+M), the mouse wheel, the painted rows with the highlight and the underlines,
 // the sound bars placed on their lines, find, and the list bitmaps.
 
+#include "core/gui/legible_colours.h"
 #include "list/list_bitmaps.h"
 #include "list/show_form.h"
 #include "list/show_renderer.h"
@@ -202,6 +203,42 @@ class ShowFormTest : public ::testing::Test
 };
 
 // --- Clicks.
+
+// In the usual colours and in a light-on-dark high-contrast palette the list takes the palette's
+// background, and every text of it stands out from that by at least 4.5 to 1.
+TEST_F(ShowFormTest, TheListTakesThePalettesBackgroundAndItsTextsStayReadableOnIt)
+{
+    open(nth_line(line_type::family_header, 1));
+    const QPalette usual = QApplication::palette();
+    for (const auto& [base, text] : {std::pair{QColor(Qt::white), QColor(Qt::black)},
+                                     std::pair{QColor(Qt::black), QColor(Qt::white)}})
+    {
+        SCOPED_TRACE(base.name().toStdString());
+        QPalette palette = usual;
+        palette.setColor(QPalette::Base, base);
+        palette.setColor(QPalette::Text, text);
+        QApplication::setPalette(palette);
+        const QImage shown = view().viewport()->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() - 2), base);
+        int runs = 0;
+        for (int i = 0; i < list().line_count(); ++i)
+        {
+            if (i == list().current_line())
+                continue; // on the highlight's own colour
+            for (const TTextRun& run : SHST_line_text_layout(context(), view().line_place(i)).runs)
+            {
+                if (run.text.trimmed().isEmpty() || !shown.rect().contains(run.cell()))
+                    continue;
+                ++runs;
+                EXPECT_GE(test::strongest_contrast(shown, run.cell(), base, GLB_contrast_ratio),
+                          GLB_least_text_contrast)
+                    << run.text.toStdString();
+            }
+        }
+        EXPECT_GT(runs, 5);
+    }
+    QApplication::setPalette(usual);
+}
 
 TEST_F(ShowFormTest, ClickOnAFoldIconUnfoldsAndASecondClickFoldsWithTheLinesBelowMoving)
 {

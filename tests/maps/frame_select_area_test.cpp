@@ -161,6 +161,44 @@ TEST_F(FrameSelectAreaTest, EastrelSelectAllLeavesTheAreasNoWindowShows)
     EXPECT_EQ(at(frame, picture.seeds[0][0]), AREA_unselected_colour);
 }
 
+// Without the mouse: the arrows step over the areas no window shows, round the ends, Space
+// changes the current area and paints it, and the current area's name and choice are what
+// screen readers are told.
+TEST_F(FrameSelectAreaTest, ArrowsStepOverTheSelectableAreasAndSpaceChangesTheCurrentOne)
+{
+    TEastrelArea area;
+    area.clear_all();
+    TFrameSelectEastrelArea frame;
+    ASSERT_TRUE(show_in_frame(area, frame));
+    frame.paint_all();
+    EXPECT_EQ(frame.focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    EXPECT_EQ(frame.current_item(), -1);
+    QTest::keyClick(&frame, Qt::Key_Right);
+    EXPECT_EQ(frame.current_item(), 0);
+    for (int step = 0; step < 11; ++step)
+        QTest::keyClick(&frame, Qt::Key_Down);
+    EXPECT_EQ(frame.current_item(), 11);
+    QTest::keyClick(&frame, Qt::Key_Right);
+    EXPECT_EQ(frame.current_item(), 16) << "the areas no window shows are passed over";
+    QTest::keyClick(&frame, Qt::Key_Left);
+    EXPECT_EQ(frame.current_item(), 11);
+    const std::string name = frame.area_name(11);
+    QTest::keyClick(&frame, Qt::Key_Space);
+    EXPECT_TRUE(frame.item_selected(11));
+    EXPECT_EQ(at(frame, area_frame_picture(TAreaFrameKind::eastrel)->seeds[11][0]),
+              AREA_selected_colour);
+    EXPECT_EQ(frame.accessibleDescription().toStdString(), name + ": chosen");
+    QTest::keyClick(&frame, Qt::Key_Space);
+    EXPECT_FALSE(frame.item_selected(11));
+    EXPECT_EQ(frame.accessibleDescription().toStdString(), name + ": not chosen");
+    for (int step = 0; step < 12; ++step)
+        QTest::keyClick(&frame, Qt::Key_Up);
+    EXPECT_EQ(frame.current_item(), frame.item_count() - 1) << "round the start to the end";
+    for (int i = 0; i < frame.item_count(); ++i)
+        EXPECT_EQ(frame.item_selected(i), false) << i;
+    EXPECT_EQ(frame.accessibleName().toStdString(), frame.title());
+}
+
 TEST_F(FrameSelectAreaTest, PaintAllShowsTheGivenSelection)
 {
     TEastrelArea area;

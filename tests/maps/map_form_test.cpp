@@ -19,6 +19,8 @@
 #include "maps/site_descriptions.h"
 #include "support/device_pixels.h"
 #include "support/english_texts.h"
+#include "support/keyboard_reach.h"
+#include "support/keys_page.h"
 #include "support/pixel_counts.h"
 #include "support/recorded_opener.h"
 
@@ -166,6 +168,33 @@ TEST_F(MapForm, MainReferenceDrawsNumberOneOnTheMainMapAndNumberTwoOnTheOverview
     const QRect outside(QPoint(on_main.right() + 20, on_main.bottom() + 20), QSize(10, 10));
     EXPECT_EQ(count_hatch(picture, outside), 0);
     EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(MapForm, TabReachesEveryControlOfTheMapWindow)
+{
+    give_two_maps();
+    dir_.write(drawing_path(1), drawing_file(40, 30, 1));
+    dir_.write(drawing_path(2), drawing_file(20, 20, 2));
+    auto form = shown(&species_, &locality_);
+    for (const std::string& control : controls_tab_does_not_reach(*form))
+        ADD_FAILURE() << control;
+}
+
+TEST_F(MapForm, TheHelpsKeysPageListsEveryKeyOfTheMapWindow)
+{
+    give_two_maps();
+    dir_.write(drawing_path(1), drawing_file(40, 30, 1));
+    dir_.write(drawing_path(2), drawing_file(20, 20, 2));
+    locality_.site_description = "sites.htm";
+    const std::string section = keys_page_section("map-window");
+    ASSERT_FALSE(section.empty());
+    RecordedOpener opener;
+    const auto open = [this]() -> std::unique_ptr<QWidget> { return shown(&species_, &locality_); };
+    for (const std::string& key : taken_keys_not_listed(open, section))
+        ADD_FAILURE() << key;
+    for (const std::string& key :
+         registered_keys_not_listed(*shown(&species_, &locality_), section))
+        ADD_FAILURE() << key;
 }
 
 TEST_F(MapForm, LocalityMarkerSitsOnItsPixelWithinTheTolerance)

@@ -26,6 +26,7 @@
 #include "sound/gui/sound_bar.h"
 #include "support/demo_environment.h"
 #include "support/english_texts.h"
+#include "support/keyboard_reach.h"
 #include "support/scripted_folder_dialog.h"
 #include "web/web_browser_settings.h"
 #include "writers/sound_writers.h"
@@ -445,6 +446,34 @@ TEST_F(OptionsTest, SettingsFramesFlowDownAndIntoASecondColumn)
 }
 
 // --- Building the list again.
+
+// --- Keys alone.
+
+TEST_F(OptionsTest, TabReachesEveryControlOfEveryPageAndTheAreaMap)
+{
+    int pages_walked = 0;
+    run(
+        [&](TOptionsForm& form)
+        {
+            QTabWidget& pages = *form.page_control();
+            for (int page = 0; page < pages.count(); ++page)
+            {
+                if (!pages.isTabVisible(page))
+                    continue;
+                pages.setCurrentIndex(page);
+                QApplication::processEvents();
+                std::vector<QWidget*> own_drawing;
+                if (pages.widget(page)->isAncestorOf(form.area_page()))
+                    own_drawing.push_back(form.area_page()->selection_frame());
+                for (const std::string& control :
+                     test::controls_tab_does_not_reach(form, own_drawing))
+                    ADD_FAILURE() << "page " << page << ": " << control;
+                ++pages_walked;
+            }
+            cancel(form);
+        });
+    EXPECT_EQ(pages_walked, 3);
+}
 
 TEST_F(OptionsTest, NothingChangedBuildsNothing)
 {

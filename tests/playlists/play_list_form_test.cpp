@@ -10,6 +10,8 @@
 #include "playlists/play_list_model.h"
 #include "playlists/play_sound_options_frame.h"
 #include "support/case_names.h"
+#include "support/keyboard_reach.h"
+#include "support/keys_page.h"
 #include "support/sound_bar_fixture.h"
 
 #include <QAction>
@@ -21,6 +23,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
+#include <algorithm>
 
 namespace velmora::test
 {
@@ -113,6 +117,44 @@ class PlayListFormTest : public SoundBarWindowTest
     TPlayListFormContext play_list_context_{environment_.data(), top_forms_};
     std::unique_ptr<TPlayListForm> form_;
 };
+
+// Tab goes through the options, the check boxes, the button and the grid, and out of the grid
+// again (its cells are the arrows'), however many rows it has.
+TEST_F(PlayListFormTest, TabReachesEveryControlOfTheWindowAndLeavesTheGrid)
+{
+    show_list();
+    for (Tsound_bar* bar : some_bars())
+        drop(*bar);
+    ASSERT_GE(rows().rowCount(), 2);
+    for (const std::string& control : controls_tab_does_not_reach(*form_))
+        ADD_FAILURE() << control;
+}
+
+TEST_F(PlayListFormTest, TheHelpsKeysPageListsEveryKeyOfThePlayListWindow)
+{
+    show_list();
+    const std::string section = keys_page_section("play-list-window");
+    ASSERT_FALSE(section.empty());
+    for (const std::string& key : registered_keys_not_listed(*form_, section))
+        ADD_FAILURE() << key;
+    // The grid's own keys, beyond those of every table (arrows, letters that find a row).
+    const auto open_table = [this]() -> std::unique_ptr<QWidget>
+    {
+        auto table = std::make_unique<QTableView>();
+        table->setModel(&rows());
+        return table;
+    };
+    const auto open_grid = [this]() -> std::unique_ptr<QWidget>
+    {
+        auto grid = std::make_unique<TPlayListGrid>(nullptr);
+        grid->setModel(&rows());
+        return grid;
+    };
+    const std::vector<std::string> of_every_table = taken_keys_not_listed(open_table, section);
+    for (const std::string& key : taken_keys_not_listed(open_grid, section))
+        if (std::find(of_every_table.begin(), of_every_table.end(), key) == of_every_table.end())
+            ADD_FAILURE() << key;
+}
 
 TEST_F(PlayListFormTest, ADroppedSoundBarIsAppendedWithCountOne)
 {

@@ -22,6 +22,8 @@
 #include "search/search_folding.h"
 #include "shows/show_runner.h"
 #include "sonogram/gui/sonogram_strip_pictures.h"
+#include "support/keyboard_reach.h"
+#include "support/keys_page.h"
 #include "support/show_steps.h"
 #include "support/sound_bar_fixture.h"
 #include "support/temporary_home.h"
@@ -158,6 +160,18 @@ class QuizFormTest : public SoundBarWindowTest
         }};
     QPointer<TQuizForm> form_;
 };
+
+TEST_F(QuizFormTest, TabReachesEveryControlOfTheQuizAndThePageListsItsKeys)
+{
+    TQuizForm& form = open_quiz();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const std::string& control : controls_tab_does_not_reach(form))
+        ADD_FAILURE() << control;
+    const std::string section = keys_page_section("quiz-window");
+    ASSERT_FALSE(section.empty());
+    for (const std::string& key : registered_keys_not_listed(form, section))
+        ADD_FAILURE() << key;
+}
 
 TEST_F(QuizFormTest, ARoundPlaysAHiddenSpeciesAndTheAnswersAreScheduled)
 {

@@ -2,8 +2,10 @@
 // How much of a painted picture has a colour, for the tests that check what a window painted
 // where.
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 #include <functional>
 
 namespace velmora::test
@@ -19,6 +21,19 @@ inline int count_pixels(const QImage& image, const QRect& area,
         for (int x = inside.left(); x <= inside.right(); ++x)
             count += passes(image.pixel(x, y)) ? 1 : 0;
     return count;
+}
+
+// The most any pixel of the area stands out from the background, as a contrast ratio (1 when
+// nothing does).
+inline double strongest_contrast(const QImage& image, const QRect& area, const QColor& background,
+                                 const std::function<double(QColor, QColor)>& contrast)
+{
+    double strongest = 1;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            strongest = std::max(strongest, contrast(image.pixelColor(x, y), background));
+    return strongest;
 }
 
 } // namespace velmora::test

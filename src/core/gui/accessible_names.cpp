@@ -3,6 +3,7 @@
 #include "core/textfile.h"
 #include "platform/gui/qt_text.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 namespace velmora
@@ -16,6 +17,15 @@ QString GLB_accessible_text(int line)
 void GLB_set_accessible_name(QWidget& control, int line)
 {
     control.setAccessibleName(GLB_accessible_text(line));
+}
+
+void GLB_tell_accessible_description(QWidget& control, const QString& description)
+{
+    control.setAccessibleDescription(description);
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent changed(&control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 } // namespace velmora

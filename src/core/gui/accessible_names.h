@@ -51,11 +51,17 @@ inline constexpr int audio_cd_owned = 34;        // the CD
 inline constexpr int audio_cd_on_hard_disk = 35; // the CD
 inline constexpr int audio_cd_copy_folder = 36;  // the CD
 inline constexpr int choose_sound_editor = 37;
+inline constexpr int play_list_grid = 38;
+inline constexpr int area_chosen = 39;     // the area
+inline constexpr int area_not_chosen = 40; // the area
 } // namespace accessible_text
 
 // Line `line` (from 1) of the section.
 QString GLB_accessible_text(int line);
 // Gives the control the line as its name for screen readers.
 void GLB_set_accessible_name(QWidget& control, int line);
+// Gives the control the description and tells screen readers that it changed: the part of the
+// control the keys now stand on.
+void GLB_tell_accessible_description(QWidget& control, const QString& description);
 
 } // namespace velmora

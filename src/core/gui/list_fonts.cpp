@@ -6,7 +6,9 @@
 #include "platform/messages.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <algorithm>
 
 namespace velmora
@@ -119,10 +121,22 @@ const TListFont& TListFonts::font(TFontStyle style, int step, TFontColour colour
     return fonts_[index(style, step, colour)];
 }
 
+int GLB_desktop_text_size()
+{
+    constexpr double usual_desktop_pixels = 12.0;
+    if (!qGuiApp)
+        return GLB_default_text_size; // no desktop to ask (a tool without windows)
+    const int pixels = QFontInfo(QGuiApplication::font()).pixelSize();
+    const auto size =
+        static_cast<int>(std::lround(GLB_default_text_size * pixels / usual_desktop_pixels));
+    // A smaller desktop font keeps the list at its usual size.
+    return std::clamp(size, GLB_default_text_size, GLB_largest_text_size);
+}
+
 int read_text_size()
 {
     return GLB_usable_text_size(
-        GLB_read_ini_integer(GLB_general_section, GLB_text_size_key, GLB_default_text_size));
+        GLB_read_ini_integer(GLB_general_section, GLB_text_size_key, GLB_desktop_text_size()));
 }
 
 void write_text_size(const TListFonts& fonts)

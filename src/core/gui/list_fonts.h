@@ -97,7 +97,10 @@ class TListFonts
 // as that allows.
 QFont GLB_font_with_cell_height(const QString& family, int height, bool bold, bool italic);
 
-// GENERAL/Text Size, default 15, as the fonts use it.
+// The text size that suits the desktop's font: 15 at the desktop's usual font (12 pixels, 9
+// points at 96 dots an inch), larger in proportion where the desktop asks for larger texts.
+int GLB_desktop_text_size();
+// GENERAL/Text Size as the fonts use it; where the user never chose one, the desktop's.
 int read_text_size();
 // The base font's height to GENERAL/Text Size (at shut-down), so that a damaged value is
 // replaced by the size in use.

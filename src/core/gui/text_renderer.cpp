@@ -1,5 +1,7 @@
 #include "core/gui/text_renderer.h"
 
+#include "core/gui/legible_colours.h"
+
 #include <QPainter>
 
 namespace velmora
@@ -16,7 +18,8 @@ void paint_text_layout(QPainter& painter, const TTextLayout& layout,
         if (fill)
             painter.fillRect(run.cell(), background);
         painter.setFont(run.font);
-        painter.setPen(run.colour);
+        // On a background of its own a text is kept readable, whatever the desktop's colours.
+        painter.setPen(fill ? GLB_legible_colour(run.colour, background) : run.colour);
         const QPoint origin(run.x, run.baseline);
         painter.drawText(origin, run.text);
         if (!run.underlined)

@@ -20,7 +20,8 @@ struct TTextPaintOptions
     QColor window_colour = Qt::white;
 };
 
-// Each run: its cell filled with the background, the text in its colour; an underlined run gets
+// Each run: its cell filled with the background, the text in its colour (made readable on that
+// background where it is too close to it: GLB_legible_colour); an underlined run gets
 // a 1-pixel line in the link colour from its start to its end, 1 pixel below the baseline, and
 // its text once more on top (descenders over the line stay visible). The painter's font, pen
 // and brush are restored afterwards.

@@ -5,6 +5,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace velmora
@@ -155,6 +156,25 @@ TEST_F(TextSizeSetting, ReadsTheSettingWithItsDefault)
         GLB_write_ini_string(GLB_general_section, GLB_text_size_key, stored);
         EXPECT_EQ(read_text_size(), read) << stored;
     }
+}
+
+// A desktop with larger texts gets a larger list until the user chooses a size; a smaller
+// desktop font keeps the usual one.
+TEST_F(TextSizeSetting, WithoutAChosenSizeTheListFollowsTheDesktopsFont)
+{
+    const QFont desktop = QGuiApplication::font();
+    for (const auto& [points, size] : {std::pair{9, 15}, {18, 30}, {12, 20}, {6, 15}})
+    {
+        QFont font = desktop;
+        font.setPointSize(points);
+        QGuiApplication::setFont(font);
+        // The test screen has 96 dots an inch: a point is 4/3 of a pixel.
+        ASSERT_EQ(QFontInfo(font).pixelSize(), points * 4 / 3);
+        EXPECT_EQ(read_text_size(), size) << points << " points";
+    }
+    GLB_write_ini_string(GLB_general_section, GLB_text_size_key, "11");
+    EXPECT_EQ(read_text_size(), 11) << "a chosen size stays";
+    QGuiApplication::setFont(desktop);
 }
 
 TEST_F(TextSizeSetting, WritesTheBaseHeight)

@@ -1,9 +1,11 @@
+#include "core/gui/legible_colours.h"
 #include "core/gui/list_fonts.h"
 #include "core/gui/text_renderer.h"
 #include "support/pixel_counts.h"
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -153,6 +155,35 @@ TEST_F(TextPainting, ThePaintersStateIsLeftAsItWas)
     draw_marked_up_text(painter, {10, 30}, 16, "\x0C\x10x\x0Dy", font_, Qt::black);
     EXPECT_EQ(painter.font(), before);
     EXPECT_EQ(painter.pen().color(), QColor(Qt::blue));
+}
+
+// Every text colour of the list (black, the list's red, the markup's green and cyan) painted on
+// the backgrounds of the usual colours and of the high-contrast palettes (dark on light, light on
+// dark) and a mid grey: the painted letters stand out by at least 4.5 to 1.
+TEST_F(TextPainting, TextsStayReadableOnTheBackgroundsOfHighContrastPalettes)
+{
+    const QColor texts[] = {QColor(0, 0, 0),   QColor(255, 0, 0),   QColor(0, 255, 0),
+                            QColor(0, 170, 0), QColor(0, 255, 255), QColor(255, 255, 255)};
+    const QColor backgrounds[] = {QColor(255, 255, 255), QColor(0, 0, 0), QColor(128, 128, 128),
+                                  QColor(255, 255, 0)};
+    for (const QColor& background : backgrounds)
+        for (const QColor& text : texts)
+        {
+            image_.fill(background);
+            QPainter painter(&image_);
+            const TTextLayout layout = draw_marked_up_text(
+                painter, {10, 30}, 16, "Readable Wg", font_, text,
+                {.highlight = false, .transparent = false, .window_colour = background});
+            painter.end();
+            ASSERT_EQ(layout.runs.size(), 1u);
+            EXPECT_GE(test::strongest_contrast(image_, layout.runs[0].cell(), background,
+                                               GLB_contrast_ratio),
+                      GLB_least_text_contrast)
+                << text.name().toStdString() << " on " << background.name().toStdString();
+        }
+    // A colour that is readable as it is stays itself.
+    EXPECT_EQ(GLB_legible_colour(QColor(0, 0, 0), QColor(255, 255, 255)), QColor(0, 0, 0));
+    EXPECT_EQ(GLB_legible_colour(QColor(0, 0, 200), QColor(255, 255, 255)), QColor(0, 0, 200));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // first opening, clicks that play and pause, one open bar in the program, the ends of a
 // recording, the keys with and without Shift.
 
+#include "support/keys_page.h"
 #include "support/sound_bar_fixture.h"
 
 #include <QApplication>
@@ -297,10 +298,8 @@ TEST_F(SoundBarTest, TheHelpsKeysPageListsEveryKeyOfTheBar)
     items_[0]->recording->length_ms = 10000;
     unfold(species_);
     Tsound_bar& b = bar(0);
-    const std::string page = test::read_file(test::source_dir() / "help" / "keys.html");
-    const std::size_t start = page.find("<h2 id=\"sound-bar\">");
-    ASSERT_NE(start, std::string::npos);
-    const std::string section = page.substr(start);
+    const std::string section = test::keys_page_section("sound-bar");
+    ASSERT_FALSE(section.empty());
     const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_Space, "Space"},
                                                     {Qt::Key_Left, "Left"},
                                                     {Qt::Key_Right, "Right"},
@@ -313,23 +312,18 @@ TEST_F(SoundBarTest, TheHelpsKeysPageListsEveryKeyOfTheBar)
     int taken = 0;
     for (const auto& [key, name] : keys)
     {
-        const std::string plain = std::string("<kbd>") + name + "</kbd>";
-        const std::string shifted = "<kbd>Shift</kbd>+" + plain;
-        // Listed without Shift: some mention not preceded by "+".
-        bool listed_plain = false;
-        for (std::size_t at = section.find(plain); at != std::string::npos;
-             at = section.find(plain, at + 1))
-            listed_plain = listed_plain || at == 0 || section[at - 1] != '+';
         // Space plays (its own test shows it); Shift with Space too, which the page need not say.
         if (key == Qt::Key_Space || b.handle_key(key, Qt::NoModifier))
         {
             ++taken;
-            EXPECT_TRUE(listed_plain) << name;
+            EXPECT_TRUE(test::section_lists_as_written(section, QKeyCombination(key))) << name;
         }
         if (key != Qt::Key_Space && b.handle_key(key, Qt::ShiftModifier))
         {
             ++taken;
-            EXPECT_NE(section.find(shifted), std::string::npos) << "Shift+" << name;
+            EXPECT_TRUE(
+                test::section_lists_as_written(section, QKeyCombination(Qt::ShiftModifier, key)))
+                << "Shift+" << name;
         }
     }
     EXPECT_GE(taken, 11);
