@@ -59,6 +59,28 @@ std::vector<LoggedBox> boxes_of_copy_that_found_the_lock(const ProgramFolder& pr
     return boxes;
 }
 
+// The libraries the program loads as it starts, as the dynamic loader lists them.
+QString libraries_loaded_at_start()
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromStdString((binary_dir() / "src/app/velmora").string()), {});
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The web engine is large, and most runs show no page in the program's own browser: it is
+// loaded with the first such page, not at start-up.
+TEST(Startup, LoadsNoWebEngine)
+{
+    const QString loaded = libraries_loaded_at_start();
+    EXPECT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets"))) << loaded.toStdString();
+    EXPECT_FALSE(loaded.contains(QStringLiteral("WebEngine"))) << loaded.toStdString();
+}
+
 TEST(Startup, MissingTextFileIsFatal)
 {
     ProgramFolder folder;
