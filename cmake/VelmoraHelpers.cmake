@@ -2,9 +2,12 @@
 # from its own folder, so an installation works under any prefix (and after it is moved).
 set(VELMORA_INSTALL_BIN_DIR bin)
 set(VELMORA_INSTALL_DATA_DIR share/velmora)
-set(VELMORA_INSTALL_WEB_ENGINE_DIR lib/velmora)
+# The libraries the program loads when it first needs them.
+set(VELMORA_INSTALL_LIBRARY_DIR lib/velmora)
 file(RELATIVE_PATH VELMORA_DATA_DIR_FROM_PROGRAM /prefix/${VELMORA_INSTALL_BIN_DIR}
      /prefix/${VELMORA_INSTALL_DATA_DIR})
+file(RELATIVE_PATH VELMORA_LIBRARY_DIR_FROM_PROGRAM /prefix/${VELMORA_INSTALL_BIN_DIR}
+     /prefix/${VELMORA_INSTALL_LIBRARY_DIR})
 
 # Settings every target of the project links: language level, warnings, Qt defines.
 add_library(velmora_common_cfg INTERFACE)
@@ -65,8 +68,6 @@ function(velmora_test)
   endif()
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${main_lib} velmora_test_support ${ARG_DEPS})
-  # The web engine library, loaded when a test opens a page, uses the program's code in it.
-  set_target_properties(${ARG_NAME} PROPERTIES ENABLE_EXPORTS ON)
   gtest_discover_tests(${ARG_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS ${label}
