@@ -72,13 +72,15 @@ QString libraries_loaded_at_start()
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-// The web engine is large, and most runs show no page in the program's own browser: it is
-// loaded with the first such page, not at start-up.
-TEST(Startup, LoadsNoWebEngine)
+// The web engine and FFmpeg's file reading and decoding are large, and the first window shows no
+// page and plays nothing: they are loaded when first needed, not at start-up.
+TEST(Startup, LoadsNeitherTheWebEngineNorTheSoundFileReaders)
 {
     const QString loaded = libraries_loaded_at_start();
     EXPECT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets"))) << loaded.toStdString();
-    EXPECT_FALSE(loaded.contains(QStringLiteral("WebEngine"))) << loaded.toStdString();
+    for (const char* library :
+         {"libQt6WebEngineCore", "libQt6WebEngineWidgets", "libavformat", "libavcodec"})
+        EXPECT_FALSE(loaded.contains(QLatin1String(library))) << library;
 }
 
 TEST(Startup, MissingTextFileIsFatal)
