@@ -34,13 +34,13 @@ const TWebEngineParts* load_parts()
         if (!QFileInfo::exists(candidate))
             continue;
         // Kept loaded to the end: its windows and its page answers live as long as the program.
-        auto* library = new QLibrary(candidate);
-        library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        static QLibrary library;
+        library.setFileName(candidate);
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
         if (auto parts =
-                reinterpret_cast<TPartsFunction>(library->resolve(WEB_engine_parts_function)))
+                reinterpret_cast<TPartsFunction>(library.resolve(WEB_engine_parts_function)))
             return parts();
-        failures += QStringLiteral("\n  ") + library->errorString();
-        delete library;
+        failures += QStringLiteral("\n  ") + library.errorString();
     }
     std::cerr << "velmora: the web engine library " << WEB_engine_library_file
               << " could not be loaded; pages go to the desktop's opener." << failures.toStdString()
