@@ -2,8 +2,12 @@
 # from its own folder, so an installation works under any prefix (and after it is moved).
 set(VELMORA_INSTALL_BIN_DIR bin)
 set(VELMORA_INSTALL_DATA_DIR share/velmora)
+# The libraries the program loads when it first needs them.
+set(VELMORA_INSTALL_LIBRARY_DIR lib/velmora)
 file(RELATIVE_PATH VELMORA_DATA_DIR_FROM_PROGRAM /prefix/${VELMORA_INSTALL_BIN_DIR}
      /prefix/${VELMORA_INSTALL_DATA_DIR})
+file(RELATIVE_PATH VELMORA_LIBRARY_DIR_FROM_PROGRAM /prefix/${VELMORA_INSTALL_BIN_DIR}
+     /prefix/${VELMORA_INSTALL_LIBRARY_DIR})
 
 # Settings every target of the project links: language level, warnings, Qt defines.
 add_library(velmora_common_cfg INTERFACE)

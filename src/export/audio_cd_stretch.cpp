@@ -7,7 +7,7 @@
 #include "platform/cd_drive.h"
 #include "platform/media_decoder.h"
 #include "platform/messages.h"
-#include "platform/sound_encoder.h"
+#include "platform/mp3_encoding.h"
 #include "sound/players.h"
 #include "sound/sound_streams.h"
 

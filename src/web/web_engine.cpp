@@ -1,7 +1,5 @@
 #include "web/web_engine.h"
 
-#include "web/page_folders.h"
-
 #include <QCoreApplication>
 #include <cstdlib>
 
@@ -31,7 +29,6 @@ namespace velmora
 void WEB_prepare_engine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    WEB_register_page_scheme();
 #if defined(__unix__)
     if (geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);

@@ -2,8 +2,8 @@
 
 #include "web/link_opener.h"
 #include "web/page_folders.h"
-#include "web/web_browser_form.h"
 #include "web/web_browser_settings.h"
+#include "web/web_engine_parts.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -25,7 +25,7 @@ TWebBrowsers::TWebBrowsers(TDesktopOpener desktop_opener)
 
 TWebBrowsers::~TWebBrowsers()
 {
-    for (const QPointer<TWebBrowserForm>& window : extra_windows_)
+    for (const QPointer<TWebBrowserWindow>& window : extra_windows_)
         delete window.data();
 }
 
@@ -44,9 +44,12 @@ bool TWebBrowsers::open_web_page(QWidget* caller, const std::string& address)
     // A mail address is no page: the desktop's mail program writes the mail.
     if (!WEB_browser_settings().use_integrated_browser || target.kind == TLinkKind::mail)
         return open_on_desktop(address);
-    TWebBrowserForm& window = window_for_next_page(caller);
-    window.show_address(target.address);
-    present(window);
+    TWebBrowserWindow* window = window_for_next_page(caller);
+    // Without the web engine the page is still opened, by the desktop.
+    if (!window)
+        return open_on_desktop(address);
+    window->show_address(target.address);
+    present(*window);
     return true;
 }
 
@@ -64,10 +67,12 @@ bool TWebBrowsers::open_folder_page(QWidget* caller, const TPageFolder& folder,
         tell_link_refused(address);
         return false;
     }
-    WEB_page_folder_handler().set_folder(folder);
-    TWebBrowserForm& window = window_for_next_page(caller);
-    window.show_folder_page(address, page_address);
-    present(window);
+    TWebBrowserWindow* window = window_for_next_page(caller);
+    if (!window)
+        return open_on_desktop(address);
+    WEB_engine_parts()->serve_page_folder(folder);
+    window->show_folder_page(address, page_address);
+    present(*window);
     return true;
 }
 
@@ -79,7 +84,7 @@ bool TWebBrowsers::open_on_desktop(const std::string& address)
     return false;
 }
 
-void TWebBrowsers::present(TWebBrowserForm& window)
+void TWebBrowsers::present(TWebBrowserWindow& window)
 {
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
@@ -87,42 +92,45 @@ void TWebBrowsers::present(TWebBrowserForm& window)
     window.activateWindow();
 }
 
-std::vector<TWebBrowserForm*> TWebBrowsers::extra_windows() const
+std::vector<TWebBrowserWindow*> TWebBrowsers::extra_windows() const
 {
-    std::vector<TWebBrowserForm*> open;
-    for (const QPointer<TWebBrowserForm>& window : extra_windows_)
+    std::vector<TWebBrowserWindow*> open;
+    for (const QPointer<TWebBrowserWindow>& window : extra_windows_)
         if (window)
             open.push_back(window.data());
     return open;
 }
 
-TWebBrowserForm& TWebBrowsers::window_for_next_page(QWidget* caller)
+TWebBrowserWindow* TWebBrowsers::window_for_next_page(QWidget* caller)
 {
-    TWebBrowserForm* window = browser_window_.get();
+    const TWebEngineParts* engine = WEB_engine_parts();
+    if (!engine)
+        return nullptr;
+    TWebBrowserWindow* window = browser_window_.get();
     if (!window)
     {
-        browser_window_ = std::make_unique<TWebBrowserForm>(TWebBrowserForm::TOnClose::hide);
+        browser_window_.reset(engine->make_window(TWebBrowserWindow::TOnClose::hide));
         window = browser_window_.get();
         open_clicked_links(*window);
     }
     else if (!WEB_browser_settings().use_only_one_window)
     {
         std::erase_if(extra_windows_,
-                      [](const QPointer<TWebBrowserForm>& w) { return w.isNull(); });
-        window = new TWebBrowserForm(TWebBrowserForm::TOnClose::free);
+                      [](const QPointer<TWebBrowserWindow>& w) { return w.isNull(); });
+        window = engine->make_window(TWebBrowserWindow::TOnClose::free);
         extra_windows_.emplace_back(window);
         open_clicked_links(*window);
     }
     if (caller && !window->isVisible())
         window->setScreen(caller->screen());
-    return *window;
+    return window;
 }
 
-void TWebBrowsers::open_clicked_links(TWebBrowserForm& window)
+void TWebBrowsers::open_clicked_links(TWebBrowserWindow& window)
 {
     // Queued: the page is still deciding about the click when the link opens.
     QObject::connect(
-        &window, &TWebBrowserForm::link_clicked, &window,
+        &window, &TWebBrowserWindow::link_clicked, &window,
         [this, &window](const QString& address) { open_web_page(&window, address.toStdString()); },
         Qt::QueuedConnection);
 }

@@ -13,7 +13,7 @@ class QWidget;
 namespace velmora
 {
 
-class TWebBrowserForm;
+class TWebBrowserWindow;
 struct TPageFolder;
 
 // Hands an address to the desktop without a message; true when it was handed on.
@@ -44,22 +44,23 @@ class TWebBrowsers
 
     // The first browser window of the run, kept (hidden when closed) until the end; none before
     // the own browser was first used.
-    TWebBrowserForm* browser_window() const { return browser_window_.get(); }
+    TWebBrowserWindow* browser_window() const { return browser_window_.get(); }
     // The other browser windows that are still open.
-    std::vector<TWebBrowserForm*> extra_windows() const;
+    std::vector<TWebBrowserWindow*> extra_windows() const;
 
   private:
-    TWebBrowserForm& window_for_next_page(QWidget* caller);
+    // The window for the next page; nullptr when the web engine cannot be loaded.
+    TWebBrowserWindow* window_for_next_page(QWidget* caller);
     // The link a user clicks in a window's local page opens like every link.
-    void open_clicked_links(TWebBrowserForm& window);
+    void open_clicked_links(TWebBrowserWindow& window);
     // The desktop's opener, with the message when it could not be started.
     bool open_on_desktop(const std::string& address);
     // Shows the window with its page in front, also when it was minimized.
-    static void present(TWebBrowserForm& window);
+    static void present(TWebBrowserWindow& window);
 
     TDesktopOpener desktop_opener_;
-    std::unique_ptr<TWebBrowserForm> browser_window_;
-    std::vector<QPointer<TWebBrowserForm>> extra_windows_;
+    std::unique_ptr<TWebBrowserWindow> browser_window_;
+    std::vector<QPointer<TWebBrowserWindow>> extra_windows_;
 };
 
 // Installs the program's browser windows; nullptr removes them.

@@ -59,6 +59,30 @@ std::vector<LoggedBox> boxes_of_copy_that_found_the_lock(const ProgramFolder& pr
     return boxes;
 }
 
+// The libraries the program loads as it starts, as the dynamic loader lists them.
+QString libraries_loaded_at_start()
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromStdString((binary_dir() / "src/app/velmora").string()), {});
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The web engine and FFmpeg's file reading and decoding are large, and the first window shows no
+// page and plays nothing: they are loaded when first needed, not at start-up.
+TEST(Startup, LoadsNeitherTheWebEngineNorTheSoundFileReaders)
+{
+    const QString loaded = libraries_loaded_at_start();
+    EXPECT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets"))) << loaded.toStdString();
+    for (const char* library :
+         {"libQt6WebEngineCore", "libQt6WebEngineWidgets", "libavformat", "libavcodec"})
+        EXPECT_FALSE(loaded.contains(QLatin1String(library))) << library;
+}
+
 TEST(Startup, MissingTextFileIsFatal)
 {
     ProgramFolder folder;

@@ -2,8 +2,8 @@
 #include "help/help.h"
 #include "support/recorded_web_pages.h"
 #include "support/test_support.h"
-#include "web/web_browser_form.h"
 #include "web/web_browser_settings.h"
+#include "web/web_browser_window.h"
 #include "web/web_pages.h"
 
 #include <QUrl>

@@ -5,8 +5,8 @@
 #include "panels/form_with_underlined_items.h"
 #include "support/recorded_opener.h"
 #include "web/link_opener.h"
-#include "web/web_browser_form.h"
 #include "web/web_browser_settings.h"
+#include "web/web_browser_window.h"
 #include "web/web_pages.h"
 
 #include <QMouseEvent>

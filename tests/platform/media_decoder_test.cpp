@@ -2,7 +2,7 @@
 // seek is the same as that stretch of the whole, and MPEG frames are found by their headers.
 
 #include "platform/media_decoder.h"
-#include "platform/media_decoder_mpeg_frames.h"
+#include "platform/decoding/media_decoder_mpeg_frames.h"
 #include "platform/media_devices.h"
 #include "support/case_names.h"
 #include "support/test_support.h"

@@ -10,7 +10,7 @@
 #include "maps/site_descriptions.h"
 #include "support/recorded_web_pages.h"
 #include "support/test_support.h"
-#include "web/web_browser_form.h"
+#include "web/engine/web_browser_form.h"
 #include "writers/demo_collection.h"
 
 #include <QBuffer>
@@ -182,7 +182,7 @@ TEST_P(FolderPages, RunNoScriptReadNothingOutsideAndGoNowhereByThemselves)
     plant(GetParam());
     RecordedWebPages pages(true);
     GetParam().open();
-    TWebBrowserForm* window = pages.browsers.browser_window();
+    auto* window = static_cast<TWebBrowserForm*>(pages.browsers.browser_window());
     ASSERT_NE(window, nullptr);
     QWebEngineView& view = *window->WebBrowser;
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);

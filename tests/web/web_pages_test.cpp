@@ -2,7 +2,7 @@
 // for each page; which addresses the program's own browser refuses; the browser window itself.
 
 #include "support/test_support.h"
-#include "web/web_browser_form.h"
+#include "web/engine/web_browser_form.h"
 #include "web/web_browser_settings.h"
 #include "web/web_pages.h"
 
@@ -72,7 +72,7 @@ TEST_F(WebPagesTest, OneWindowShowsEveryPage)
     const std::string first = page("first.htm", "First");
     const std::string second = page("second.htm", "Second");
     ASSERT_TRUE(browsers_.open_web_page(nullptr, first));
-    TWebBrowserForm* window = browsers_.browser_window();
+    auto* window = static_cast<TWebBrowserForm*>(browsers_.browser_window());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
 
@@ -98,10 +98,10 @@ TEST_F(WebPagesTest, EachPageGetsItsOwnWindowAndOnlyTheFirstOutlivesItsClosing)
     const std::string address = page("page.htm", "Page");
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(browsers_.open_web_page(nullptr, address));
-    QPointer<TWebBrowserForm> first = browsers_.browser_window();
+    QPointer<TWebBrowserWindow> first = browsers_.browser_window();
     ASSERT_NE(first, nullptr);
-    std::vector<QPointer<TWebBrowserForm>> extras;
-    for (TWebBrowserForm* window : browsers_.extra_windows())
+    std::vector<QPointer<TWebBrowserWindow>> extras;
+    for (TWebBrowserWindow* window : browsers_.extra_windows())
         extras.emplace_back(window);
     ASSERT_EQ(extras.size(), 2u);
     EXPECT_NE(extras[0], extras[1]);
@@ -208,7 +208,7 @@ TEST_F(WebPagesTest, AMinimizedWindowComesBackWithTheNextPage)
 {
     use(true, true);
     ASSERT_TRUE(browsers_.open_web_page(nullptr, page("first.htm", "First")));
-    TWebBrowserForm* window = browsers_.browser_window();
+    TWebBrowserWindow* window = browsers_.browser_window();
     ASSERT_NE(window, nullptr);
     window->showMinimized();
     ASSERT_TRUE(window->isMinimized());

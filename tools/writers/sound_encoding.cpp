@@ -51,7 +51,7 @@ std::optional<TMp3Frames> encode_mp3(const TSamples& source, int bitrate_kbps)
         return std::nullopt;
     // LAME's faster settings: the demo collection encodes many files, and its calls need no
     // more care than that.
-    return SND_encode_mp3(pcm_of(samples), bitrate_kbps, mp3_quality);
+    return TSoundEncoder::encode_mp3(pcm_of(samples), bitrate_kbps, mp3_quality);
 }
 
 bool encode_wma_file(const std::string& path, const TSamples& samples)

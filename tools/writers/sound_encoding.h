@@ -2,7 +2,7 @@
 // The FFmpeg side of the sound writers: MPEG-1 layer 3 frames through the program's LAME
 // encoder, and WMA files through the WMA version 2 encoder and the ASF muxer.
 
-#include "platform/sound_encoder.h"
+#include "platform/decoding/sound_encoder.h"
 #include "writers/sound_writers.h"
 
 #include <cstdint>

@@ -1,28 +1,20 @@
 #pragma once
 // Sound encoded through FFmpeg's encoders: MPEG-1 layer 3 frames through LAME for the MP3 files
 // of sound that holds no MP3 data of its own (a stretch of an audio CD), and any other encoder
-// for those who write files of other kinds.
+// for those who write files of other kinds. Part of the sound-file library; the program reaches
+// the MP3 encoding through platform/mp3_encoding.h.
 
-#include <cstdint>
+#include "platform/mp3_encoding.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 struct AVCodecContext;
 struct AVPacket;
 
 namespace velmora
 {
-
-// Interleaved signed 16-bit samples of one or two channels.
-struct TPcmSamples
-{
-    const std::int16_t* data = nullptr;
-    int frame_count = 0;
-    int sample_rate = 44100;
-    int channels = 2;
-};
 
 class TSoundEncoder
 {
@@ -44,26 +36,14 @@ class TSoundEncoder
     using TPacketSink = std::function<bool(AVPacket&)>;
     bool encode(const TPcmSamples& samples, const TPacketSink& sink);
 
+    // Constant-bit-rate MPEG layer 3 frames through LAME at the samples' rate (an MPEG-1 rate:
+    // 32000, 44100 or 48000 Hz); nullopt when encoding fails.
+    static std::optional<TMp3Frames> encode_mp3(const TPcmSamples& samples, int bitrate_kbps,
+                                                int quality);
+
   private:
     explicit TSoundEncoder(AVCodecContext* context);
     AVCodecContext* context_;
 };
-
-struct TMp3Frames
-{
-    std::vector<std::uint8_t> bytes; // the frames one after the other, nothing else
-    int frame_count = 0;
-    int largest_frame = 0; // bytes
-    int encoder_delay = 0; // samples of silence the encoder put in front
-    int sample_rate = 0;
-    int channels = 0;
-};
-
-// LAME's settings: 0 best and slowest .. 9 fastest.
-inline constexpr int SND_mp3_best_quality = 2;
-
-// Constant-bit-rate frames at the samples' rate (an MPEG-1 rate: 32000, 44100 or 48000 Hz);
-// nullopt when encoding fails.
-std::optional<TMp3Frames> SND_encode_mp3(const TPcmSamples& samples, int bitrate_kbps, int quality);
 
 } // namespace velmora

@@ -4,8 +4,9 @@
 // (browser_page.h). A bar above the page goes back, forward and loads the page again, and shows
 // the page's title and address as they change; the caption is "URL: " and the address.
 
+#include "web/web_browser_window.h"
+
 #include <QUrl>
-#include <QWidget>
 #include <string>
 
 class QLabel;
@@ -21,38 +22,22 @@ class TBrowserPage;
 inline constexpr int WEB_form_width = 696;
 inline constexpr int WEB_form_height = 480;
 
-class TWebBrowserForm : public QWidget
+class TWebBrowserForm : public TWebBrowserWindow
 {
     Q_OBJECT
 
   public:
-    // A window that is freed when closed (an extra one), or only hidden (the one that is
-    // reused).
-    enum class TOnClose
-    {
-        free,
-        hide,
-    };
-
     explicit TWebBrowserForm(TOnClose on_close);
 
-    // Keeps the address (UTF-8), shows it in the caption and loads it; an empty address does
-    // nothing.
-    void show_address(const std::string& address);
-    // Keeps and shows the page's file address (UTF-8) like show_address, and loads the page from
-    // the program's address of its folder of pages.
-    void show_folder_page(const std::string& address, const QUrl& page_address);
-    const std::string& address() const { return address_; }
+    void show_address(const std::string& address) override;
+    void show_folder_page(const std::string& address, const QUrl& page_address) override;
+    const std::string& address() const override { return address_; }
     QWebEngineView* WebBrowser = nullptr;
     QToolButton* back_button = nullptr;
     QToolButton* forward_button = nullptr;
     QToolButton* reload_button = nullptr;
     QLabel* title_label = nullptr;
     QLineEdit* address_field = nullptr;
-
-  signals:
-    // A user's click on a link that leaves a local page; the link rules decide what it opens.
-    void link_clicked(const QString& address);
 
   protected:
     // Showing the window again loads its page afresh.

@@ -1,6 +1,6 @@
-#include "web/web_browser_form.h"
+#include "web/engine/web_browser_form.h"
 
-#include "web/browser_page.h"
+#include "web/engine/browser_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +16,7 @@
 namespace velmora
 {
 
-TWebBrowserForm::TWebBrowserForm(TOnClose on_close) : QWidget(nullptr, Qt::Window)
+TWebBrowserForm::TWebBrowserForm(TOnClose on_close)
 {
     setObjectName(QStringLiteral("WebBrowserForm"));
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -1,6 +1,6 @@
-#include "web/browser_page.h"
+#include "web/engine/browser_page.h"
 
-#include "web/page_folders.h"
+#include "web/engine/page_folder_scheme.h"
 
 #include <QWebEngineSettings>
 

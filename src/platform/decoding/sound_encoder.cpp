@@ -1,4 +1,4 @@
-#include "platform/sound_encoder.h"
+#include "platform/decoding/sound_encoder.h"
 
 extern "C"
 {
@@ -120,7 +120,8 @@ bool TSoundEncoder::encode(const TPcmSamples& samples, const TPacketSink& sink)
     return avcodec_send_frame(context_, nullptr) >= 0 && drain(*context_, *packet, sink);
 }
 
-std::optional<TMp3Frames> SND_encode_mp3(const TPcmSamples& samples, int bitrate_kbps, int quality)
+std::optional<TMp3Frames> TSoundEncoder::encode_mp3(const TPcmSamples& samples, int bitrate_kbps,
+                                                    int quality)
 {
     const std::unique_ptr<TSoundEncoder> encoder = TSoundEncoder::open(
         "libmp3lame", false, samples.sample_rate, samples.channels, bitrate_kbps * 1000, quality);
@@ -145,3 +146,16 @@ std::optional<TMp3Frames> SND_encode_mp3(const TPcmSamples& samples, int bitrate
 }
 
 } // namespace velmora
+
+// What the program calls through platform/mp3_encoding.h.
+extern "C" __attribute__((visibility("default"))) bool
+velmora_encode_mp3(const velmora::TPcmSamples& samples, int bitrate_kbps, int quality,
+                   velmora::TMp3Frames& frames)
+{
+    std::optional<velmora::TMp3Frames> encoded =
+        velmora::TSoundEncoder::encode_mp3(samples, bitrate_kbps, quality);
+    if (!encoded)
+        return false;
+    frames = std::move(*encoded);
+    return true;
+}

@@ -1,7 +1,7 @@
 // Walking MPEG audio layer 3 frame headers: each header gives its frame's length, so the frames
 // of a long file are counted by reading the file once, in big blocks, without decoding.
 
-#include "platform/media_decoder_mpeg_frames.h"
+#include "platform/decoding/media_decoder_mpeg_frames.h"
 
 #include <algorithm>
 #include <fstream>
