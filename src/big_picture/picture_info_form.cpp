@@ -1,6 +1,7 @@
 #include "big_picture/picture_info_form.h"
 
 #include "core/gui/frames.h"
+#include "core/gui/legible_colours.h"
 #include "core/gui/text_renderer.h"
 
 #include <QCloseEvent>
@@ -77,9 +78,10 @@ void TPictureInfoForm::paintEvent(QPaintEvent*)
     const TListFont& font = fonts_.list_font();
     TTextPaintOptions transparent;
     transparent.transparent = true;
+    transparent.window_colour = GLB_background_of(*this);
     draw_marked_up_text(painter, last_line_position(), line_height_, wrapped_, font.font,
-                        font.colour, transparent);
-    draw_window_frame(painter, rect());
+                        GLB_text_colour_of(*this), transparent);
+    draw_window_frame(painter, rect(), *this);
 }
 
 void TPictureInfoForm::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #include "intro/about_credits_page.h"
 
+#include "core/gui/legible_colours.h"
 #include "core/gui/text_renderer.h"
 #include "core/text_section.h"
 #include "panels/person_form.h"
@@ -176,14 +177,15 @@ void TAboutCreditsPage::paintEvent(QPaintEvent*)
     const QFont& bold = fonts_.font(TFontStyle::bold, 0, TFontColour::standard).font;
     TTextPaintOptions transparent;
     transparent.transparent = true;
+    transparent.window_colour = GLB_background_of(*this);
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i)
     {
         const TCreditText& line = lines_[static_cast<std::size_t>(i)];
         if (!line.role.empty())
             draw_marked_up_text(painter, QPoint(text_left(), baseline(i)), line_height_, line.role,
-                                bold, font.colour, transparent);
+                                bold, GLB_text_colour_of(*this), transparent);
         draw_marked_up_text(painter, text_position(i), line_height_, line.text, font.font,
-                            font.colour, transparent);
+                            GLB_text_colour_of(*this), transparent);
     }
 }
 

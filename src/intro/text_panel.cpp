@@ -1,6 +1,7 @@
 #include "intro/text_panel.h"
 
 #include "core/gui/frames.h"
+#include "core/gui/legible_colours.h"
 #include "core/gui/text_renderer.h"
 
 #include <QMouseEvent>
@@ -43,9 +44,10 @@ void TTextPanel::paintEvent(QPaintEvent*)
     const TListFont& font = fonts_.list_font();
     TTextPaintOptions transparent;
     transparent.transparent = true;
-    draw_marked_up_text(painter, text_end(), line_height_, text_, font.font, font.colour,
-                        transparent);
-    draw_window_frame(painter, rect());
+    transparent.window_colour = GLB_background_of(*this);
+    draw_marked_up_text(painter, text_end(), line_height_, text_, font.font,
+                        GLB_text_colour_of(*this), transparent);
+    draw_window_frame(painter, rect(), *this);
 }
 
 void TTextPanel::mousePressEvent(QMouseEvent* event)

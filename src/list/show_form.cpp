@@ -358,9 +358,6 @@ TShowForm::TShowForm(const Tdata& collection, QWidget* parent, const TListFonts&
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::ArrowCursor);
-    QPalette colours = viewport()->palette();
-    colours.setColor(QPalette::Base, window_colour());
-    viewport()->setPalette(colours);
     SHST_install_list_accessibility();
     GLB_set_accessible_name(*verticalScrollBar(), accessible_text::scroll_list);
 }

@@ -1,10 +1,13 @@
 #include "list/show_renderer.h"
 
 #include "core/gui/device_pictures.h"
+#include "core/gui/legible_colours.h"
 #include "core/gui/text_renderer.h"
 #include "list/show_form_actions.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <algorithm>
 #include <cmath>
 
@@ -63,20 +66,30 @@ int sound_bar_width(const TListPaintContext& context, const Tshow_string_data& l
     return line.sound_bar->node ? SHST_sound_bar_width(*line.sound_bar->node) : 0;
 }
 
+// The grey of the placeholders' outlines, where it stands out from the background it lies on.
+QColor placeholder_outline(const QColor& background)
+{
+    return GLB_legible_colour(QColor(160, 160, 160), background, GLB_least_mark_contrast);
+}
+
 // Until the sound bar is put on its line: the outline of its button and slider.
-void paint_sound_bar_placeholder(QPainter& painter, QPoint at, int width)
+void paint_sound_bar_placeholder(QPainter& painter, QPoint at, int width, const QColor& background)
 {
     painter.save();
-    const QColor outline(160, 160, 160);
-    painter.setPen(outline);
-    painter.setBrush(QColor(240, 240, 240));
+    // The button's face a shade off the background (a light grey on white).
+    const QColor face =
+        GLB_mixed_colour(background, QGuiApplication::palette().color(QPalette::Text), 0.06);
+    painter.setPen(placeholder_outline(background));
+    painter.setBrush(face);
     const int size = SHST_sound_bar_height;
     painter.drawRect(at.x(), at.y(), size - 1, size - 1);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(at.x() + size + sound_bar_gap, at.y(), width - size - sound_bar_gap - 1,
                      size - 1);
     // The play sign on the button.
-    painter.setBrush(outline);
+    const QColor sign = placeholder_outline(face);
+    painter.setPen(sign);
+    painter.setBrush(sign);
     const QPoint play[] = {QPoint(at.x() + 5, at.y() + 4), QPoint(at.x() + 5, at.y() + 11),
                            QPoint(at.x() + 11, at.y() + 7)};
     painter.drawPolygon(play, 3);
@@ -108,7 +121,7 @@ void paint_small_picture(QPainter& painter, const TListPaintContext& context,
         return;
     }
     painter.save();
-    painter.setPen(QColor(160, 160, 160));
+    painter.setPen(placeholder_outline(context.window_colour));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
     painter.restore();
@@ -178,7 +191,8 @@ void paint_line(QPainter& painter, const TListPaintContext& context, const TLine
     else if (line.type == line_type::sound_bar)
     {
         if (!context.sound_bars)
-            paint_sound_bar_placeholder(painter, place.content, place.end_x - place.content.x());
+            paint_sound_bar_placeholder(painter, place.content, place.end_x - place.content.x(),
+                                        context.window_colour);
     }
     else if (line.type == line_type::small_picture)
         paint_small_picture(painter, context, place);
@@ -313,8 +327,13 @@ QRect SHST_small_picture_rect(const TListPaintContext& context, const TLinePlace
 void SHST_paint_strip_placeholder(QPainter& painter, const QRect& rect)
 {
     painter.save();
-    painter.setPen(QColor(215, 215, 215));
-    painter.setBrush(QColor(246, 246, 246));
+    // A shade and a little more off the list's background: light greys on white, dark ones on
+    // black.
+    const QPalette& colours = QGuiApplication::palette();
+    const QColor background = colours.color(QPalette::Base);
+    const QColor text = colours.color(QPalette::Text);
+    painter.setPen(GLB_mixed_colour(background, text, 0.16));
+    painter.setBrush(GLB_mixed_colour(background, text, 0.035));
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
     painter.restore();
 }

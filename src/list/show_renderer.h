@@ -52,7 +52,7 @@ class TListSonogramStrips
     virtual bool end_loop() = 0;
 };
 
-// Until a strip's picture is there: its frame on a pale ground.
+// Until a strip's picture is there: its frame on a ground a shade off the list's background.
 void SHST_paint_strip_placeholder(QPainter& painter, const QRect& rect);
 
 // Draws a species' thumbnail with its top-left corner at the point (the picture loader).

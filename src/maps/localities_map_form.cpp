@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QToolTip>
 #include <cmath>
 #include <cstdlib>
 
@@ -156,6 +157,7 @@ void TLocalitiesMapForm::show_tooltip(int index, QPoint mouse)
     {
         TTextPaintOptions options;
         options.transparent = true;
+        options.window_colour = QToolTip::palette().color(QPalette::ToolTipBase);
         draw_marked_up_text(painter, position, line_height, shown, painter.font(), colour, options,
                             TVerticalAlignment::top);
     };

@@ -8,6 +8,7 @@
 
 #include "core/edition.h"
 #include "core/gui/accessible_names.h"
+#include "core/gui/legible_colours.h"
 #include "core/gui/list_fonts.h"
 #include "core/gui/text_renderer.h"
 #include "core/gui/window_sizes.h"
@@ -584,6 +585,7 @@ void TMapForm::paint_text_block(QPainter& painter, QPoint scroll)
     const TListFont& bold = fonts_.font(TFontStyle::bold, 0, TFontColour::standard);
     TTextPaintOptions transparent;
     transparent.transparent = true;
+    transparent.window_colour = GLB_background_of(*this);
     if (separator_)
     {
         const int y =
@@ -598,9 +600,10 @@ void TMapForm::paint_text_block(QPainter& painter, QPoint scroll)
         const int y = line_top(i);
         const int label_width = marked_up_line_width(line.label, font.font);
         draw_marked_up_text(painter, QPoint(left, y + line_height), line_height, line.label,
-                            font.font, font.colour, transparent);
+                            font.font, GLB_text_colour_of(*this), transparent);
         draw_marked_up_text(painter, QPoint(left + label_width, y + line.line_count * line_height),
-                            line_height, line.text, font.font, font.colour, transparent);
+                            line_height, line.text, font.font, GLB_text_colour_of(*this),
+                            transparent);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "panels/person_form.h"
 
 #include "core/gui/frames.h"
+#include "core/gui/legible_colours.h"
 #include "core/gui/text_renderer.h"
 #include "core/textfile.h"
 #include "web/web_pages.h"
@@ -129,10 +130,11 @@ void TPersonForm::paintEvent(QPaintEvent*)
     const TListFont& font = fonts_.list_font();
     TTextPaintOptions transparent;
     transparent.transparent = true;
+    transparent.window_colour = GLB_background_of(*this);
     const std::string name =
         std::string(credit_mark_ ? credit_sign : "") + markup::bold + person_->name + markup::bold;
     draw_marked_up_text(painter, QPoint(text_left, line_height_ + 1), line_height_, name, font.font,
-                        font.colour, transparent);
+                        GLB_text_colour_of(*this), transparent);
     for (int i = 0; i < 3; ++i)
     {
         const TShownValue& shown = values_[static_cast<std::size_t>(i)];
@@ -140,13 +142,13 @@ void TPersonForm::paintEvent(QPaintEvent*)
             continue;
         const int baseline = first_baseline(static_cast<TValue>(i));
         draw_marked_up_text(painter, QPoint(text_left, baseline), line_height_, shown.label,
-                            font.font, font.colour, transparent);
+                            font.font, GLB_text_colour_of(*this), transparent);
         draw_marked_up_text(
             painter,
             QPoint(text_left + shown.label_width, baseline + (shown.line_count - 1) * line_height_),
-            line_height_, shown.text, font.font, font.colour, transparent);
+            line_height_, shown.text, font.font, GLB_text_colour_of(*this), transparent);
     }
-    draw_window_frame(painter, rect());
+    draw_window_frame(painter, rect(), *this);
 }
 
 void TPersonForm::mousePressEvent(QMouseEvent* event)

@@ -2,12 +2,15 @@
 // their text, size and place against the owner's edges, their painting, the link a click
 // opens, and one panel of each kind per list.
 
+#include "core/gui/legible_colours.h"
 #include "core/gui/list_fonts.h"
 #include "core/gui/marked_up_text.h"
 #include "core/textfile.h"
 #include "intro/about_audio_cd_form.h"
 #include "intro/threatened_status_explication_form.h"
 #include "support/english_texts.h"
+#include "support/high_contrast_palettes.h"
+#include "support/pixel_counts.h"
 #include "support/test_support.h"
 
 #include <QImage>
@@ -174,6 +177,46 @@ TEST_F(Panels, ThePanelsPaintAFrameAndTheirLinkUnderlined)
     for (int y = link.y(); y < link.y() + 6; ++y)
         underline = underline || image.pixelColor(link.x(), y) == GLB_link_colour();
     EXPECT_TRUE(underline);
+}
+
+// In a dark-on-light and a light-on-dark palette the panels take the palette's background, every
+// text of them stands out from it by at least 4.5 to 1 and their frame by at least 3 to 1.
+TEST_F(Panels, InHighContrastPalettesTheTextsAndTheFrameStandOutFromThePanelsBackground)
+{
+    for (const THighContrastPalette& colours : high_contrast_palettes())
+    {
+        SCOPED_TRACE(colours.name);
+        const TPaletteInUse palette(colours);
+        for (TTextPanel* panel : {static_cast<TTextPanel*>(&shown_threat()),
+                                  static_cast<TTextPanel*>(&shown_audio_cd(
+                                      audio_cd("Dawn chorus", "Audio CD 1", "www.example.org")))})
+        {
+            const QImage image = panel->grab().toImage();
+            EXPECT_EQ(image.pixelColor(panel->width() / 2, panel->height() - 2),
+                      colours.background);
+            EXPECT_GE(GLB_contrast_ratio(image.pixelColor(0, 0), colours.background),
+                      GLB_least_mark_contrast);
+            const TTextLayout layout = layout_marked_up_text(
+                panel->wrapped_text(),
+                {TTextPanel::text_left, panel->line_count() * panel->line_height()},
+                panel->line_height(), GLB_list_fonts().list_font().font, Qt::black);
+            int runs = 0;
+            for (const TTextRun& run : layout.runs)
+            {
+                // A lone comma or full stop is too thin for its smoothed edges to reach the
+                // colour.
+                if (!std::any_of(run.text.begin(), run.text.end(),
+                                 [](QChar c) { return c.isLetterOrNumber(); }))
+                    continue;
+                ++runs;
+                EXPECT_GE(
+                    strongest_contrast(image, run.cell(), colours.background, GLB_contrast_ratio),
+                    GLB_least_text_contrast)
+                    << run.text.toStdString();
+            }
+            EXPECT_GE(runs, 2);
+        }
+    }
 }
 
 TEST_F(Panels, AClickOnTheLinkGoesToTheOpener)

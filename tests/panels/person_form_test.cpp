@@ -3,6 +3,7 @@
 
 #include "core/edition.h"
 #include "core/globals.h"
+#include "core/gui/legible_colours.h"
 #include "core/gui/list_fonts.h"
 #include "core/settings.h"
 #include "core/textfile.h"
@@ -10,6 +11,8 @@
 #include "panels/person_form.h"
 #include "support/demo_environment.h"
 #include "support/english_texts.h"
+#include "support/high_contrast_palettes.h"
+#include "support/pixel_counts.h"
 #include "support/recorded_opener.h"
 #include "web/link_opener.h"
 #include "writers/demo_collection.h"
@@ -160,6 +163,31 @@ TEST_F(PersonForm, PaintsTheNameTheValuesAndTheAddressUnderlinedAsALink)
     EXPECT_TRUE(row_has(name_baseline - 2, Qt::black)) << "the name";
     EXPECT_TRUE(row_has(address_baseline + 1, GLB_link_colour())) << "the address's underline";
     EXPECT_FALSE(row_has(2 * th() + 2, GLB_link_colour())) << "the information is no link";
+}
+
+// In a dark-on-light and a light-on-dark palette the panel takes the palette's background; each
+// of its lines (name, information, address) stands out from it by at least 4.5 to 1 and the frame
+// by at least 3 to 1.
+TEST_F(PersonForm, InHighContrastPalettesItsLinesAndItsFrameStandOutFromItsBackground)
+{
+    Tperson ann{"Ann Lens", "Photographer", "", "www.example.org"};
+    for (const THighContrastPalette& colours : high_contrast_palettes())
+    {
+        SCOPED_TRACE(colours.name);
+        const TPaletteInUse palette(colours);
+        const TPersonForm& form = shown(ann);
+        const QImage image = form_.grab().toImage();
+        EXPECT_EQ(image.pixelColor(form.width() - 3, form.height() - 3), colours.background);
+        EXPECT_GE(GLB_contrast_ratio(image.pixelColor(0, 0), colours.background),
+                  GLB_least_mark_contrast);
+        for (int line = 0; line < 3; ++line)
+        {
+            const QRect band(2, line * th() + 2, form.width() - 4, th() - 1);
+            EXPECT_GE(strongest_contrast(image, band, colours.background, GLB_contrast_ratio),
+                      GLB_least_text_contrast)
+                << "line " << line;
+        }
+    }
 }
 
 TEST_F(PersonForm, AClickOnTheAddressOpensIt)

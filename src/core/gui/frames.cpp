@@ -1,5 +1,7 @@
 #include "core/gui/frames.h"
 
+#include "core/gui/legible_colours.h"
+
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -17,10 +19,12 @@ constexpr int first_column_limit = 100;
 
 } // namespace
 
-void draw_window_frame(QPainter& painter, const QRect& client_area)
+void draw_window_frame(QPainter& painter, const QRect& client_area, const QWidget& window)
 {
     painter.save();
-    painter.setPen(QPen(Qt::black, 0));
+    const QColor colour = GLB_legible_colour(GLB_text_colour_of(window), GLB_background_of(window),
+                                             GLB_least_mark_contrast);
+    painter.setPen(QPen(colour, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(client_area.adjusted(0, 0, -1, -1));
     painter.restore();

@@ -12,8 +12,9 @@ class QWidget;
 namespace velmora
 {
 
-// A 1-pixel black frame on the edge of a window's client area.
-void draw_window_frame(QPainter& painter, const QRect& client_area);
+// A 1-pixel frame on the edge of a window's client area, in the window's text colour (black in
+// the usual colours) where that stands out from its background, else the nearest that does.
+void draw_window_frame(QPainter& painter, const QRect& client_area, const QWidget& window);
 
 struct TFrameBox
 {

@@ -1,5 +1,6 @@
 #include "core/gui/legible_colours.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -20,15 +21,25 @@ double luminance(const QColor& colour)
            0.0722 * linear(colour.blueF());
 }
 
-QColor mixed(const QColor& from, const QColor& to, double share)
+} // namespace
+
+QColor GLB_background_of(const QWidget& widget)
+{
+    return widget.palette().color(widget.backgroundRole());
+}
+
+QColor GLB_text_colour_of(const QWidget& widget)
+{
+    return widget.palette().color(widget.foregroundRole());
+}
+
+QColor GLB_mixed_colour(const QColor& from, const QColor& to, double share)
 {
     const auto channel = [share](int a, int b)
     { return static_cast<int>(std::lround(a + (b - a) * share)); };
     return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
                   channel(from.blue(), to.blue()));
 }
-
-} // namespace
 
 double GLB_contrast_ratio(const QColor& one, const QColor& other)
 {
@@ -37,9 +48,9 @@ double GLB_contrast_ratio(const QColor& one, const QColor& other)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-QColor GLB_legible_colour(const QColor& text, const QColor& background)
+QColor GLB_legible_colour(const QColor& text, const QColor& background, double least_contrast)
 {
-    if (GLB_contrast_ratio(text, background) >= GLB_least_text_contrast)
+    if (GLB_contrast_ratio(text, background) >= least_contrast)
         return text;
     const QColor black(0, 0, 0);
     const QColor white(255, 255, 255);
@@ -51,8 +62,8 @@ QColor GLB_legible_colour(const QColor& text, const QColor& background)
     constexpr int steps = 20;
     for (int step = 1; step < steps; ++step)
     {
-        const QColor candidate = mixed(text, extreme, static_cast<double>(step) / steps);
-        if (GLB_contrast_ratio(candidate, background) >= GLB_least_text_contrast)
+        const QColor candidate = GLB_mixed_colour(text, extreme, static_cast<double>(step) / steps);
+        if (GLB_contrast_ratio(candidate, background) >= least_contrast)
             return candidate;
     }
     return extreme;

@@ -18,8 +18,8 @@ void paint_text_layout(QPainter& painter, const TTextLayout& layout,
         if (fill)
             painter.fillRect(run.cell(), background);
         painter.setFont(run.font);
-        // On a background of its own a text is kept readable, whatever the desktop's colours.
-        painter.setPen(fill ? GLB_legible_colour(run.colour, background) : run.colour);
+        // A text is kept readable on its background, whatever the desktop's colours.
+        painter.setPen(GLB_legible_colour(run.colour, background));
         const QPoint origin(run.x, run.baseline);
         painter.drawText(origin, run.text);
         if (!run.underlined)

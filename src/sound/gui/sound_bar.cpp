@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/gui/accessible_names.h"
 #include "core/gui/device_pictures.h"
+#include "core/gui/legible_colours.h"
 #include "core/gui/list_fonts.h"
 #include "core/gui/value_events.h"
 #include "core/media_files.h"
@@ -590,10 +591,19 @@ void Tsound_bar::Paint()
 
 void Tsound_bar::set_text_colour(const QColor& colour)
 {
-    if (colour == text_colour_)
+    if (colour == chosen_text_colour_)
         return;
-    text_colour_ = colour;
+    chosen_text_colour_ = colour;
     Paint();
+}
+
+QColor Tsound_bar::text_colour() const
+{
+    if (chosen_text_colour_)
+        return *chosen_text_colour_;
+    if (!parent_)
+        return Qt::black;
+    return GLB_legible_colour(GLB_text_colour_of(*parent_), GLB_background_of(*parent_));
 }
 
 void Tsound_bar::Focus()
@@ -634,8 +644,12 @@ void Tsound_bar::draw_button(QPainter& painter, const QRect& rect, bool pressed)
         button_->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, button_);
     }
     const bool focused = button_->hasFocus();
-    painter.drawImage(rect.topLeft() + QPoint(bitmap_inset, bitmap_inset),
-                      GLB_sound_bar_bitmaps().bitmap(playing_, focused, device_ratio(painter)));
+    const QPalette& colours = button_->palette();
+    const TButtonColours button{colours.color(QPalette::Button),
+                                colours.color(QPalette::ButtonText)};
+    painter.drawImage(
+        rect.topLeft() + QPoint(bitmap_inset, bitmap_inset),
+        GLB_sound_bar_bitmaps().bitmap(playing_, focused, device_ratio(painter), button));
 }
 
 void Tsound_bar::draw_texts(QPainter& painter) const
@@ -643,7 +657,7 @@ void Tsound_bar::draw_texts(QPainter& painter) const
     if (show_texts_)
     {
         painter.setFont(texts_font());
-        painter.setPen(text_colour_);
+        painter.setPen(text_colour());
         const QFontMetrics metrics(texts_font());
         const int baseline = ascent_;
         const int slider_left = scroll_bar_offset();
@@ -680,10 +694,11 @@ void Tsound_bar::draw_frame(QPainter& painter) const
 {
     const QRectF outer(-1, text_height_ - 1, width_ + 2, scroll_bar_height_ + 2);
     const QRectF inner = outer.adjusted(1, 1, -1, -1);
-    painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), 1), text_colour_);
-    painter.fillRect(QRectF(outer.left(), inner.bottom(), outer.width(), 1), text_colour_);
-    painter.fillRect(QRectF(outer.left(), inner.top(), 1, inner.height()), text_colour_);
-    painter.fillRect(QRectF(inner.right(), inner.top(), 1, inner.height()), text_colour_);
+    const QColor colour = text_colour();
+    painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), 1), colour);
+    painter.fillRect(QRectF(outer.left(), inner.bottom(), outer.width(), 1), colour);
+    painter.fillRect(QRectF(outer.left(), inner.top(), 1, inner.height()), colour);
+    painter.fillRect(QRectF(inner.right(), inner.top(), 1, inner.height()), colour);
 }
 
 void Tsound_bar::draw_position()

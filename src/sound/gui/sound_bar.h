@@ -199,9 +199,11 @@ class Tsound_bar
     void MoveBy(int dx, int dy);
     void show();
     void set_draggable(bool draggable);
-    // The colour of the texts (black unless the bar stands on a dark background).
+    // The colour of the texts and of an audio-CD bar's frame: the one the owner chose for the
+    // background it paints itself, else the text colour of the owner's palette, kept readable
+    // on the owner's background.
     void set_text_colour(const QColor& colour);
-    QColor text_colour() const { return text_colour_; }
+    QColor text_colour() const;
 
     bool IsOpened() const { return opened_; }
     bool IsPlaying() const { return playing_; }
@@ -375,7 +377,7 @@ class Tsound_bar
     const TRecordingDescriptionService* description_ = nullptr;
     std::unique_ptr<QMenu> menu_;
     const TSoundBarServices& services_;
-    QColor text_colour_ = Qt::black;
+    std::optional<QColor> chosen_text_colour_;
     int small_step_ = 5;
     int large_step_ = 20;
     // Set while the program moves the thumb, so only the user's moves count as scrolling.

@@ -1,6 +1,7 @@
 #include "sound/gui/sound_bar_bitmaps.h"
 
 #include "core/gui/device_pictures.h"
+#include "core/gui/legible_colours.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -12,17 +13,23 @@ namespace velmora
 namespace
 {
 
-// The sign's colour on a button without and with the keyboard focus.
-const QColor sign_colour(0, 0, 0);
-const QColor focused_sign_colour(0, 0, 220);
-const QColor disc_colour(150, 150, 150);
-
-// Transparent, so the button's face shows around the sign.
-QImage blank()
+// The sign's colour on a button without and with the keyboard focus, and the audio CD's disc.
+struct TSignColours
 {
-    QImage image(SB_bitmap_size, SB_bitmap_size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
+    QColor sign;
+    QColor focused;
+    QColor disc;
+};
+
+const TSignColours usual_colours{QColor(0, 0, 0), QColor(0, 0, 220), QColor(150, 150, 150)};
+
+// The button's text colour for the sign, the usual ones for the rest, each where it stands out
+// from the face, else the nearest that does. The signs are small: they get the contrast of texts.
+TSignColours colours_on(const TButtonColours& button)
+{
+    const auto on_face = [&button](const QColor& colour)
+    { return GLB_legible_colour(colour, button.face); };
+    return {on_face(button.text), on_face(usual_colours.focused), on_face(usual_colours.disc)};
 }
 
 void draw_play_sign(TDevicePicture& picture, const QColor& colour)
@@ -46,21 +53,22 @@ void draw_pause_sign(TDevicePicture& picture, const QColor& colour)
 }
 
 // A little disc behind the sign: the recording plays from an audio CD.
-void draw_disc(TDevicePicture& picture)
+void draw_disc(TDevicePicture& picture, const QColor& colour)
 {
     QPainter& painter = picture.shapes();
-    painter.setPen(disc_colour);
+    painter.setPen(colour);
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(0, 0, SB_bitmap_size - 1, SB_bitmap_size - 1);
 }
 
-QImage sign_bitmap(bool playing, bool focused, bool audio_cd, double ratio)
+QImage sign_bitmap(bool playing, bool focused, bool audio_cd, double ratio,
+                   const TSignColours& colours = usual_colours)
 {
     TDevicePicture picture(QSize(SB_bitmap_size, SB_bitmap_size), ratio,
                            QImage::Format_ARGB32_Premultiplied, Qt::transparent);
     if (audio_cd)
-        draw_disc(picture);
-    const QColor& colour = focused ? focused_sign_colour : sign_colour;
+        draw_disc(picture, colours.disc);
+    const QColor& colour = focused ? colours.focused : colours.sign;
     if (playing)
         draw_pause_sign(picture, colour);
     else
@@ -84,7 +92,7 @@ QImage drag_cursor()
     painter.drawRect(10, 19, 10, 10);
     painter.drawRect(21, 21, 10, 6);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(sign_colour);
+    painter.setBrush(usual_colours.sign);
     painter.drawPolygon(QPolygon({QPoint(13, 21), QPoint(13, 27), QPoint(18, 24)}));
     return image;
 }
@@ -107,11 +115,20 @@ const std::map<std::string, TBitmapDrawing>& drawn_bitmaps()
 }
 
 // In the order of the array: not playing, playing, each then focused; the two of audio CDs.
-constexpr std::array<const char*, 6> bitmap_names{
-    SB_not_playing_bitmap,          SB_playing_bitmap,
-    SB_not_playing_cursor_bitmap,   SB_playing_cursor_bitmap,
-    SB_audio_cd_not_playing_bitmap, SB_audio_cd_playing_bitmap,
+struct TSetEntry
+{
+    bool playing;
+    bool focused;
+    bool audio_cd;
 };
+constexpr std::array<TSetEntry, 6> set_entries{{
+    {false, false, false},
+    {true, false, false},
+    {false, true, false},
+    {true, true, false},
+    {false, false, true},
+    {true, false, true},
+}};
 
 } // namespace
 
@@ -123,27 +140,36 @@ std::optional<QImage> SB_sound_bar_bitmap_resource(const std::string& name, doub
     return found->second(ratio);
 }
 
-const TSoundBarBitmaps::TSet& TSoundBarBitmaps::set(double ratio) const
+const TSoundBarBitmaps::TSet&
+TSoundBarBitmaps::set(double ratio, const std::optional<TButtonColours>& button) const
 {
-    auto drawn = sets_.find(ratio);
+    TSetKey key{ratio, std::nullopt};
+    if (button)
+        key.second = std::pair(button->face.rgb(), button->text.rgb());
+    auto drawn = sets_.find(key);
     if (drawn == sets_.end())
     {
+        const TSignColours colours = button ? colours_on(*button) : usual_colours;
         TSet bitmaps;
-        for (std::size_t i = 0; i < bitmap_names.size(); ++i)
-            bitmaps[i] = SB_sound_bar_bitmap_resource(bitmap_names[i], ratio).value_or(blank());
-        drawn = sets_.emplace(ratio, std::move(bitmaps)).first;
+        for (std::size_t i = 0; i < set_entries.size(); ++i)
+        {
+            const TSetEntry& entry = set_entries[i];
+            bitmaps[i] = sign_bitmap(entry.playing, entry.focused, entry.audio_cd, ratio, colours);
+        }
+        drawn = sets_.emplace(key, std::move(bitmaps)).first;
     }
     return drawn->second;
 }
 
-const QImage& TSoundBarBitmaps::bitmap(bool playing, bool focused, double ratio) const
+const QImage& TSoundBarBitmaps::bitmap(bool playing, bool focused, double ratio,
+                                       const std::optional<TButtonColours>& button) const
 {
-    return set(ratio)[(playing ? 1 : 0) + (focused ? 2 : 0)];
+    return set(ratio, button)[(playing ? 1 : 0) + (focused ? 2 : 0)];
 }
 
 const QImage& TSoundBarBitmaps::audio_cd_bitmap(bool playing, double ratio) const
 {
-    return set(ratio)[playing ? 5 : 4];
+    return set(ratio, std::nullopt)[playing ? 5 : 4];
 }
 
 const TSoundBarBitmaps& GLB_sound_bar_bitmaps()

@@ -4,11 +4,13 @@
 // CDs. The program draws them itself, for the screen's device pixel ratio; every button shares
 // the one set of each ratio.
 
+#include <QColor>
 #include <QImage>
 #include <array>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace velmora
 {
@@ -32,19 +34,30 @@ inline constexpr int SB_bitmap_size = 10;
 // only at 1); none when the program has no bitmap of that name.
 std::optional<QImage> SB_sound_bar_bitmap_resource(const std::string& name, double ratio = 1.0);
 
+// The colours of a button in the desktop's palette: its face and its texts.
+struct TButtonColours
+{
+    QColor face;
+    QColor text;
+};
+
 class TSoundBarBitmaps
 {
   public:
-    // The button's face for its state, drawn for the ratio at first use.
-    const QImage& bitmap(bool playing, bool focused, double ratio = 1.0) const;
+    // The button's sign for its state, drawn for the ratio at first use: in the usual colours,
+    // or on a button of the palette in its text colour (the focused sign in the usual blue)
+    // where that stands out from the face, else in the nearest colour that does.
+    const QImage& bitmap(bool playing, bool focused, double ratio = 1.0,
+                         const std::optional<TButtonColours>& button = std::nullopt) const;
     // Drawn like the others; no button draws them.
     const QImage& audio_cd_bitmap(bool playing, double ratio = 1.0) const;
 
   private:
     using TSet = std::array<QImage, 6>;
-    const TSet& set(double ratio) const;
+    using TSetKey = std::pair<double, std::optional<std::pair<QRgb, QRgb>>>;
+    const TSet& set(double ratio, const std::optional<TButtonColours>& button) const;
 
-    mutable std::map<double, TSet> sets_;
+    mutable std::map<TSetKey, TSet> sets_;
 };
 
 // The shared set, loaded at first use.

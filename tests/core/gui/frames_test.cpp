@@ -98,8 +98,9 @@ TEST(WindowFrame, IsABlackLineOnTheEdgeOfTheClientArea)
     QImage image(50, 30, QImage::Format_ARGB32);
     image.fill(Qt::white);
     {
+        const QWidget window; // in the usual colours: black texts on a light background
         QPainter painter(&image);
-        draw_window_frame(painter, image.rect());
+        draw_window_frame(painter, image.rect(), window);
     }
     const QColor black(Qt::black);
     for (const QPoint p : {QPoint(0, 0), QPoint(49, 0), QPoint(0, 29), QPoint(49, 29),

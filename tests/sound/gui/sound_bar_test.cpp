@@ -3,7 +3,10 @@
 // first opening, clicks that play and pause, one open bar in the program, the ends of a
 // recording, the keys with and without Shift.
 
+#include "core/gui/legible_colours.h"
+#include "support/high_contrast_palettes.h"
 #include "support/keys_page.h"
+#include "support/pixel_counts.h"
 #include "support/sound_bar_fixture.h"
 
 #include <QApplication>
@@ -14,7 +17,11 @@ namespace velmora
 namespace
 {
 
+using test::high_contrast_palettes;
 using test::SoundBarWindowTest;
+using test::strongest_contrast;
+using test::THighContrastPalette;
+using test::TPaletteInUse;
 
 // --- Layout and texts, without a window.
 
@@ -290,6 +297,39 @@ TEST_F(SoundBarTest, TheTooltipSaysTheLetterUnderTheBarIsTheQuality)
         EXPECT_EQ(b.scroll_bar()->toolTip().toStdString(), tip);
     }
     EXPECT_FALSE(SB_text(20).empty());
+}
+
+// In a dark-on-light and a light-on-dark palette the bar's times stand out from the list's
+// background by at least 4.5 to 1, and the sign on its button, without and with the focus, from
+// the button's face by at least 3 to 1.
+TEST_F(SoundBarTest, InHighContrastPalettesTheTimesAndTheButtonsSignStandOut)
+{
+    items_[0]->recording->length_ms = 10000;
+    unfold(species_);
+    Tsound_bar& b = bar(0);
+    for (const THighContrastPalette& colours : high_contrast_palettes())
+    {
+        SCOPED_TRACE(colours.name);
+        const TPaletteInUse palette(colours);
+        const QRect times(b.left(), b.top(), b.width(), b.text_height());
+        const QRect sign(b.button()->geometry().topLeft() + QPoint(2, 2), QSize(10, 10));
+        for (const bool focused : {false, true})
+        {
+            SCOPED_TRACE(focused ? "focused" : "not focused");
+            if (focused)
+                b.Focus();
+            const QImage shown = view().viewport()->grab().toImage();
+            EXPECT_EQ(shown.pixelColor(times.right() + 20, times.top()), colours.background);
+            EXPECT_GE(strongest_contrast(shown, times, colours.background, GLB_contrast_ratio),
+                      GLB_least_text_contrast);
+            // The play sign leaves the bitmap's left edge to the face.
+            const QColor face = shown.pixelColor(sign.topLeft());
+            EXPECT_GE(strongest_contrast(shown, sign, face, GLB_contrast_ratio),
+                      GLB_least_mark_contrast);
+        }
+        b.Unfocus();
+        view().setFocus();
+    }
 }
 
 // The help's keys page names every key the focused bar takes for itself.
