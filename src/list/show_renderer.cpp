@@ -102,9 +102,22 @@ void paint_icon(QPainter& painter, const TListPaintContext& context, const TLine
     if (number == 0)
         return;
     const QPainter::CompositionMode mode = painter.compositionMode();
-    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    painter.drawImage(place.content + TListBitmaps::offset(number),
-                      context.bitmaps.bitmap(number, device_ratio(painter)));
+    const QImage& bitmap = context.bitmaps.bitmap(number, device_ratio(painter));
+    const QPoint at = place.content + TListBitmaps::offset(number);
+    if (GLB_is_dark(context.window_colour))
+    {
+        // The icons are drawn dark on white, which lets the background through where it is
+        // light; on a dark one they are turned to light on black, which lets it through there.
+        QImage light = bitmap;
+        light.invertPixels();
+        painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        painter.drawImage(at, light);
+    }
+    else
+    {
+        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        painter.drawImage(at, bitmap);
+    }
     painter.setCompositionMode(mode);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/gui/qt_text.h"
 #include "support/demo_environment.h"
 #include "support/device_pixels.h"
+#include "support/high_contrast_palettes.h"
 #include "support/pixel_counts.h"
 
 #include <QApplication>
@@ -238,6 +239,31 @@ TEST_F(ShowFormTest, TheListTakesThePalettesBackgroundAndItsTextsStayReadableOnI
         EXPECT_GT(runs, 5);
     }
     QApplication::setPalette(usual);
+}
+
+// In a dark-on-light and a light-on-dark palette the list's icons (the fold boxes, the map and
+// media marks) stand out from the list's background by at least 3 to 1.
+TEST_F(ShowFormTest, InHighContrastPalettesTheIconsStandOutFromTheListsBackground)
+{
+    open(nth_line(line_type::family_header, 1));
+    for (const test::THighContrastPalette& colours : test::high_contrast_palettes())
+    {
+        SCOPED_TRACE(colours.name);
+        const test::TPaletteInUse palette(colours);
+        const QImage shown = view().viewport()->grab().toImage();
+        int icons = 0;
+        for (int i = 0; i < list().line_count(); ++i)
+        {
+            const QRect icon = SHST_icon_rect(context(), view().line_place(i));
+            if (icon.isEmpty() || !shown.rect().contains(icon))
+                continue;
+            ++icons;
+            EXPECT_GE(test::strongest_contrast(shown, icon, colours.background, GLB_contrast_ratio),
+                      GLB_least_mark_contrast)
+                << "icon " << SHST_icon_number(list().line(i)) << " on line " << i;
+        }
+        EXPECT_GT(icons, 5);
+    }
 }
 
 TEST_F(ShowFormTest, ClickOnAFoldIconUnfoldsAndASecondClickFoldsWithTheLinesBelowMoving)

@@ -48,15 +48,17 @@ double GLB_contrast_ratio(const QColor& one, const QColor& other)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+bool GLB_is_dark(const QColor& colour)
+{
+    return GLB_contrast_ratio(QColor(255, 255, 255), colour) >
+           GLB_contrast_ratio(QColor(0, 0, 0), colour);
+}
+
 QColor GLB_legible_colour(const QColor& text, const QColor& background, double least_contrast)
 {
     if (GLB_contrast_ratio(text, background) >= least_contrast)
         return text;
-    const QColor black(0, 0, 0);
-    const QColor white(255, 255, 255);
-    const QColor extreme =
-        GLB_contrast_ratio(black, background) >= GLB_contrast_ratio(white, background) ? black
-                                                                                       : white;
+    const QColor extreme = GLB_is_dark(background) ? QColor(255, 255, 255) : QColor(0, 0, 0);
     // The smallest step towards the extreme that is readable keeps as much of the colour as
     // can be kept (a red stays a red).
     constexpr int steps = 20;

@@ -18,6 +18,8 @@ inline constexpr double GLB_least_mark_contrast = 3.0;
 // The contrast ratio of two colours from their relative luminance: 1 (the same) to 21 (black
 // and white).
 double GLB_contrast_ratio(const QColor& one, const QColor& other);
+// Whether white stands out from the colour more than black does.
+bool GLB_is_dark(const QColor& colour);
 // The text colour itself where it is readable on the background, else the nearest readable one
 // (for a mark: the nearest one that stands out by the least contrast of marks).
 QColor GLB_legible_colour(const QColor& text, const QColor& background,
