@@ -1,5 +1,6 @@
 // The peer of the start-quit figures: a plain Qt Widgets program with a main window, a menu bar
-// and a tree, that ends as soon as its window is shown.
+// and a tree, that ends as soon as its window is shown. With --stay it stays until it is ended,
+// for the figures of a program that stands with its window open.
 
 #include <QApplication>
 #include <QMainWindow>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         new QTreeWidgetItem(tree, QStringList(QString("Family %1").arg(family)));
     window.setCentralWidget(tree);
     window.show();
-    QTimer::singleShot(0, &window, &QWidget::close);
+    if (!application.arguments().contains("--stay"))
+        QTimer::singleShot(0, &window, &QWidget::close);
     return application.exec();
 }

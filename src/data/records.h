@@ -111,16 +111,41 @@ struct Tspecies
     Tspecies(const Tspecies&) = delete;
     Tspecies& operator=(const Tspecies&) = delete;
 
+    // A large collection has a hundred thousand species or more: the fields are grouped by size
+    // so that the record takes no padding between them.
     std::string scientific_name; // genus and epithet separated by one space
     std::string common_name;
+    std::string unique_id_text;    // as written in names_sc.txt: the species' index key
+    std::string other_names;       // markup
+    std::string species_note;      // markup
+    std::string distribution_text; // markup
+    std::string folder_name;       // the order-1 family's folder name
     // [1]: the species ID; [2], [3]: 0-based position in that order's species list, -1 when
     // the order lacks the species.
     TPerOrder<int> species_number{0, 0, -1, -1};
-    int unique_id = 0;
-    std::string unique_id_text; // as written in names_sc.txt: the species' index key
-    std::string other_names;    // markup
-    std::string species_note;   // markup
     TPerOrder<Tfamily*> family_in_order{};
+    TPerOrder<Tspecies*> next_in_order{};
+    // [1] and [2]; the main reference is always [1].
+    std::array<TDistributionMapRef, 3> distribution_maps{};
+    Tperson* credited_person = nullptr;
+    Tcupaitem* first_item = nullptr; // own items first, in cupaitem.txt order
+    Tbig_picture* first_picture = nullptr;
+    Tsubspecies* first_subspecies = nullptr;
+    // Thumbnail cache, filled and emptied by the pictures module.
+    std::unique_ptr<TCachedSmallPicture> small_picture;
+    // Distribution codes in the edition's area scheme; null in editions without a scheme.
+    std::unique_ptr<TArea> distribution;
+
+    // Kept for appending in load order.
+    Tcupaitem* last_item = nullptr;
+    Tbig_picture* last_picture = nullptr;
+    Tsubspecies* last_subspecies = nullptr;
+
+    int unique_id = 0;
+    int distribution_map_count = 0; // 0, 1 or 2
+    int picture_count = 0;
+    int item_count = 0;
+    int subspecies_count = 0;
     bool is_amphibian = false;
     bool is_reptile = false;
     bool is_mammal = false;
@@ -131,32 +156,10 @@ struct Tspecies
     bool has_slide_show_picture = false;
     bool subspecies_headings = false;
     bool no_subspecies_info = false;
-    Tperson* credited_person = nullptr;
     bool has_country_map = false;
-    int distribution_map_count = 0; // 0, 1 or 2
-    // [1] and [2]; the main reference is always [1].
-    std::array<TDistributionMapRef, 3> distribution_maps{};
-    std::string distribution_text; // markup
-    int picture_count = 0;
-    int item_count = 0;
-    Tcupaitem* first_item = nullptr; // own items first, in cupaitem.txt order
-    Tbig_picture* first_picture = nullptr;
-    Tsubspecies* first_subspecies = nullptr;
-    int subspecies_count = 0;
-    TPerOrder<Tspecies*> next_in_order{};
-    // Thumbnail cache, filled and emptied by the pictures module.
-    std::unique_ptr<TCachedSmallPicture> small_picture;
     bool small_picture_missing = false;
     std::uint8_t small_picture_use_count = 0;
-    // Distribution codes in the edition's area scheme; null in editions without a scheme.
-    std::unique_ptr<TArea> distribution;
     std::uint8_t threatened_status = threat::none;
-    std::string folder_name; // the order-1 family's folder name
-
-    // Kept for appending in load order.
-    Tcupaitem* last_item = nullptr;
-    Tbig_picture* last_picture = nullptr;
-    Tsubspecies* last_subspecies = nullptr;
 
     // Amphibian, reptile, mammal, else bird (animal_group codes).
     int animal_group() const;

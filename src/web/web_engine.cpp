@@ -26,9 +26,9 @@ extern "C" const char* __lsan_default_suppressions()
 namespace velmora
 {
 
+// The OpenGL contexts the engine shares are made when it is first loaded (web_engine_parts.cpp).
 void WEB_prepare_engine()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #if defined(__unix__)
     if (geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);

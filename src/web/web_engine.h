@@ -4,9 +4,8 @@
 namespace velmora
 {
 
-// Shares the OpenGL contexts with the engine, which is loaded later (web_engine_parts.h), and, for
-// a program run by root (for which the engine's process sandbox cannot work), turns the sandbox
-// off. Settings already in the environment are kept.
+// For a program run by root (for which the engine's process sandbox cannot work), turns the
+// sandbox off. Settings already in the environment are kept.
 void WEB_prepare_engine();
 
 } // namespace velmora
