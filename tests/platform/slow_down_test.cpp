@@ -599,9 +599,8 @@ writers::TSamples glide(int length_ms)
 
 // The pitch of the heard sound around frame at (the strongest frequency of 4096 frames centred
 // there, placed between its bins by the parabola through the bin and its neighbours' levels).
-double pitch_around(const std::vector<float>& heard, std::size_t at)
+double pitch_around(const std::vector<float>& heard, std::size_t at, int size = 4096)
 {
-    constexpr int size = 4096;
     std::vector<float> power;
     const int bin = peak_bin(heard, at - size / 2, size, &power);
     const double below = std::log(power[static_cast<std::size_t>(bin - 1)] + 1e-20);
@@ -611,10 +610,11 @@ double pitch_around(const std::vector<float>& heard, std::size_t at)
     return (bin + shift) * rate / size;
 }
 
-// The place in the glide (ms) of the sound heard around frame at.
-double glide_ms_heard_at(const std::vector<float>& heard, std::size_t at, TPlaybackSpeed speed)
+// The place in the glide (ms) of the sound heard around frame at (its pitch over size frames).
+double glide_ms_heard_at(const std::vector<float>& heard, std::size_t at, TPlaybackSpeed speed,
+                         int size = 4096)
 {
-    const double pitch = pitch_around(heard, at);
+    const double pitch = pitch_around(heard, at, size);
     const double played = speed.mode == TPlaybackMode::tape ? pitch * speed.divisor : pitch;
     return 1000.0 * (played - glide_low) / glide_hz_per_s;
 }
@@ -751,6 +751,105 @@ TEST_F(SlowDown, ThePositionShownIsThePlaceOfTheSoundHeard)
             const double heard_to = glide_ms_heard_at(heard, m.frames_taken, speed);
             EXPECT_GE(m.position_ms, heard_from - 20.0) << "at frame " << m.frames_taken;
             EXPECT_LE(m.position_ms, heard_to + 20.0) << "at frame " << m.frames_taken;
+        }
+    }
+}
+
+// The first frame from which a run of at least a millisecond of silence lies between first and
+// last, or last when there is none.
+std::size_t first_silence(const std::vector<float>& heard, std::size_t first, std::size_t last)
+{
+    constexpr std::size_t run_wanted = rate / 1000;
+    std::size_t run = 0;
+    for (std::size_t i = first; i < last; ++i)
+    {
+        run = std::abs(heard[i]) < 0.01F ? run + 1 : 0;
+        if (run == run_wanted)
+            return i + 1 - run;
+    }
+    return last;
+}
+
+TEST_F(SlowDown, AChangeOfSpeedWhileLoopingIsHeardWithinATenthOfASecondWithoutAGap)
+{
+    // The loop 500..1000 ms of the glide sounds between 1.5 and 2.5 kHz at the recording's own
+    // pitch; each change below halves or doubles the pitch heard, so the sound of one speed never
+    // passes for a place within the loop at the other.
+    const struct
+    {
+        TPlaybackSpeed before;
+        TPlaybackSpeed after;
+    } cases[] = {{{1, TPlaybackMode::tape}, {2, TPlaybackMode::tape}},
+                 {{2, TPlaybackMode::tape}, {2, TPlaybackMode::keep_pitch}},
+                 {{4, TPlaybackMode::keep_pitch}, {2, TPlaybackMode::tape}}};
+    constexpr std::uint32_t loop_from = 500;
+    constexpr std::uint32_t loop_to = 1000;
+    // The sound's place is read from its pitch over 23 ms, every 6 ms.
+    constexpr int size = 1024;
+    constexpr std::size_t step = 256;
+    constexpr double place_slack_ms = 30.0;
+    const std::string path = dir_.file("glide.wav");
+    ASSERT_TRUE(writers::write_pcm_wave(path, glide(2000)));
+    int case_number = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("from " + speed_name(c.before) + " to " + speed_name(c.after));
+        std::size_t changed_at = 0; // frames the sound driver had taken when the speed changed
+        std::vector<float> heard;
+        {
+            PipeCapture capture(dir_.file("change" + std::to_string(++case_number)));
+            test::OpenFile file(devices_, mci::devtype_wave_audio, path);
+            ASSERT_EQ(devices_.set_speed(file.id, c.before), mci::error::none);
+            ASSERT_EQ(devices_.set_loop(file.id, loop_from, loop_to), mci::error::none);
+            ASSERT_EQ(devices_.play(file.id, true, 0, true, file.length()), mci::error::none);
+            // The speed changes after the second return to the loop's start; two more returns
+            // make a whole round at the new speed.
+            EXPECT_TRUE(wait_for_returns([&] { return file.position(); }, loop_from, loop_to, 4,
+                                         [&](int returns)
+                                         {
+                                             if (returns != 2)
+                                                 return;
+                                             changed_at = capture.frames_taken();
+                                             EXPECT_EQ(devices_.set_speed(file.id, c.after),
+                                                       mci::error::none);
+                                         }));
+            EXPECT_TRUE(file.playing());
+            ASSERT_EQ(devices_.stop(file.id), mci::error::none);
+            heard = capture.heard();
+        }
+        const auto [first, last] = sounding(heard);
+        ASSERT_GT(changed_at, first + rate / 5);
+        ASSERT_GT(last, changed_at + rate);
+        // No silence from the first sound to the stop.
+        EXPECT_EQ(first_silence(heard, first, last), last);
+        const auto in_loop = [&](std::size_t window, TPlaybackSpeed speed)
+        {
+            const double place = glide_ms_heard_at(heard, window + size / 2, speed, size);
+            return place >= loop_from - place_slack_ms && place <= loop_to + place_slack_ms;
+        };
+        // Before the change the loop sounds at the speed before.
+        for (std::size_t at = changed_at - rate / 5; at + size <= changed_at; at += step)
+        {
+            EXPECT_TRUE(in_loop(at, c.before)) << "at frame " << at;
+        }
+        // From a tenth of a second of sound after the change on, the loop sounds at the new
+        // speed, within its bounds, and its rounds last its length at that speed.
+        std::vector<std::size_t> returns;
+        double last_place = loop_from;
+        for (std::size_t at = changed_at + rate / 10; at + size <= last; at += step)
+        {
+            EXPECT_TRUE(in_loop(at, c.after))
+                << "at frame " << at << ", " << at - changed_at << " after the change";
+            const double place = glide_ms_heard_at(heard, at + size / 2, c.after, size);
+            if (place + (loop_to - loop_from) / 2.0 < last_place)
+                returns.push_back(at);
+            last_place = place;
+        }
+        ASSERT_GE(returns.size(), 2u);
+        for (std::size_t i = 1; i < returns.size(); ++i)
+        {
+            EXPECT_NEAR(static_cast<double>(returns[i] - returns[i - 1]) / rate,
+                        (loop_to - loop_from) / 1000.0 * c.after.divisor, 0.020);
         }
     }
 }
