@@ -1,7 +1,8 @@
 // Slowed-down playing and loops through the media device service (sound files, and audio CDs
 // from images), heard through the disk sound driver: how long a slowed stretch sounds, its pitch on
 // tape and with the pitch kept, whether a fast trill keeps its notes apart, how a loop joins at its
-// seam, and that positions stay the recording's own time, the place of the sound being heard.
+// seam, how a change of speed while looping is heard, and that positions stay the recording's own
+// time, the place of the sound being heard.
 
 #include "media_test_support.h"
 #include "platform/cd_device.h"
@@ -597,7 +598,7 @@ writers::TSamples glide(int length_ms)
     return s;
 }
 
-// The pitch of the heard sound around frame at (the strongest frequency of 4096 frames centred
+// The pitch of the heard sound around frame at (the strongest frequency of size frames centred
 // there, placed between its bins by the parabola through the bin and its neighbours' levels).
 double pitch_around(const std::vector<float>& heard, std::size_t at, int size = 4096)
 {
@@ -770,6 +771,31 @@ std::size_t first_silence(const std::vector<float>& heard, std::size_t first, st
     return last;
 }
 
+// The frequency of the heard sound over count frames from at, from its zero crossings.
+double crossing_hz(const std::vector<float>& heard, std::size_t at, std::size_t count)
+{
+    double first = -1.0;
+    double last = -1.0;
+    int crossings = 0;
+    for (std::size_t i = at; i + 1 < at + count; ++i)
+        if ((heard[i] < 0.0F) != (heard[i + 1] < 0.0F))
+        {
+            const double x = static_cast<double>(i) + heard[i] / (heard[i] - heard[i + 1]);
+            if (first < 0.0)
+                first = x;
+            last = x;
+            ++crossings;
+        }
+    return crossings < 2 ? 0.0 : (crossings - 1) / 2.0 * rate / (last - first);
+}
+
+// The pitch heard of the glide's place (ms) at the speed.
+double glide_hz_heard_of(double place_ms, TPlaybackSpeed speed)
+{
+    const double played = glide_low + glide_hz_per_s * place_ms / 1000.0;
+    return speed.mode == TPlaybackMode::tape ? played / speed.divisor : played;
+}
+
 TEST_F(SlowDown, AChangeOfSpeedWhileLoopingIsHeardWithinATenthOfASecondWithoutAGap)
 {
     // The loop 500..1000 ms of the glide sounds between 1.5 and 2.5 kHz at the recording's own
@@ -802,17 +828,18 @@ TEST_F(SlowDown, AChangeOfSpeedWhileLoopingIsHeardWithinATenthOfASecondWithoutAG
             ASSERT_EQ(devices_.set_speed(file.id, c.before), mci::error::none);
             ASSERT_EQ(devices_.set_loop(file.id, loop_from, loop_to), mci::error::none);
             ASSERT_EQ(devices_.play(file.id, true, 0, true, file.length()), mci::error::none);
-            // The speed changes after the second return to the loop's start; two more returns
-            // make a whole round at the new speed.
-            EXPECT_TRUE(wait_for_returns([&] { return file.position(); }, loop_from, loop_to, 4,
-                                         [&](int returns)
-                                         {
-                                             if (returns != 2)
-                                                 return;
-                                             changed_at = capture.frames_taken();
-                                             EXPECT_EQ(devices_.set_speed(file.id, c.after),
-                                                       mci::error::none);
-                                         }));
+            // The speed changes at 700 ms after the second return to the loop's start; two more
+            // returns make a whole round at the new speed.
+            EXPECT_TRUE(wait_for_returns(
+                [&] { return file.position(); }, loop_from, loop_to, 4,
+                [&](int returns)
+                {
+                    if (returns != 2)
+                        return;
+                    EXPECT_TRUE(wait_until([&] { return file.position() >= 700; }));
+                    changed_at = capture.frames_taken();
+                    EXPECT_EQ(devices_.set_speed(file.id, c.after), mci::error::none);
+                }));
             EXPECT_TRUE(file.playing());
             ASSERT_EQ(devices_.stop(file.id), mci::error::none);
             heard = capture.heard();
@@ -846,6 +873,42 @@ TEST_F(SlowDown, AChangeOfSpeedWhileLoopingIsHeardWithinATenthOfASecondWithoutAG
             last_place = place;
         }
         ASSERT_GE(returns.size(), 2u);
+        // Nothing of the recording is left out or heard twice: the place heard before the change
+        // and the place heard after it, each running at its speed, meet where the pitch changes.
+        const auto place_line = [&](std::size_t from, std::size_t to, TPlaybackSpeed speed)
+        {
+            std::vector<double> starts;
+            for (std::size_t at = from; at + size <= to; at += step)
+                starts.push_back(glide_ms_heard_at(heard, at + size / 2, speed, size) -
+                                 (static_cast<double>(at + size / 2) - changed_at) * 1000.0 / rate /
+                                     speed.divisor);
+            return median(starts);
+        };
+        const double before_at_change =
+            place_line(changed_at - rate * 3 / 20, changed_at - 2048, c.before);
+        const double after_at_change =
+            place_line(changed_at + rate / 10 + size, changed_at + rate / 4, c.after);
+        const auto place = [&](double at, double at_change, TPlaybackSpeed speed)
+        { return at_change + (at - changed_at) * 1000.0 / rate / speed.divisor; };
+        std::size_t cut = changed_at - rate / 10;
+        for (; cut < changed_at + rate / 10; cut += 32)
+        {
+            const double hz = crossing_hz(heard, cut - 128, 256);
+            const double before_hz =
+                glide_hz_heard_of(place(cut, before_at_change, c.before), c.before);
+            const double after_hz =
+                glide_hz_heard_of(place(cut, after_at_change, c.after), c.after);
+            if (std::abs(hz - after_hz) < std::abs(hz - before_hz))
+                break;
+        }
+        RecordProperty("change_heard_after_frames_" + std::to_string(case_number),
+                       std::to_string(static_cast<std::ptrdiff_t>(cut - changed_at)));
+        const double jump_ms =
+            place(cut, after_at_change, c.after) - place(cut, before_at_change, c.before);
+        RecordProperty("change_place_jump_ms_" + std::to_string(case_number),
+                       std::to_string(jump_ms));
+        EXPECT_LE(cut, changed_at + rate / 10);
+        EXPECT_NEAR(jump_ms, 0.0, 4.0);
         for (std::size_t i = 1; i < returns.size(); ++i)
         {
             EXPECT_NEAR(static_cast<double>(returns[i] - returns[i - 1]) / rate,
