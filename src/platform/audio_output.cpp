@@ -116,6 +116,35 @@ void TAudioRing::reset()
     finished_.store(false);
 }
 
+std::size_t TAudioRing::read_count() const
+{
+    return read_index_.load(std::memory_order_acquire);
+}
+
+std::size_t TAudioRing::write_count() const
+{
+    return write_index_.load(std::memory_order_acquire);
+}
+
+std::size_t TAudioRing::peek(std::size_t from, std::int16_t* frames, std::size_t count) const
+{
+    const std::size_t w = write_index_.load(std::memory_order_relaxed);
+    const std::size_t n = from < w ? std::min(count, w - from) : 0;
+    const std::size_t at = from % capacity_;
+    const std::size_t first = std::min(n, capacity_ - at);
+    std::memcpy(frames, &samples_[at * AUDIO_channels],
+                first * AUDIO_channels * sizeof(std::int16_t));
+    std::memcpy(frames + first * AUDIO_channels, &samples_[0],
+                (n - first) * AUDIO_channels * sizeof(std::int16_t));
+    return n;
+}
+
+void TAudioRing::take_back(std::size_t from)
+{
+    write_index_.store(std::min(from, write_index_.load()), std::memory_order_release);
+    finished_.store(false, std::memory_order_release);
+}
+
 TAudioStream::TAudioStream(std::size_t capacity_frames) : ring_(capacity_frames) {}
 
 TAudioStream::~TAudioStream()
@@ -377,6 +406,16 @@ void TAudioOutput::stop(TAudioStream& stream)
         return;
     impl_->set_current(nullptr);
     impl_->last_active = Clock::now();
+}
+
+void TAudioOutput::hold_device(const std::function<void()>& change)
+{
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->device != 0)
+        SDL_LockAudioDevice(impl_->device);
+    change();
+    if (impl_->device != 0)
+        SDL_UnlockAudioDevice(impl_->device);
 }
 
 bool TAudioOutput::is_playing(const TAudioStream& stream) const

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,16 @@ class TAudioRing
     bool finished() const;
     // Empties the ring (only while neither side runs).
     void reset();
+    // Frames read and written since the reset.
+    std::size_t read_count() const;
+    std::size_t write_count() const;
+    // Producer side, while the consumer does not run (TAudioOutput::hold_device): copies up to
+    // count of the frames queued from frame from on (counted since the reset, not before the
+    // first unread one) without taking them; returns how many.
+    std::size_t peek(std::size_t from, std::int16_t* frames, std::size_t count) const;
+    // Producer side, while the consumer does not run: the frames queued from frame from on are
+    // taken back, to be written anew; the stretch is no longer finished.
+    void take_back(std::size_t from);
 
   private:
     std::vector<std::int16_t> samples_;
@@ -98,6 +109,8 @@ class TAudioOutput
     // The stream stops being played (no effect when it is not the playing one). Returns when the
     // device no longer reads from it.
     void stop(TAudioStream& stream);
+    // Runs change while the device reads from no ring (briefly: the device waits meanwhile).
+    void hold_device(const std::function<void()>& change);
     bool is_playing(const TAudioStream& stream) const;
     // The playback devices of the current driver, by name (none when no driver opens).
     std::vector<std::string> devices();

@@ -1,7 +1,8 @@
 // Slowed-down playing and loops through the media device service (sound files, and audio CDs
 // from images), heard through the disk sound driver: how long a slowed stretch sounds, its pitch on
 // tape and with the pitch kept, whether a fast trill keeps its notes apart, how a loop joins at its
-// seam, and that positions stay the recording's own time, the place of the sound being heard.
+// seam, how a change of speed while looping is heard, and that positions stay the recording's own
+// time, the place of the sound being heard.
 
 #include "media_test_support.h"
 #include "platform/cd_device.h"
@@ -597,11 +598,10 @@ writers::TSamples glide(int length_ms)
     return s;
 }
 
-// The pitch of the heard sound around frame at (the strongest frequency of 4096 frames centred
+// The pitch of the heard sound around frame at (the strongest frequency of size frames centred
 // there, placed between its bins by the parabola through the bin and its neighbours' levels).
-double pitch_around(const std::vector<float>& heard, std::size_t at)
+double pitch_around(const std::vector<float>& heard, std::size_t at, int size = 4096)
 {
-    constexpr int size = 4096;
     std::vector<float> power;
     const int bin = peak_bin(heard, at - size / 2, size, &power);
     const double below = std::log(power[static_cast<std::size_t>(bin - 1)] + 1e-20);
@@ -611,10 +611,11 @@ double pitch_around(const std::vector<float>& heard, std::size_t at)
     return (bin + shift) * rate / size;
 }
 
-// The place in the glide (ms) of the sound heard around frame at.
-double glide_ms_heard_at(const std::vector<float>& heard, std::size_t at, TPlaybackSpeed speed)
+// The place in the glide (ms) of the sound heard around frame at (its pitch over size frames).
+double glide_ms_heard_at(const std::vector<float>& heard, std::size_t at, TPlaybackSpeed speed,
+                         int size = 4096)
 {
-    const double pitch = pitch_around(heard, at);
+    const double pitch = pitch_around(heard, at, size);
     const double played = speed.mode == TPlaybackMode::tape ? pitch * speed.divisor : pitch;
     return 1000.0 * (played - glide_low) / glide_hz_per_s;
 }
@@ -751,6 +752,167 @@ TEST_F(SlowDown, ThePositionShownIsThePlaceOfTheSoundHeard)
             const double heard_to = glide_ms_heard_at(heard, m.frames_taken, speed);
             EXPECT_GE(m.position_ms, heard_from - 20.0) << "at frame " << m.frames_taken;
             EXPECT_LE(m.position_ms, heard_to + 20.0) << "at frame " << m.frames_taken;
+        }
+    }
+}
+
+// The first frame from which a run of at least a millisecond of silence lies between first and
+// last, or last when there is none.
+std::size_t first_silence(const std::vector<float>& heard, std::size_t first, std::size_t last)
+{
+    constexpr std::size_t run_wanted = rate / 1000;
+    std::size_t run = 0;
+    for (std::size_t i = first; i < last; ++i)
+    {
+        run = std::abs(heard[i]) < 0.01F ? run + 1 : 0;
+        if (run == run_wanted)
+            return i + 1 - run;
+    }
+    return last;
+}
+
+// The frequency of the heard sound over count frames from at, from its zero crossings.
+double crossing_hz(const std::vector<float>& heard, std::size_t at, std::size_t count)
+{
+    double first = -1.0;
+    double last = -1.0;
+    int crossings = 0;
+    for (std::size_t i = at; i + 1 < at + count; ++i)
+        if ((heard[i] < 0.0F) != (heard[i + 1] < 0.0F))
+        {
+            const double x = static_cast<double>(i) + heard[i] / (heard[i] - heard[i + 1]);
+            if (first < 0.0)
+                first = x;
+            last = x;
+            ++crossings;
+        }
+    return crossings < 2 ? 0.0 : (crossings - 1) / 2.0 * rate / (last - first);
+}
+
+// The pitch heard of the glide's place (ms) at the speed.
+double glide_hz_heard_of(double place_ms, TPlaybackSpeed speed)
+{
+    const double played = glide_low + glide_hz_per_s * place_ms / 1000.0;
+    return speed.mode == TPlaybackMode::tape ? played / speed.divisor : played;
+}
+
+TEST_F(SlowDown, AChangeOfSpeedWhileLoopingIsHeardWithinATenthOfASecondWithoutAGap)
+{
+    // The loop 500..1000 ms of the glide sounds between 1.5 and 2.5 kHz at the recording's own
+    // pitch; each change below halves or doubles the pitch heard, so the sound of one speed never
+    // passes for a place within the loop at the other.
+    const struct
+    {
+        TPlaybackSpeed before;
+        TPlaybackSpeed after;
+    } cases[] = {{{1, TPlaybackMode::tape}, {2, TPlaybackMode::tape}},
+                 {{2, TPlaybackMode::tape}, {2, TPlaybackMode::keep_pitch}},
+                 {{4, TPlaybackMode::keep_pitch}, {2, TPlaybackMode::tape}}};
+    constexpr std::uint32_t loop_from = 500;
+    constexpr std::uint32_t loop_to = 1000;
+    // The sound's place is read from its pitch over 23 ms, every 6 ms.
+    constexpr int size = 1024;
+    constexpr std::size_t step = 256;
+    constexpr double place_slack_ms = 30.0;
+    const std::string path = dir_.file("glide.wav");
+    ASSERT_TRUE(writers::write_pcm_wave(path, glide(2000)));
+    int case_number = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("from " + speed_name(c.before) + " to " + speed_name(c.after));
+        std::size_t changed_at = 0; // frames the sound driver had taken when the speed changed
+        std::vector<float> heard;
+        {
+            PipeCapture capture(dir_.file("change" + std::to_string(++case_number)));
+            test::OpenFile file(devices_, mci::devtype_wave_audio, path);
+            ASSERT_EQ(devices_.set_speed(file.id, c.before), mci::error::none);
+            ASSERT_EQ(devices_.set_loop(file.id, loop_from, loop_to), mci::error::none);
+            ASSERT_EQ(devices_.play(file.id, true, 0, true, file.length()), mci::error::none);
+            // The speed changes at 700 ms after the second return to the loop's start; two more
+            // returns make a whole round at the new speed.
+            EXPECT_TRUE(wait_for_returns(
+                [&] { return file.position(); }, loop_from, loop_to, 4,
+                [&](int returns)
+                {
+                    if (returns != 2)
+                        return;
+                    EXPECT_TRUE(wait_until([&] { return file.position() >= 700; }));
+                    changed_at = capture.frames_taken();
+                    EXPECT_EQ(devices_.set_speed(file.id, c.after), mci::error::none);
+                }));
+            EXPECT_TRUE(file.playing());
+            ASSERT_EQ(devices_.stop(file.id), mci::error::none);
+            heard = capture.heard();
+        }
+        const auto [first, last] = sounding(heard);
+        ASSERT_GT(changed_at, first + rate / 5);
+        ASSERT_GT(last, changed_at + rate);
+        // No silence from the first sound to the stop.
+        EXPECT_EQ(first_silence(heard, first, last), last);
+        const auto in_loop = [&](std::size_t window, TPlaybackSpeed speed)
+        {
+            const double place = glide_ms_heard_at(heard, window + size / 2, speed, size);
+            return place >= loop_from - place_slack_ms && place <= loop_to + place_slack_ms;
+        };
+        // Before the change the loop sounds at the speed before.
+        for (std::size_t at = changed_at - rate / 5; at + size <= changed_at; at += step)
+        {
+            EXPECT_TRUE(in_loop(at, c.before)) << "at frame " << at;
+        }
+        // From a tenth of a second of sound after the change on, the loop sounds at the new
+        // speed, within its bounds, and its rounds last its length at that speed.
+        std::vector<std::size_t> returns;
+        double last_place = loop_from;
+        for (std::size_t at = changed_at + rate / 10; at + size <= last; at += step)
+        {
+            EXPECT_TRUE(in_loop(at, c.after))
+                << "at frame " << at << ", " << at - changed_at << " after the change";
+            const double place = glide_ms_heard_at(heard, at + size / 2, c.after, size);
+            if (place + (loop_to - loop_from) / 2.0 < last_place)
+                returns.push_back(at);
+            last_place = place;
+        }
+        ASSERT_GE(returns.size(), 2u);
+        // Nothing of the recording is left out or heard twice: the place heard before the change
+        // and the place heard after it, each running at its speed, meet where the pitch changes.
+        const auto place_line = [&](std::size_t from, std::size_t to, TPlaybackSpeed speed)
+        {
+            std::vector<double> starts;
+            for (std::size_t at = from; at + size <= to; at += step)
+                starts.push_back(glide_ms_heard_at(heard, at + size / 2, speed, size) -
+                                 (static_cast<double>(at + size / 2) - changed_at) * 1000.0 / rate /
+                                     speed.divisor);
+            return median(starts);
+        };
+        const double before_at_change =
+            place_line(changed_at - rate * 3 / 20, changed_at - 2048, c.before);
+        const double after_at_change =
+            place_line(changed_at + rate / 10 + size, changed_at + rate / 4, c.after);
+        const auto place = [&](double at, double at_change, TPlaybackSpeed speed)
+        { return at_change + (at - changed_at) * 1000.0 / rate / speed.divisor; };
+        std::size_t cut = changed_at - rate / 10;
+        for (; cut < changed_at + rate / 10; cut += 32)
+        {
+            const double hz = crossing_hz(heard, cut - 128, 256);
+            const double before_hz =
+                glide_hz_heard_of(place(cut, before_at_change, c.before), c.before);
+            const double after_hz =
+                glide_hz_heard_of(place(cut, after_at_change, c.after), c.after);
+            if (std::abs(hz - after_hz) < std::abs(hz - before_hz))
+                break;
+        }
+        RecordProperty("change_heard_after_frames_" + std::to_string(case_number),
+                       std::to_string(static_cast<std::ptrdiff_t>(cut - changed_at)));
+        const double jump_ms =
+            place(cut, after_at_change, c.after) - place(cut, before_at_change, c.before);
+        RecordProperty("change_place_jump_ms_" + std::to_string(case_number),
+                       std::to_string(jump_ms));
+        EXPECT_LE(cut, changed_at + rate / 10);
+        EXPECT_NEAR(jump_ms, 0.0, 4.0);
+        for (std::size_t i = 1; i < returns.size(); ++i)
+        {
+            EXPECT_NEAR(static_cast<double>(returns[i] - returns[i - 1]) / rate,
+                        (loop_to - loop_from) / 1000.0 * c.after.divisor, 0.020);
         }
     }
 }
