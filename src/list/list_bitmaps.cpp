@@ -233,6 +233,17 @@ const QImage& TListBitmaps::bitmap(int number, double ratio) const
     return drawn->second[index_of(number)];
 }
 
+const QImage& TListBitmaps::inverted_bitmap(int number, double ratio) const
+{
+    QImage& inverted = inverted_for_ratio_[ratio][index_of(number)];
+    if (inverted.isNull())
+    {
+        inverted = bitmap(number, ratio);
+        inverted.invertPixels();
+    }
+    return inverted;
+}
+
 const TListBitmaps& GLB_list_bitmaps()
 {
     static const TListBitmaps bitmaps;

@@ -36,6 +36,9 @@ class TListBitmaps
     const QImage& bitmap(int number) const;
     // The same bitmap drawn for a screen of the device pixel ratio (drawn at first use).
     const QImage& bitmap(int number, double ratio) const;
+    // That bitmap with its pixels inverted, light on black, for dark backgrounds (made at first
+    // use).
+    const QImage& inverted_bitmap(int number, double ratio) const;
     // Where the bitmap stands against the drawing position.
     static QPoint offset(int number);
 
@@ -43,6 +46,7 @@ class TListBitmaps
     std::array<QImage, SHST_list_bitmap_count> bitmaps_;
     std::array<std::string, SHST_list_bitmap_count> names_;
     mutable std::map<double, std::array<QImage, SHST_list_bitmap_count>> drawn_for_ratio_;
+    mutable std::map<double, std::array<QImage, SHST_list_bitmap_count>> inverted_for_ratio_;
 };
 
 // The program's one set, loaded at first use (the start-up loads it early so that a missing

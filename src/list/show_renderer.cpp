@@ -102,21 +102,19 @@ void paint_icon(QPainter& painter, const TListPaintContext& context, const TLine
     if (number == 0)
         return;
     const QPainter::CompositionMode mode = painter.compositionMode();
-    const QImage& bitmap = context.bitmaps.bitmap(number, device_ratio(painter));
+    const double ratio = device_ratio(painter);
     const QPoint at = place.content + TListBitmaps::offset(number);
     if (GLB_is_dark(context.window_colour))
     {
         // The icons are drawn dark on white, which lets the background through where it is
         // light; on a dark one they are turned to light on black, which lets it through there.
-        QImage light = bitmap;
-        light.invertPixels();
         painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-        painter.drawImage(at, light);
+        painter.drawImage(at, context.bitmaps.inverted_bitmap(number, ratio));
     }
     else
     {
         painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        painter.drawImage(at, bitmap);
+        painter.drawImage(at, context.bitmaps.bitmap(number, ratio));
     }
     painter.setCompositionMode(mode);
 }

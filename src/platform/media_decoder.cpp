@@ -1,7 +1,7 @@
 #include "platform/media_decoder.h"
 
 #include "platform/media_devices.h"
-#include "platform/program_library.h"
+#include "platform/sound_files_library.h"
 
 namespace velmora
 {
@@ -13,13 +13,8 @@ using TOpenFunction = TSoundDecoder* (*)(const std::string& path, bool wave_only
 
 TOpenFunction load_open_function()
 {
-    return reinterpret_cast<TOpenFunction>(PLATFORM_load_library_function({
-        .file = "velmora_sound_files.so",
-        .dir_from_program = VELMORA_SOUND_FILES_DIR_FROM_PROGRAM,
-        .build_file = VELMORA_SOUND_FILES_BUILD_FILE,
-        .function = "velmora_open_sound_file",
-        .without_it = "no sound file can be played",
-    }));
+    return reinterpret_cast<TOpenFunction>(
+        SND_sound_files_function("velmora_open_sound_file", "no sound file can be played"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/mp3_encoding.h"
 
-#include "platform/program_library.h"
+#include "platform/sound_files_library.h"
 
 namespace velmora
 {
@@ -13,13 +13,8 @@ using TEncodeFunction = bool (*)(const TPcmSamples& samples, int bitrate_kbps, i
 
 TEncodeFunction load_encode_function()
 {
-    return reinterpret_cast<TEncodeFunction>(PLATFORM_load_library_function({
-        .file = "velmora_sound_files.so",
-        .dir_from_program = VELMORA_SOUND_FILES_DIR_FROM_PROGRAM,
-        .build_file = VELMORA_SOUND_FILES_BUILD_FILE,
-        .function = "velmora_encode_mp3",
-        .without_it = "no MP3 file can be made from an audio CD",
-    }));
+    return reinterpret_cast<TEncodeFunction>(
+        SND_sound_files_function("velmora_encode_mp3", "no MP3 file can be made from an audio CD"));
 }
 
 } // namespace
