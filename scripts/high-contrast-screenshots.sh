@@ -28,9 +28,7 @@ start_virtual_screen
 for palette in light-on-dark dark-on-light; do
   export VELMORA_CHECK_PALETTE="$palette"
   start_program
-  sleep 3
-  close_introduction
-  main_window="$(largest_window)"
+  main_window="$(main_window_past_introduction)"
   # The first family and its first species unfolded; the recording's details open.
   keys "$main_window" Return Down Return
   keys "$main_window" Down Down Return

@@ -24,9 +24,7 @@ other_window() {
   xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -vx "$main_window" | tail -n1
 }
 
-sleep 3
-close_introduction
-main_window="$(largest_window)"
+main_window="$(main_window_past_introduction)"
 # The first family unfolded, its first species unfolded, and its distribution map opened.
 keys "$main_window" Return Down Return ctrl+m
 sleep 1

@@ -19,9 +19,7 @@ mkdir -p "$out"
 
 start_program_on_demo
 
-sleep 3
-close_introduction
-main_window="$(largest_window)"
+main_window="$(main_window_past_introduction)"
 # The first family unfolded, its first species unfolded: the species' text names a person.
 keys "$main_window" Return Down Return
 # Down over the recording's sound bar to its quality letter, and its details open.

@@ -78,3 +78,10 @@ close_introduction() {
     sleep 0.2
   done
 }
+
+# The main window once the list has had time to fill and the introduction is closed.
+main_window_past_introduction() {
+  sleep 3
+  close_introduction >&2
+  largest_window
+}

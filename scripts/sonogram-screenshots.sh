@@ -18,9 +18,7 @@ mkdir -p "$out"
 
 start_program_on_demo
 
-sleep 3
-close_introduction
-main_window="$(largest_window)"
+main_window="$(main_window_past_introduction)"
 # The first family unfolded, its first species unfolded: its recordings show their strips.
 keys "$main_window" Return Down Return
 sleep 3
