@@ -38,6 +38,9 @@ scaled() {
 
 "$build/tools/make-demo-disc" --edition 101 --code -18345 --out "$work/disc" >/dev/null
 copy_program
+# A screen scaled by two has twice a laptop screen's pixels each way; at 1.5 the laptop's own
+# screen shows what a scaled small screen cuts.
+if [ "$scale" = 2 ]; then export VELMORA_SCREEN_SIZE=2560x1800; fi
 start_virtual_screen
 start_window_manager
 export QT_SCALE_FACTOR="$scale"

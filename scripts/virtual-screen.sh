@@ -47,7 +47,8 @@ start_virtual_screen() {
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
   unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # VELMORA_SCREEN_SIZE: a screen of other pixels than a laptop's 1280x900.
+  Xvfb -displayfd 3 -screen 0 "${VELMORA_SCREEN_SIZE:-1280x900}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
